@@ -1,0 +1,109 @@
+/* vrncircuit: circuit import for coupled field-circuit simulation.
+ *
+ * The host declares the windings of its field model, imports one circuit file
+ * (.spi, .sph or .ckt) and then asks which windings, inductors, sources and
+ * probes the circuit has. One circuit is kept at a time, in process-wide state;
+ * call the library from one thread at a time.
+ *
+ * Every array the library hands out belongs to the library: pass it back to the
+ * next call of the same function, or to ClearProbeMemory or ClearMemory, which
+ * release it. Never free it yourself.
+ */
+#ifndef VRNCIRCUIT_VRNCIRCUIT_H
+#define VRNCIRCUIT_VRNCIRCUIT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+#include <cstddef>
+extern "C" {
+#else
+#include <stdbool.h>
+#endif
+
+#if defined(_WIN32)
+#if defined(VRNCIRCUIT_BUILDING)
+#define VRNCIRCUIT_API __declspec(dllexport)
+#else
+#define VRNCIRCUIT_API __declspec(dllimport)
+#endif
+#else
+#define VRNCIRCUIT_API __attribute__((visibility("default")))
+#endif
+
+/* One winding of the host's field model (536 bytes). The padding is explicit so
+ * that the layout is the same on every ABI, whatever it does with a double. */
+typedef struct winding_record {
+    int32_t tag;             /* host integer, carried into the winding descriptor */
+    char name[512];          /* winding name without the leading "L" */
+    uint8_t found;           /* written by CheckWinding: 1 when the circuit has it */
+    uint8_t padding_a[3];
+    double initial_current;  /* initial current of the winding */
+    uint8_t non_strand;      /* nonzero: exempt from the strand-winding loop check */
+    uint8_t padding_b[7];
+} winding_record;
+
+/* One independent source with a waveform (516 bytes). */
+typedef struct source_type_record {
+    char name[512];          /* source element name as written in the circuit */
+    int32_t type;            /* 1 time, 2 position, 3 speed */
+} source_type_record;
+
+/* One name (512 bytes); lists of names are contiguous arrays of these. */
+typedef struct name_entry {
+    char name[512];
+} name_entry;
+
+/* Destroys any circuit and creates an empty one with these windings. */
+VRNCIRCUIT_API void InitializeWinding(const winding_record* windings, int32_t count);
+
+/* Creates an empty circuit without windings and imports path into it. */
+VRNCIRCUIT_API bool InitializeCircuit(const char* path, char* error_text);
+
+/* Imports the circuit file at path (at most 511 characters) into the present
+ * circuit. On failure error_text (512 bytes) holds the message. A null path asks
+ * for the stored message of the last failure: true when there is none. */
+VRNCIRCUIT_API bool ImportCircuit(const char* path, char* error_text);
+
+/* Writes `found` of each declared winding; the array holds as many records as
+ * InitializeWinding was given. */
+VRNCIRCUIT_API bool CheckWinding(winding_record* windings);
+
+/* Lists the inductors whose names do not continue with a number. The array
+ * belongs to the library: pass it back to the next call or to ClearMemory. */
+VRNCIRCUIT_API void GetInductorName(name_entry** names, int32_t* count);
+
+/* Lists the sources with a waveform and their types. Pass the previous array
+ * back (possibly with host types written into it); it is released here. The
+ * result tells whether host types were merged. */
+VRNCIRCUIT_API bool GetSourceType(source_type_record** list, int32_t* count);
+
+/* Lists the current probes, then (second function) the voltage probes. The
+ * array belongs to the library: pass it back to the next call or to ClearMemory. */
+VRNCIRCUIT_API void GetCurrentProbe(name_entry** names, int32_t* count);
+VRNCIRCUIT_API void GetVoltageProbe(name_entry** names, int32_t* count);
+
+/* Destroys the circuit and releases two arrays handed out earlier (either may
+ * be null); both pointers are set to null. */
+VRNCIRCUIT_API void ClearMemory(void** list_a, void** list_b);
+
+/* Releases two arrays handed out earlier, leaving the circuit alone. */
+VRNCIRCUIT_API void ClearProbeMemory(void** list_a, void** list_b);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+static_assert(sizeof(winding_record) == 536, "winding_record is 536 bytes");
+static_assert(offsetof(winding_record, tag) == 0, "winding_record layout");
+static_assert(offsetof(winding_record, name) == 4, "winding_record layout");
+static_assert(offsetof(winding_record, found) == 516, "winding_record layout");
+static_assert(offsetof(winding_record, initial_current) == 520, "winding_record layout");
+static_assert(offsetof(winding_record, non_strand) == 528, "winding_record layout");
+static_assert(sizeof(source_type_record) == 516, "source_type_record is 516 bytes");
+static_assert(offsetof(source_type_record, name) == 0, "source_type_record layout");
+static_assert(offsetof(source_type_record, type) == 512, "source_type_record layout");
+static_assert(sizeof(name_entry) == 512, "name_entry is 512 bytes");
+#endif
+
+#endif /* VRNCIRCUIT_VRNCIRCUIT_H */

@@ -1,0 +1,153 @@
+#include "circuit/circuit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "circuit/error_text.h"
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+#include "elements/coupling.h"
+#include "elements/element.h"
+#include "elements/probes.h"
+#include "netlist/parameter_store.h"
+
+#if defined(_WIN32)
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#endif
+
+vrn_circuit* g_circuit = nullptr;
+
+void terminal_table::resize_terms(std::int32_t n)
+{
+    if (n == count)
+        return;
+    const auto size = static_cast<std::size_t>(n < 0 ? 0 : n);
+    ids.assign(size, 0);
+    nodes.assign(size, 0);
+    xs.assign(size, 0);
+    ys.assign(size, 0);
+    count = static_cast<std::int32_t>(size);
+}
+
+void terminal_table::clear_terms()
+{
+    ids.clear();
+    nodes.clear();
+    xs.clear();
+    ys.clear();
+    count = 0;
+}
+
+namespace {
+
+void make_directory(const std::string& path)
+{
+#if defined(_WIN32)
+    (void)_mkdir(path.c_str());
+#else
+    (void)mkdir(path.c_str(), 0777);
+#endif
+}
+
+}  // namespace
+
+vrn_circuit::vrn_circuit(const char* project, const char* aux)
+{
+    clear_error();
+    project_dir = cut_text(view_of(project));
+    project_aux = cut_text(view_of(aux));
+    circuit_dir = cut_text(project_dir + "extnlckt.pjt/");
+    circuit_base = "extnlckt";
+    diode_adaptive_step = std::getenv("TIME_STEP_ADAPTIVE_FOR_DIODE") != nullptr;
+    if (!project_dir.empty())
+        make_directory(circuit_dir);
+}
+
+vrn_circuit::~vrn_circuit()
+{
+    // Members release themselves; the order below keeps the record's own order
+    // of release for the parts that refer to one another.
+    node_ids.clear();
+    node_voltages.clear();
+    winding_found.clear();
+    winding_non_strand.clear();
+    wire_ends.clear();
+    wire_count = 0;
+    ground_terms.clear();
+    ground_count = 0;
+    winding_specs.clear();
+    elements.clear();
+    couplings.clear();
+    vprobes.clear();
+    iprobes.clear();
+    incidence.clear();
+    loop_matrix.clear();
+    tree_flags.clear();
+    parameters.reset();
+    terms.clear_terms();
+}
+
+bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
+{
+    if (a == b) {
+        if (a == 0)
+            return true;
+        b = 0;
+    }
+    try {
+        if (node_ids.empty()) {
+            node_ids.assign(1, 0);
+            node_count = 1;
+        }
+        const bool a_new = std::find(node_ids.begin(), node_ids.end(), a) == node_ids.end();
+        const bool b_new = b != a && std::find(node_ids.begin(), node_ids.end(), b) == node_ids.end();
+        if (!a_new && !b_new)
+            return true;
+        std::vector<std::int32_t> grown;
+        grown.reserve(node_ids.size() + (a_new ? 1 : 0) + (b_new ? 1 : 0));
+        grown = node_ids;
+        if (a_new)
+            grown.push_back(a);
+        if (b_new)
+            grown.push_back(b);
+        node_ids.swap(grown);
+        node_count = static_cast<std::int32_t>(node_ids.size());
+        return true;
+    } catch (const std::bad_alloc&) {
+        return fail("Out of memory.");
+    }
+}
+
+bool vrn_circuit::check_models()
+{
+    for (const auto& element : elements) {
+        if (!element)
+            continue;
+        if (!element->model_name.empty() && !element->model_resolved)
+            return fail("Model '%s' for '%s' is undefined or incorrect.", element->model_name.c_str(),
+                        element->name.c_str());
+    }
+    return true;
+}
+
+void vrn_circuit::release_read_state()
+{
+    node_ids.clear();
+    node_count = 0;
+    incidence.clear();
+    loop_matrix.clear();
+    loop_count = 0;
+    tree_flags.clear();
+    elements.clear();
+    element_count = 0;
+    winding_element_count = 0;
+    couplings.clear();
+    coupling_count = 0;
+    vprobes.clear();
+    vprobe_count = 0;
+    iprobes.clear();
+    iprobe_count = 0;
+}

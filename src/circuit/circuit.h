@@ -1,0 +1,176 @@
+// The one circuit record: windings, paths, node table, elements in block order,
+// probes, couplings, schematic geometry, topology matrices, settings and flags.
+// Its operations are declared here, grouped by the folder that defines them.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "elements/element_types.h"
+
+class vrn_parameter_store;
+
+// Two schematic terminal ids, both -1 when constructed.
+struct terminal_pair {
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+};
+
+// The schematic's terminals, one row each: terminal id, node number, x, y.
+struct terminal_table {
+    std::int32_t count = 0;
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> nodes;
+    std::vector<std::int32_t> xs;
+    std::vector<std::int32_t> ys;
+
+    // Makes n rows (nothing happens when n equals count); the rows are not filled.
+    void resize_terms(std::int32_t n);
+    // Releases every row.
+    void clear_terms();
+};
+
+class vrn_circuit {
+public:
+    // Sets every default, empties g_error_text, and creates the circuit directory
+    // below a non-empty project directory (a failure is ignored).
+    vrn_circuit(const char* project_dir, const char* project_aux);
+    ~vrn_circuit();
+
+    vrn_circuit(const vrn_circuit&) = delete;
+    vrn_circuit& operator=(const vrn_circuit&) = delete;
+
+    // ---- Record (circuit/circuit.cpp) ----
+
+    // Records the node numbers of one branch in the node table, the ground first;
+    // false with "Out of memory." when the table cannot grow.
+    bool add_nodes(std::int32_t a, std::int32_t b);
+    // True when every element that names a model has it resolved.
+    bool check_models();
+    // Releases what a previous read left: elements, probes, couplings, node table
+    // and matrices, leaving empty tables and zero counts.
+    void release_read_state();
+
+    // ---- Import driver (circuit/import_driver.cpp) ----
+
+    // Reads the optional source-type file beside a schematic; always true.
+    bool read_source_types();
+
+    // ---- Netlist reader (netlist/) ----
+
+    // Reads circuit_dir + circuit_base + "." + extension ("spi" or "sph").
+    bool read_netlist(const char* extension);
+    // Index of the first filled slot whose name equals name exactly, or -1.
+    int find_element(const char* name) const;
+    int find_vprobe(const char* name) const;
+    int find_iprobe(const char* name) const;
+
+    // ---- Schematic reader (schematic/) ----
+
+    bool read_schematic_file();
+
+    // ---- Topology (topology/) ----
+
+    void renumber_nodes();
+    bool check_connections();
+    bool check_source_loops();
+    bool build_loops();
+
+    // ---- Header and paths ----
+    std::int32_t circuit_mode = 2;
+    bool init_flag_a = true;
+    bool init_flag_b = false;
+    std::string project_dir;
+    std::string circuit_dir;
+    std::string project_aux;
+    std::string circuit_base;
+
+    // ---- Windings (from InitializeWinding) ----
+    std::int32_t winding_count = 0;
+    std::vector<std::string> winding_specs;          // "L%s IC=%G %d"; empty when none declared
+    std::vector<std::uint8_t> winding_found;         // per host winding
+    std::vector<std::uint8_t> winding_non_strand;    // per host winding
+    std::int32_t winding_element_count = 0;          // winding inductors in slots 0..W-1
+
+    // ---- Log ----
+    std::FILE* debug_log = nullptr;  // never opened by the library; ClearMemory closes it
+
+    // ---- Counts ----
+    std::int32_t element_count = 0;   // slots in elements
+    std::int32_t node_count = 0;      // entries in node_ids
+    std::int32_t loop_count = 0;      // rows of loop_matrix
+    std::int32_t spare_item_count = 0;
+    std::int32_t coupling_count = 0;  // entries in couplings
+    std::int32_t vccs_count = 0;
+
+    // ---- Circuit content ----
+    std::vector<std::int32_t> node_ids;      // file node number per dense index; [0] is 0
+    std::vector<double> node_voltages;       // filled only by a simulation side
+    std::vector<std::unique_ptr<vrn_element>> elements;   // element_count slots; may hold empty slots after a failed read
+    std::vector<std::unique_ptr<vrn_coupling>> couplings; // coupling_count slots
+
+    // ---- Schematic geometry ----
+    std::int32_t wire_count = 0;
+    std::int32_t ground_count = 0;
+    std::vector<terminal_pair> wire_ends;
+    std::vector<terminal_pair> ground_terms;
+    terminal_table terms;
+    std::int32_t grid_step = 1;
+
+    // ---- Probes (not elements) ----
+    std::int32_t vprobe_count = 0;  // probes stored
+    std::int32_t iprobe_count = 0;
+    std::vector<std::unique_ptr<vrn_vprobe>> vprobes;  // table sized by the reader; slots past the count are empty
+    std::vector<std::unique_ptr<vrn_iprobe>> iprobes;
+
+    // ---- Topology ----
+    std::vector<std::vector<std::int32_t>> incidence;    // node_count rows of element_count
+    std::vector<std::vector<std::int32_t>> loop_matrix;  // loop_count rows of element_count
+    std::vector<std::int32_t> tree_flags;                // element_count entries
+    std::int32_t previous_node_count = 0;
+
+    // ---- Transient and simulation settings ----
+    double spare_time_a = 0;
+    double spare_time_b = 0;
+    double tran_spare = 0;
+    double tran_start = 0;
+    double tran_stop = 0;
+    double tran_step = 0;
+    double tran_max_step = 0;
+    double option_values[10] = {1e-12, 1e-14, 1e-12, 0, 0, 1e-4, 1e-4, 1e-4, 1e-13, 0.01};
+    double temperature = 27.0;
+    double nominal_temperature = 27.0;
+    double option_value_20 = 20.0;
+    double option_value_1u = 1e-6;
+    std::int32_t option_limits[4] = {100, 50, 20, 0};
+
+    // ---- Mode flags ----
+    bool spare_flag_1 = false;
+    bool spare_flag_2 = true;
+    bool allow_back_emf_names = false;
+    bool spare_flag_3 = false;
+    bool reduced_line_form = true;
+    bool initial_condition_network = false;
+    bool spare_flag_4 = false;
+    bool spare_flag_5 = false;
+    bool spare_flag_6 = false;
+    bool diode_alt_model = true;
+    bool spare_flag_7 = false;
+    bool spare_flag_8 = false;
+    bool spare_flag_9 = false;
+    bool host_source_types = true;
+    bool spare_flag_10 = true;
+    bool spare_flag_11 = false;
+    bool diode_adaptive_step = false;
+
+    // ---- Tail ----
+    std::int32_t spare_int = 0;
+    // Lives as long as the record: a second import still sees earlier parameters.
+    std::unique_ptr<vrn_parameter_store> parameters;
+};
+
+// The present circuit record; null when there is none.
+extern vrn_circuit* g_circuit;

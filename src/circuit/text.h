@@ -1,0 +1,57 @@
+// Text operations shared by every reader and by the element classes: lines,
+// words, names, NAME(arguments) and KEY=value splits, numbers with scale words.
+// Output buffers are k_text_size (512) bytes; texts hold at most 511 characters.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// True when c is a decimal digit, "+", "-" or ".": c may start a value.
+bool is_number_start(char c) noexcept;
+
+// Compares a and b as upper-cased (ASCII) bytes, unsigned: 0 when equal, -1 when
+// a sorts first (a prefix sorts first), 1 otherwise.
+std::int32_t compare_names(const char* a, const char* b) noexcept;
+
+// Overwrites the first c in text with r (r may be the terminator, which cuts the
+// text there). Returns the position, or null when c does not occur.
+char* replace_first(char* text, char c, char r) noexcept;
+
+// Returns the position of word n of text, or null when text has n words or fewer
+// (or text is null). A negative n gives text itself.
+const char* token_at(const char* text, int n) noexcept;
+char* token_at(char* text, int n) noexcept;
+
+// The position of the terminator of text; null for a null text.
+const char* end_of(const char* text) noexcept;
+
+// Reads a number and an optional scale word (the same word or the next one):
+// F 1e-15, P 1e-12, N 1e-9, U 1e-6, M 1e-3 (MIL 25.4e-6, MEG 1e6), K 1e3, G 1e9,
+// T 1e12. Only the lower-case word "farad" is read unscaled; "rad" converts
+// radians to degrees. A text that is not a number gives 0.
+double parse_value(const char* text) noexcept;
+
+// Splits text, cut at its first ")", at its first sep: rest receives what follows
+// sep, name the first word before it. True when a word stands before sep. Without
+// sep the whole cut text goes to rest and the result is false.
+bool split_at(const char* text, char* name, char* rest, char sep) noexcept;
+
+// Splits KEY=value: key receives KEY, value the number of the rest read with
+// parse_value. False (value untouched) when the split fails.
+bool parse_key_value(const char* text, char* key, double& value) noexcept;
+
+// The position right after the last "/", backslash or ":" of path; the start of
+// the path when there is none.
+const char* path_file_part(const char* path) noexcept;
+
+// The position of the last "." of a file name, or null when a separator comes
+// first or there is none.
+const char* path_extension(const char* name) noexcept;
+
+// Reads the next line that holds a word into buffer (512 bytes): at most 511
+// characters a piece (a longer physical line continues as the next line), with
+// trailing characters outside printable ASCII removed. Null at the end of file.
+char* read_line(std::FILE* file, char* buffer) noexcept;
+
+// ASCII upper-casing in place; bytes above 127 are left alone.
+void upper_case(char* text) noexcept;
