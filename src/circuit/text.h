@@ -10,11 +10,12 @@
 bool is_number_start(char c) noexcept;
 
 // Compares a and b as upper-cased (ASCII) bytes, unsigned: 0 when equal, -1 when
-// a sorts first (a prefix sorts first), 1 otherwise.
+// a sorts first (a prefix sorts first), 1 otherwise. A null text counts as empty.
 std::int32_t compare_names(const char* a, const char* b) noexcept;
 
 // Overwrites the first c in text with r (r may be the terminator, which cuts the
-// text there). Returns the position, or null when c does not occur.
+// text there). Returns the position, or null when c does not occur, when text is
+// null or when c is the terminator itself.
 char* replace_first(char* text, char c, char r) noexcept;
 
 // Returns the position of word n of text, or null when text has n words or fewer

@@ -1,0 +1,250 @@
+#include "circuit/text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+#include "circuit/fixed_text.h"
+
+namespace {
+
+// White space between words: space, tab, line feed, vertical tab, form feed and
+// carriage return, whatever the C locale of the host says.
+bool is_blank(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+unsigned char upper_byte(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// Copies at most k_text_max characters of text into a 512-byte buffer.
+void copy_text(char* out, const char* text) noexcept
+{
+    std::size_t n = 0;
+    while (n < k_text_max && text[n] != '\0') {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = '\0';
+}
+
+// Copies the first word of text (at most k_text_max characters) into out; false
+// when text holds no word, out untouched.
+bool copy_first_word(const char* text, char* out) noexcept
+{
+    while (is_blank(*text))
+        ++text;
+    if (*text == '\0')
+        return false;
+    std::size_t n = 0;
+    while (n < k_text_max && text[n] != '\0' && !is_blank(text[n])) {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = '\0';
+    return true;
+}
+
+bool is_printable(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b <= 0x7E;
+}
+
+}  // namespace
+
+bool is_number_start(char c) noexcept
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+std::int32_t compare_names(const char* a, const char* b) noexcept
+{
+    // Compared on the fly rather than on upper-cased copies: the result is the
+    // same and no name length limit applies. A null text counts as empty.
+    if (a == nullptr)
+        a = "";
+    if (b == nullptr)
+        b = "";
+    for (;; ++a, ++b) {
+        const unsigned char x = upper_byte(*a);
+        const unsigned char y = upper_byte(*b);
+        if (x != y)
+            return x < y ? -1 : 1;
+        if (x == 0)
+            return 0;
+    }
+}
+
+char* replace_first(char* text, char c, char r) noexcept
+{
+    // The terminator is never searched for: overwriting it would leave an
+    // unterminated text.
+    if (text == nullptr || c == '\0')
+        return nullptr;
+    char* at = std::strchr(text, c);
+    if (at != nullptr)
+        *at = r;
+    return at;
+}
+
+const char* token_at(const char* text, int n) noexcept
+{
+    if (text == nullptr)
+        return nullptr;
+    if (n < 0)
+        return text;
+    const char* p = text;
+    for (int k = 0;; ++k) {
+        while (is_blank(*p))
+            ++p;
+        if (*p == '\0')
+            return nullptr;
+        if (k == n)
+            return p;
+        while (*p != '\0' && !is_blank(*p))
+            ++p;
+    }
+}
+
+char* token_at(char* text, int n) noexcept
+{
+    return const_cast<char*>(token_at(static_cast<const char*>(text), n));
+}
+
+const char* end_of(const char* text) noexcept
+{
+    return text == nullptr ? nullptr : text + std::strlen(text);
+}
+
+double parse_value(const char* text) noexcept
+{
+    if (text == nullptr)
+        return 0.0;
+    char* after = nullptr;
+    const double number = std::strtod(text, &after);
+    if (after == text)
+        return 0.0;
+    // The scale word: the rest of the number's word, or else the next word.
+    const char* word = after;
+    while (is_blank(*word))
+        ++word;
+    if (*word == '\0')
+        return number;
+    if (number == 0.0)
+        return 0.0;
+    std::size_t length = 0;
+    while (word[length] != '\0' && !is_blank(word[length]))
+        ++length;
+    if (length == 5 && std::strncmp(word, "farad", 5) == 0)
+        return number;
+    if (length == 3 && std::strncmp(word, "rad", 3) == 0)
+        return number * 180.0 / std::numbers::pi;
+    const unsigned char first = upper_byte(word[0]);
+    const unsigned char second = length > 1 ? upper_byte(word[1]) : 0;
+    const unsigned char third = length > 2 ? upper_byte(word[2]) : 0;
+    switch (first) {
+        case 'F':
+            return number * 1e-15;
+        case 'P':
+            return number * 1e-12;
+        case 'N':
+            return number * 1e-9;
+        case 'U':
+            return number * 1e-6;
+        case 'M':
+            if (second == 'I' && third == 'L')
+                return number * 25.4e-6;
+            if (second == 'E' && third == 'G')
+                return number * 1e6;
+            return number * 1e-3;
+        case 'K':
+            return number * 1e3;
+        case 'G':
+            return number * 1e9;
+        case 'T':
+            return number * 1e12;
+        default:
+            return number;
+    }
+}
+
+bool split_at(const char* text, char* name, char* rest, char sep) noexcept
+{
+    if (text == nullptr)
+        return false;
+    char copy[k_text_size];
+    copy_text(copy, text);
+    replace_first(copy, ')', '\0');
+    char* at = sep == '\0' ? nullptr : std::strchr(copy, sep);
+    if (at == nullptr) {
+        std::memcpy(rest, copy, std::strlen(copy) + 1);
+        return false;
+    }
+    *at = '\0';
+    std::memcpy(rest, at + 1, std::strlen(at + 1) + 1);
+    return copy_first_word(copy, name);
+}
+
+bool parse_key_value(const char* text, char* key, double& value) noexcept
+{
+    char rest[k_text_size];
+    if (!split_at(text, key, rest, '='))
+        return false;
+    value = parse_value(rest);
+    return true;
+}
+
+const char* path_file_part(const char* path) noexcept
+{
+    if (path == nullptr)
+        return nullptr;
+    const char* part = path;
+    for (const char* p = path; *p != '\0'; ++p)
+        if (*p == '/' || *p == '\\' || *p == ':')
+            part = p + 1;
+    return part;
+}
+
+const char* path_extension(const char* name) noexcept
+{
+    const char* dot = nullptr;
+    if (name == nullptr)
+        return nullptr;
+    for (const char* p = name; *p != '\0'; ++p) {
+        if (*p == '.')
+            dot = p;
+        else if (*p == '/' || *p == '\\' || *p == ':')
+            dot = nullptr;
+    }
+    return dot;
+}
+
+char* read_line(std::FILE* file, char* buffer) noexcept
+{
+    for (;;) {
+        if (std::fgets(buffer, static_cast<int>(k_text_size), file) == nullptr)
+            return nullptr;
+        // A NUL byte inside the piece ends the text early; only what lies before
+        // it is looked at.
+        std::size_t n = std::strlen(buffer);
+        while (n > 0 && !is_printable(buffer[n - 1]))
+            --n;
+        buffer[n] = '\0';
+        for (std::size_t i = 0; i < n; ++i)
+            if (!is_blank(buffer[i]))
+                return buffer;
+    }
+}
+
+void upper_case(char* text) noexcept
+{
+    if (text == nullptr)
+        return;
+    for (; *text != '\0'; ++text)
+        *text = static_cast<char>(upper_byte(*text));
+}

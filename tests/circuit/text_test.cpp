@@ -1,0 +1,214 @@
+#include "circuit/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A temporary file holding bytes, rewound for reading.
+struct temp_file {
+    std::FILE* file = std::tmpfile();
+    explicit temp_file(const std::string& bytes)
+    {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::rewind(file);
+    }
+    ~temp_file() { std::fclose(file); }
+};
+
+}  // namespace
+
+TEST(TextTest, CompareNamesFoldsAsciiOnlyAndComparesUnsigned)
+{
+    struct row {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const row rows[] = {
+        {"lphase", "LPHASE", 0}, {"L1", "L10", -1}, {"L10", "L1", 1},
+        {"_A", "A", 1},          {"", "", 0},       {"a", "", 1},
+        {"\xe9", "\xc9", 1},     {"\xe9", "z", 1},  {"\x80", "\x7f", 1},
+        {nullptr, "", 0},        {"x", nullptr, 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.a ? r.a : "(null)") + " vs " + (r.b ? r.b : "(null)"));
+        EXPECT_EQ(compare_names(r.a, r.b), r.expected);
+    }
+}
+
+TEST(TextTest, TokenAtFindsWordsInPlace)
+{
+    const char* line = "  R1  1 2  5k";
+    EXPECT_EQ(token_at(line, 0), line + 2);
+    EXPECT_STREQ(token_at(line, 3), "5k");
+    EXPECT_EQ(token_at(line, 4), nullptr);
+    EXPECT_EQ(token_at(line, -1), line);
+    EXPECT_EQ(token_at(static_cast<const char*>(nullptr), 0), nullptr);
+    EXPECT_EQ(token_at("  \t\r\n\v\f ", 0), nullptr);
+    // Bytes above 127 are ordinary word characters.
+    EXPECT_STREQ(token_at("\xa0\xff x", 1), "x");
+    char editable[] = "a b";
+    *token_at(editable, 1) = 'c';
+    EXPECT_STREQ(editable, "a c");
+}
+
+TEST(TextTest, ParseValueScaleWords)
+{
+    struct row {
+        const char* text;
+        double expected;
+    };
+    const row rows[] = {
+        {"2.2NF", 2.2e-9}, {"3mil", 7.62e-5}, {"1meg", 1e6},  {"1MI", 1e-3},      {"0.5", 0.5},
+        {"47", 47},        {"abc", 0},        {"1e3", 1000},  {"1farad", 1},      {"1FARAD", 1e-15},
+        {"1F", 1e-15},     {"5kohm", 5000},   {"10uF", 1e-5}, {"5 k", 5000},      {"1p", 1e-12},
+        {"1n", 1e-9},      {"2G", 2e9},       {"3t", 3e12},   {"4V", 4},          {"-2m", -2e-3},
+        {"0k", 0},         {"  7  ", 7},      {"", 0},        {"1faradx", 1e-15}, {"1rads", 1},
+        {"1MEGA", 1e6},    {"2 \xe9", 2},     {"+.5", 0.5},   {"1radx", 1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_DOUBLE_EQ(parse_value(r.text), r.expected);
+    }
+    EXPECT_NEAR(parse_value("3.14159265358979 rad"), 180.0, 1e-9);
+    EXPECT_EQ(parse_value(nullptr), 0.0);
+    // Out-of-range and special numbers come back as they are; callers test them.
+    EXPECT_TRUE(std::isinf(parse_value("1e999")));
+    EXPECT_TRUE(std::isnan(parse_value("nan")));
+}
+
+TEST(TextTest, SplitAtCutsAtFirstCloseParenthesis)
+{
+    char name[512] = "untouched";
+    char rest[512] = "";
+    EXPECT_TRUE(split_at("IND(L=2 TC1=0.1)", name, rest, '('));
+    EXPECT_STREQ(name, "IND");
+    EXPECT_STREQ(rest, "L=2 TC1=0.1");
+
+    EXPECT_TRUE(split_at("V(3)", name, rest, '('));
+    EXPECT_STREQ(name, "V");
+    EXPECT_STREQ(rest, "3");
+
+    EXPECT_TRUE(split_at("  TC1 x=0.1", name, rest, '='));
+    EXPECT_STREQ(name, "TC1");
+    EXPECT_STREQ(rest, "0.1");
+
+    std::strcpy(name, "untouched");
+    EXPECT_FALSE(split_at("=5", name, rest, '='));
+    EXPECT_STREQ(rest, "5");
+    EXPECT_STREQ(name, "untouched");
+
+    EXPECT_FALSE(split_at("X)=1", name, rest, '='));
+    EXPECT_STREQ(rest, "X");
+    EXPECT_STREQ(name, "untouched");
+
+    std::strcpy(rest, "kept");
+    EXPECT_FALSE(split_at(nullptr, name, rest, '='));
+    EXPECT_STREQ(rest, "kept");
+}
+
+TEST(TextTest, SplitAtKeepsOverlongTextsInsideTheBuffers)
+{
+    const std::string long_text = std::string(600, 'a') + "=" + std::string(600, 'b');
+    char name[512];
+    char rest[512];
+    EXPECT_FALSE(split_at(long_text.c_str(), name, rest, '='));
+    EXPECT_EQ(std::strlen(rest), 511u);
+}
+
+TEST(TextTest, ParseKeyValue)
+{
+    char key[512] = "";
+    double value = -1;
+    EXPECT_TRUE(parse_key_value("TC1=10m", key, value));
+    EXPECT_STREQ(key, "TC1");
+    EXPECT_DOUBLE_EQ(value, 0.01);
+
+    value = -1;
+    EXPECT_FALSE(parse_key_value("TC1", key, value));
+    EXPECT_FALSE(parse_key_value("=3", key, value));
+    EXPECT_EQ(value, -1);
+}
+
+TEST(TextTest, ReplaceFirstAndEndOf)
+{
+    char text[] = ".PARAM a=b=c";
+    EXPECT_EQ(replace_first(text, '=', ' '), text + 8);
+    EXPECT_STREQ(text, ".PARAM a b=c");
+    EXPECT_EQ(replace_first(text, '(', ' '), nullptr);
+    EXPECT_EQ(replace_first(text, '=', '\0'), text + 10);
+    EXPECT_STREQ(text, ".PARAM a b");
+    EXPECT_EQ(replace_first(text, '\0', 'x'), nullptr);
+    EXPECT_EQ(end_of(text), text + std::strlen(text));
+    EXPECT_EQ(end_of(nullptr), nullptr);
+}
+
+TEST(TextTest, PathParts)
+{
+    const char* path = "C:\\dir/sub:x\\motor.spi";
+    EXPECT_STREQ(path_file_part(path), "motor.spi");
+    EXPECT_STREQ(path_file_part("motor.spi"), "motor.spi");
+    EXPECT_STREQ(path_file_part("dir/"), "");
+    EXPECT_EQ(path_extension("name"), nullptr);
+    const char* abc = "a.b.c";
+    EXPECT_EQ(path_extension(abc), abc + 3);
+    EXPECT_EQ(path_extension("dir.x/name"), nullptr);
+    EXPECT_EQ(path_extension("dir.x\\name"), nullptr);
+    EXPECT_EQ(path_extension("c.d:name"), nullptr);
+}
+
+TEST(TextTest, IsNumberStartAndUpperCase)
+{
+    for (const char c : std::string("0123456789+-."))
+        EXPECT_TRUE(is_number_start(c)) << c;
+    for (const char c : std::string("aE e/\xb0"))
+        EXPECT_FALSE(is_number_start(c)) << c;
+    char text[] = "abz_\xe9\xff{";
+    upper_case(text);
+    EXPECT_STREQ(text, "ABZ_\xe9\xff{");
+}
+
+TEST(TextTest, ReadLineSkipsBlankLinesAndStripsTrailingControls)
+{
+    temp_file f(" \t \r\n\nabc \t\r\n\x01\x02\n  x\x7f\x80\n");
+    char buffer[512];
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "abc ");
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "  x");
+    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+}
+
+TEST(TextTest, ReadLineSplitsLongLinesIntoPieces)
+{
+    const std::string first(511, 'a');
+    temp_file f(first + "bc\n" + std::string(511, 'd') + "\nlast");
+    char buffer[512];
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), first);
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "bc");
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_EQ(std::string(buffer), std::string(511, 'd'));
+    // The line feed after a full piece is a line of its own, with no word.
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "last");
+    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+}
+
+TEST(TextTest, ReadLineStopsAtNulInsideALine)
+{
+    temp_file f(std::string("ab\0cd\n\0only\nz\n", 15));
+    char buffer[512];
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "ab");
+    // A line starting with NUL holds no word as a text.
+    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    EXPECT_STREQ(buffer, "z");
+    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+}
