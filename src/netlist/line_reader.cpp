@@ -1,0 +1,98 @@
+#include "netlist/line_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+
+char g_pending_line[512] = {};
+
+namespace {
+
+// Copies the word that starts at text into word (512 bytes).
+void copy_first_word(const char* text, char* word) noexcept
+{
+    std::size_t n = 0;
+    while (n < k_text_max && text[n] != '\0' && std::strchr(" \t\n\v\f\r", text[n]) == nullptr)
+        ++n;
+    std::memcpy(word, text, n);
+    word[n] = '\0';
+}
+
+}  // namespace
+
+void reset_line_reader() noexcept
+{
+    g_pending_line[0] = '\0';
+}
+
+char* read_logical_line(std::FILE* file, char* buffer, bool* overflow) noexcept
+{
+    bool dropped = false;
+    std::memcpy(buffer, g_pending_line, sizeof g_pending_line);
+    buffer[k_text_max] = '\0';
+    g_pending_line[0] = '\0';
+    std::size_t length = std::strlen(buffer);
+    for (;;) {
+        if (read_line(file, g_pending_line) == nullptr) {
+            // A failed read may leave the buffer undefined.
+            g_pending_line[0] = '\0';
+            break;
+        }
+        if (g_pending_line[0] != '+')
+            break;
+        const char* more = g_pending_line + 1;
+        const std::size_t more_length = std::strlen(more);
+        const std::size_t room = k_text_max - length;
+        const std::size_t n = more_length < room ? more_length : room;
+        if (n < more_length)
+            dropped = true;
+        std::memcpy(buffer + length, more, n);
+        length += n;
+        buffer[length] = '\0';
+        g_pending_line[0] = '\0';
+    }
+    if (overflow != nullptr)
+        *overflow = dropped;
+    return buffer;
+}
+
+netlist_line next_netlist_line(std::FILE* file, char* buffer) noexcept
+{
+    // Wide enough that no file could make it wrap.
+    std::int64_t depth = 0;
+    char word[k_text_size];
+    for (;;) {
+        bool overflow = false;
+        read_logical_line(file, buffer, &overflow);
+        const char* first = token_at(buffer, 0);
+        if (first == nullptr) {
+            if (g_pending_line[0] != '\0')
+                continue;
+            break;
+        }
+        if (buffer[0] == '*')
+            continue;
+        copy_first_word(first, word);
+        if (compare_names(word, ".SUBCKT") == 0) {
+            ++depth;
+            continue;
+        }
+        if (compare_names(word, ".ENDS") == 0) {
+            if (token_at(buffer, 1) != nullptr)
+                --depth;
+            else
+                depth = 0;
+            continue;
+        }
+        if (depth == 0)
+            return overflow ? netlist_line::too_long : netlist_line::statement;
+        if (depth < 0)
+            break;
+    }
+    if (depth == 0)
+        return netlist_line::end_of_input;
+    std::snprintf(buffer, k_text_size, "%s", "Invalid .SUBCKT format");
+    return netlist_line::subcircuit_error;
+}
