@@ -1,0 +1,345 @@
+// The fundamental loop of every co-tree branch, the loop matrix they form, and
+// the check for loops of strand windings and voltage sources.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "circuit/text.h"
+#include "elements/element.h"
+#include "topology/topology.h"
+
+bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int32_t* active, std::int32_t n)
+{
+    if (n <= 0 || !end_a || !end_b || !active)
+        return false;
+    const auto count = static_cast<std::size_t>(n);
+
+    std::int32_t largest = -1;
+    for (std::size_t j = 0; j < count; ++j)
+        largest = std::max({largest, end_a[j], end_b[j]});
+    const std::int32_t nodes = largest + 1;
+
+    std::vector<std::int32_t> degree(static_cast<std::size_t>(nodes), 0);
+    const auto add = [&](std::int32_t node, std::int32_t step) {
+        if (node >= 0)
+            degree[static_cast<std::size_t>(node)] += step;
+    };
+    const auto dangling = [&](std::int32_t node) {
+        return node >= 0 && degree[static_cast<std::size_t>(node)] == 1;
+    };
+
+    for (std::size_t j = 0; j < count; ++j) {
+        if (active[j]) {
+            add(end_a[j], 1);
+            add(end_b[j], 1);
+        }
+    }
+    // Degrees drop as soon as a branch goes, so one pass removes a whole chain
+    // that runs in element order.
+    for (std::int32_t pass = 0; pass < nodes; ++pass) {
+        bool removed = false;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (active[j] && (dangling(end_a[j]) || dangling(end_b[j]))) {
+                active[j] = 0;
+                add(end_a[j], -1);
+                add(end_b[j], -1);
+                removed = true;
+            }
+        }
+        if (!removed)
+            break;
+    }
+    return std::count_if(active, active + n, [](std::int32_t a) { return a != 0; }) >= 2;
+}
+
+namespace {
+
+// One row of the loop matrix being filled, with the first winding and the
+// first other element on the loop, which the strand-winding check reads.
+class loop_row {
+public:
+    loop_row(std::vector<std::int32_t>& entries, std::int32_t windings)
+        : entries_(entries), windings_(windings)
+    {
+    }
+
+    void set(std::int32_t j, std::int32_t sign)
+    {
+        entries_[static_cast<std::size_t>(j)] = sign;
+        std::int32_t& first = j < windings_ ? first_winding : first_other;
+        if (first < 0 || j < first)
+            first = j;
+    }
+
+    std::int32_t first_winding = -1;
+    std::int32_t first_other = -1;
+
+private:
+    std::vector<std::int32_t>& entries_;
+    std::int32_t windings_;
+};
+
+// The tree as a rooted forest over the node labels 0 .. node_count: for every
+// node its parent node, the tree branch to it, its depth and its component.
+// The path between the two ends of a link is then found by climbing from both
+// ends to where they meet, in the length of the path.
+class rooted_forest {
+public:
+    // False when the tree branches close a loop among themselves (a record whose
+    // tree flags were not made by the tree check); the forest is then unusable.
+    bool build(const std::vector<std::int32_t>& flags, const std::vector<std::int32_t>& end_a,
+               const std::vector<std::int32_t>& end_b, std::int32_t labels)
+    {
+        const auto size = static_cast<std::size_t>(labels);
+        std::vector<std::int32_t> first(size + 1, 0);
+        for (std::size_t j = 0; j < flags.size(); ++j) {
+            if (flags[j] == 0)
+                continue;
+            if (flags[j] != 1 || end_a[j] == end_b[j])
+                return false;
+            ++first[static_cast<std::size_t>(end_a[j]) + 1];
+            ++first[static_cast<std::size_t>(end_b[j]) + 1];
+        }
+        for (std::size_t v = 0; v < size; ++v)
+            first[v + 1] += first[v];
+        std::vector<std::int32_t> branches(static_cast<std::size_t>(first[size]));
+        std::vector<std::int32_t> next(first.begin(), first.end() - 1);
+        for (std::size_t j = 0; j < flags.size(); ++j) {
+            if (flags[j] != 1)
+                continue;
+            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_a[j])]++)] =
+                static_cast<std::int32_t>(j);
+            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_b[j])]++)] =
+                static_cast<std::int32_t>(j);
+        }
+
+        parent.assign(size, -1);
+        branch.assign(size, -1);
+        depth.assign(size, 0);
+        component.assign(size, -1);
+        std::vector<std::int32_t> queue;
+        queue.reserve(size);
+        for (std::size_t root = 0; root < size; ++root) {
+            if (component[root] >= 0)
+                continue;
+            component[root] = static_cast<std::int32_t>(root);
+            queue.assign(1, static_cast<std::int32_t>(root));
+            for (std::size_t head = 0; head < queue.size(); ++head) {
+                const auto u = static_cast<std::size_t>(queue[head]);
+                for (std::int32_t e = first[u]; e < first[u + 1]; ++e) {
+                    const std::int32_t j = branches[static_cast<std::size_t>(e)];
+                    if (j == branch[u])
+                        continue;
+                    const std::int32_t v = end_a[static_cast<std::size_t>(j)] == static_cast<std::int32_t>(u)
+                                               ? end_b[static_cast<std::size_t>(j)]
+                                               : end_a[static_cast<std::size_t>(j)];
+                    const auto w = static_cast<std::size_t>(v);
+                    if (component[w] >= 0)
+                        return false;
+                    component[w] = component[u];
+                    parent[w] = static_cast<std::int32_t>(u);
+                    branch[w] = j;
+                    depth[w] = depth[u] + 1;
+                    queue.push_back(v);
+                }
+            }
+        }
+        return true;
+    }
+
+    // Fills the tree path of the loop that runs through a link from its end_a
+    // end (target) to its end_b end (start) and back through the tree: a branch
+    // passed from its end_a to its end_b gets +1, the other way -1. False when
+    // the two ends are not joined by the tree.
+    bool fill_path(std::int32_t start, std::int32_t target, const std::vector<std::int32_t>& end_a,
+                   const std::vector<std::int32_t>& end_b, loop_row& row) const
+    {
+        if (component[static_cast<std::size_t>(start)] != component[static_cast<std::size_t>(target)])
+            return false;
+        // From the start the loop climbs towards the meeting node; from there it
+        // descends to the target, so the target side is passed downwards.
+        const auto climb_from_start = [&](std::int32_t& x) {
+            const std::int32_t j = branch[static_cast<std::size_t>(x)];
+            row.set(j, end_a[static_cast<std::size_t>(j)] == x ? 1 : -1);
+            x = parent[static_cast<std::size_t>(x)];
+        };
+        const auto climb_from_target = [&](std::int32_t& y) {
+            const std::int32_t j = branch[static_cast<std::size_t>(y)];
+            row.set(j, end_b[static_cast<std::size_t>(j)] == y ? 1 : -1);
+            y = parent[static_cast<std::size_t>(y)];
+        };
+        std::int32_t x = start;
+        std::int32_t y = target;
+        while (depth[static_cast<std::size_t>(x)] > depth[static_cast<std::size_t>(y)])
+            climb_from_start(x);
+        while (depth[static_cast<std::size_t>(y)] > depth[static_cast<std::size_t>(x)])
+            climb_from_target(y);
+        while (x != y) {
+            climb_from_start(x);
+            climb_from_target(y);
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::int32_t> parent;
+    std::vector<std::int32_t> branch;
+    std::vector<std::int32_t> depth;
+    std::vector<std::int32_t> component;
+};
+
+// The loop of one link found by pruning the tree plus the link down to its loop
+// and walking it from the link's end_b end round to its end_a end. Used when the
+// tree flags do not form a forest; false when no loop through the link is found.
+bool walk_loop(std::size_t link, const std::vector<std::int32_t>& flags,
+               const std::vector<std::int32_t>& end_a, const std::vector<std::int32_t>& end_b, loop_row& row)
+{
+    const auto n = static_cast<std::int32_t>(flags.size());
+    std::vector<std::int32_t> active(flags);
+    active[link] = 1;
+    if (!isolate_loop(end_a.data(), end_b.data(), active.data(), n))
+        return false;
+    row.set(static_cast<std::int32_t>(link), 1);
+    active[link] = 0;
+    const std::int32_t target = end_a[link];
+    std::int32_t position = end_b[link];
+    while (position != target) {
+        bool moved = false;
+        for (std::size_t j = 0; j < flags.size() && !moved; ++j) {
+            if (!active[j])
+                continue;
+            if (end_a[j] == position) {
+                row.set(static_cast<std::int32_t>(j), 1);
+                position = end_b[j];
+                moved = true;
+            } else if (end_b[j] == position) {
+                row.set(static_cast<std::int32_t>(j), -1);
+                position = end_a[j];
+                moved = true;
+            }
+            if (moved)
+                active[j] = 0;
+        }
+        // Every step retires a branch, so a walk that finds no way on has lost
+        // the loop rather than going round for ever.
+        if (!moved)
+            return false;
+    }
+    return true;
+}
+
+// The first word of a winding descriptor: the name of the winding's inductor.
+std::string descriptor_inductor(const std::string& descriptor)
+{
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    };
+    const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), blank);
+    return std::string(begin, std::find_if(begin, descriptor.end(), blank));
+}
+
+}  // namespace
+
+int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
+{
+    const auto& elements = circuit.elements;
+    const auto& winding_specs = circuit.winding_specs;
+    const vrn_element* inductor = slot >= 0 && static_cast<std::size_t>(slot) < elements.size()
+                                      ? elements[static_cast<std::size_t>(slot)].get()
+                                      : nullptr;
+    if (inductor) {
+        for (std::size_t h = 0; h < winding_specs.size(); ++h) {
+            if (compare_names(descriptor_inductor(winding_specs[h]).c_str(), inductor->name.c_str()) == 0)
+                return static_cast<int>(h);
+        }
+    }
+    return slot;
+}
+
+bool vrn_circuit::build_loops()
+{
+    if (incidence.empty() || tree_flags.empty())
+        return false;
+
+    const std::int32_t columns = element_count < 0 ? 0 : element_count;
+    const std::int32_t labels = (node_count < 0 ? 0 : node_count) + 1;
+    const std::int32_t windings = std::clamp(winding_element_count, 0, columns);
+    const auto kind_of = [this](std::int32_t j) {
+        const vrn_element* element = static_cast<std::size_t>(j) < elements.size()
+                                         ? elements[static_cast<std::size_t>(j)].get()
+                                         : nullptr;
+        return element ? element->kind : 0;
+    };
+
+    loop_matrix.clear();
+    // A record with more nodes than elements plus one has no loops at all.
+    loop_count = std::max(columns - (labels - 1) + 1, 0);
+    loop_matrix.assign(static_cast<std::size_t>(loop_count),
+                       std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+
+    std::vector<std::int32_t> end_a;
+    std::vector<std::int32_t> end_b;
+    incidence_ends(*this, end_a, end_b);
+    std::vector<std::int32_t> flags(tree_flags);
+    flags.resize(static_cast<std::size_t>(columns), 0);
+
+    rooted_forest forest;
+    const bool tree_is_forest = forest.build(flags, end_a, end_b, labels);
+
+    struct loop_ends {
+        std::int32_t first_winding;
+        std::int32_t first_other;
+    };
+    std::vector<loop_ends> loops;
+    loops.reserve(static_cast<std::size_t>(loop_count));
+
+    std::int32_t failed_link = -1;
+    std::int32_t r = 0;
+    for (std::int32_t i = 0; i < columns && failed_link < 0; ++i) {
+        const auto link = static_cast<std::size_t>(i);
+        if (flags[link] == 1)
+            continue;
+        // A record whose tree leaves more links than the loop count has no row
+        // for the extra link.
+        if (r >= loop_count) {
+            failed_link = i;
+            break;
+        }
+        loop_row row(loop_matrix[static_cast<std::size_t>(r)], windings);
+        bool found;
+        if (tree_is_forest) {
+            // The loop of a link is the link plus the one tree path between its ends.
+            found =
+                end_a[link] != end_b[link] && forest.fill_path(end_b[link], end_a[link], end_a, end_b, row);
+            if (found)
+                row.set(i, 1);
+        } else {
+            found = walk_loop(link, flags, end_a, end_b, row);
+        }
+        if (!found) {
+            failed_link = i;
+            break;
+        }
+        loops.push_back({row.first_winding, row.first_other});
+        ++r;
+    }
+    if (failed_link >= 0)
+        return fail("Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
+
+    // A loop whose first winding is a strand winding may not close through
+    // voltage sources alone. Voltage sources stand last in the element order, so
+    // the first other element on the loop is one only when all of them are.
+    for (const loop_ends& loop : loops) {
+        if (loop.first_winding < 0)
+            continue;
+        const int host = host_winding_of(*this, loop.first_winding);
+        if (host >= 0 && static_cast<std::size_t>(host) < winding_non_strand.size() &&
+            winding_non_strand[static_cast<std::size_t>(host)] != 0)
+            continue;
+        if (loop.first_other >= 0 && kind_of(loop.first_other) == kind_voltage_source)
+            return fail("The circuit contains loops with only\nvoltage sources and strand windings.");
+    }
+    return true;
+}

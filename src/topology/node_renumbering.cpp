@@ -1,0 +1,144 @@
+// Dense node renumbering and the connection check that builds the incidence matrix.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "circuit/text.h"
+#include "elements/element.h"
+#include "elements/probes.h"
+
+namespace {
+
+// Maps file node numbers to their dense index: the position of the first
+// occurrence in the node table, or node_count for a number that is not in it.
+class node_map {
+public:
+    explicit node_map(const vrn_circuit& circuit) : past_last_(circuit.node_count)
+    {
+        const std::size_t count =
+            circuit.node_count < 0
+                ? 0
+                : std::min(circuit.node_ids.size(), static_cast<std::size_t>(circuit.node_count));
+        index_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            index_.emplace(circuit.node_ids[i], static_cast<std::int32_t>(i));  // keeps the first occurrence
+    }
+
+    std::int32_t operator()(std::int32_t number) const
+    {
+        const auto found = index_.find(number);
+        return found == index_.end() ? past_last_ : found->second;
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::int32_t> index_;
+    std::int32_t past_last_;
+};
+
+// The row of an element end, or -1 when the end lies outside the node table.
+std::int32_t dense_end(std::int32_t node, std::int32_t node_count)
+{
+    return node >= 0 && node < node_count ? node : -1;
+}
+
+}  // namespace
+
+void vrn_circuit::renumber_nodes()
+{
+    const node_map map(*this);
+    for (auto& element : elements) {
+        if (!element)
+            continue;
+        element->node1 = map(element->node1);
+        element->node2 = map(element->node2);
+        element->set_control_node_pos(map(element->control_node_pos()));
+        element->set_control_node_neg(map(element->control_node_neg()));
+    }
+    for (auto& probe : vprobes) {
+        if (!probe)
+            continue;
+        probe->node1 = map(probe->node1);
+        probe->node2 = map(probe->node2);
+    }
+    // A second renumbering then maps every index onto itself.
+    const std::int32_t count = node_count < 0 ? 0 : node_count;
+    node_ids.resize(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        node_ids[static_cast<std::size_t>(i)] = i;
+}
+
+bool vrn_circuit::check_connections()
+{
+    const std::int32_t columns = element_count < 0 ? 0 : element_count;
+    const auto element_at = [this](std::int32_t j) -> const vrn_element* {
+        return static_cast<std::size_t>(j) < elements.size() ? elements[static_cast<std::size_t>(j)].get()
+                                                             : nullptr;
+    };
+
+    // The back-EMF source of a winding takes the name "V" + the winding
+    // inductor's name when the circuit is written out, so no other element may
+    // carry it. The name is formed in full, without the 511-character cut.
+    if (!allow_back_emf_names) {
+        const std::int32_t windings = std::min(winding_element_count, columns);
+        for (std::int32_t i = 0; i < windings; ++i) {
+            const vrn_element* winding = element_at(i);
+            if (!winding)
+                continue;
+            const std::string reserved = "V" + winding->name;
+            for (std::int32_t j = windings < 0 ? 0 : windings; j < columns; ++j) {
+                const vrn_element* other = element_at(j);
+                if (other && compare_names(reserved.c_str(), other->name.c_str()) == 0)
+                    return fail("Element name %s is reserved for winding back EMF.", reserved.c_str());
+            }
+        }
+    }
+
+    const std::int32_t rows = node_count < 0 ? 0 : node_count;
+    incidence.assign(static_cast<std::size_t>(rows),
+                     std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+
+    // Per node: how many cells of its row hold a nonzero entry, and the highest
+    // such column. They are gathered while the matrix is filled, because the
+    // only cells an element can make nonzero are those of its two ends.
+    std::vector<std::int32_t> ends_at(static_cast<std::size_t>(rows), 0);
+    std::vector<std::int32_t> last_column(static_cast<std::size_t>(rows), -1);
+    for (std::int32_t j = 0; j < columns; ++j) {
+        const vrn_element* element = element_at(j);
+        if (!element)
+            continue;
+        // An end outside the node table has no row: the element stays out of the
+        // matrix there, and the tree check later finds it unconnected.
+        const std::int32_t a = dense_end(element->node1, rows);
+        const std::int32_t b = dense_end(element->node2, rows);
+        if (a >= 0)
+            incidence[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)] = 1;
+        if (b >= 0)
+            incidence[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] = -1;
+        // Both ends on one node leave a single nonzero cell, the -1.
+        for (const std::int32_t node : {a, a == b ? -1 : b}) {
+            if (node < 0)
+                continue;
+            ++ends_at[static_cast<std::size_t>(node)];
+            last_column[static_cast<std::size_t>(node)] = j;
+        }
+    }
+
+    // From the highest index down, so that a failure names the node that was
+    // added to the node table last.
+    for (std::int32_t node = rows - 1; node >= 0; --node) {
+        const std::int32_t ends = ends_at[static_cast<std::size_t>(node)];
+        if (ends >= 2)
+            continue;
+        if (node == 0)
+            return fail("The ground is improperly connected to the circuit.");
+        if (ends == 1) {
+            const vrn_element* element = element_at(last_column[static_cast<std::size_t>(node)]);
+            return fail("The element '%s' is improperly\nconnected to the circuit.", element->name.c_str());
+        }
+        return fail("One or more voltage probes are\nimproperly connected to the circuit.");
+    }
+    return true;
+}
