@@ -1,0 +1,34 @@
+# The shared library exports exactly the ten host functions, under their plain
+# names, and the public header is valid C.
+
+if(WIN32)
+  if(CMAKE_OBJDUMP)
+    set(vrn_symbol_tool ${CMAKE_OBJDUMP})
+  else()
+    find_program(vrn_symbol_tool NAMES i686-w64-mingw32-objdump objdump REQUIRED)
+  endif()
+  set(vrn_symbol_mode objdump)
+else()
+  if(CMAKE_NM)
+    set(vrn_symbol_tool ${CMAKE_NM})
+  else()
+    find_program(vrn_symbol_tool NAMES nm REQUIRED)
+  endif()
+  set(vrn_symbol_mode nm)
+endif()
+
+add_test(NAME export_list
+  COMMAND ${CMAKE_COMMAND}
+    -DLIBRARY=$<TARGET_FILE:vrncircuit>
+    -DTOOL=${vrn_symbol_tool}
+    -DMODE=${vrn_symbol_mode}
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/interface/check_exports.cmake)
+set_tests_properties(export_list PROPERTIES LABELS interface)
+
+# A C translation unit that includes the public header and calls the library
+# the way a C host does; the interface tests call into it.
+if(TARGET interface_tests)
+  target_sources(interface_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/interface/c_host.c)
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/interface/c_host.c PROPERTIES
+    COMPILE_OPTIONS "-std=c11;-pedantic-errors")
+endif()
