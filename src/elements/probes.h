@@ -17,6 +17,8 @@ public:
     std::int32_t control_node_neg() const override;
     void set_control_node_pos(std::int32_t n) override;
     void set_control_node_neg(std::int32_t n) override;
+    // source_term 0, coefficient 1/value, true. A gain of 0 gives
+    // g_resistance_limit in place of a division by zero.
     bool evaluate(double& source_term, double& coefficient) override;
     void write_line(std::string& out) override;
 
@@ -29,8 +31,10 @@ class vrn_vprobe final : public vrn_element {
 public:
     vrn_vprobe(const char* name, std::int32_t node1, std::int32_t node2);
 
+    // The reduced line form writes the voltage of node1 to ground only.
     void write_line(std::string& out) override;
-    // The probed voltage; always true.
+    // The probed voltage; always true. A circuit without node voltages, or a node
+    // outside them, reads 0.
     virtual bool probe_value(double& value);
 };
 
