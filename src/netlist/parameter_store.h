@@ -1,9 +1,79 @@
-// The store of .PARAM and .EXPRESSION names and the evaluator of quoted expressions.
+// The store of .PARAM and .EXPRESSION names and the evaluation and substitution
+// of quoted expressions in netlist lines. The circuit record owns the store
+// (vrn_circuit::parameters); the operations below create it on first use with
+// the intrinsic values time -1, temperature 20 and frequency 60, and it lives as
+// long as the record, so a second import still sees the names of the first. The
+// expression syntax is described in netlist/expression.h.
 #pragma once
 
-// Placeholder: the expression layer fills this class in.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+class vrn_circuit;
+
+// One defined name.
+struct vrn_parameter_entry {
+    // The number of names defined before this one.
+    std::int32_t index = 0;
+    // The defining text, evaluated whenever the name is used.
+    std::string value_text;
+};
+
 class vrn_parameter_store {
 public:
-    vrn_parameter_store() = default;
-    ~vrn_parameter_store() = default;
+    vrn_parameter_store(double temperature, double time, double frequency);
+    ~vrn_parameter_store();
+
+    vrn_parameter_store(const vrn_parameter_store&) = delete;
+    vrn_parameter_store& operator=(const vrn_parameter_store&) = delete;
+
+    // Defines name (exact, case-sensitive) with text; a known name keeps its
+    // index and takes the new text.
+    void define_parameter(std::string_view name, std::string_view text);
+
+    // Evaluates text with every name defined so far. False (value untouched)
+    // when the text cannot be evaluated; see netlist/expression.h.
+    bool evaluate_expression(std::string_view text, double& value) const;
+
+    // The defining text of name, or null.
+    const std::string* definition(std::string_view name) const;
+
+    std::int32_t entry_count() const { return static_cast<std::int32_t>(entries.size()); }
+
+    double intrinsic_temperature;
+    double intrinsic_time;
+    double intrinsic_frequency;
+
+private:
+    std::map<std::string, vrn_parameter_entry, std::less<>> entries;
 };
+
+// Defines name with text in the circuit's store, which is created first when
+// the circuit has none.
+void define_parameter(vrn_circuit& circuit, const char* name, const char* text);
+
+// Evaluates text with the circuit's store (created first when the circuit has
+// none) and writes the value with "%.16G" into a process-wide 512-byte buffer,
+// valid until the next call. Null for a null text and when the text cannot be
+// evaluated.
+const char* evaluate_expression_text(vrn_circuit& circuit, const char* text);
+
+// What substitute_expressions did with a line.
+enum class substitution {
+    // Every quoted expression replaced by its value, or no quote in the line.
+    done,
+    // An expression could not be evaluated; the line is unchanged. The counting
+    // pass reports "Invalid expression format in line: %s".
+    invalid_expression,
+    // The substituted line would exceed 511 characters; the line is unchanged.
+    // The reader refuses it with its invalid-data message instead of cutting it.
+    too_long,
+};
+
+// Replaces, in place, every text between single quotes of line (a 512-byte
+// buffer) by the value of the expression it holds, written with "%.16G". An
+// unclosed quote takes the rest of the line as its expression. A line without
+// a quote is left alone and creates no store.
+substitution substitute_expressions(vrn_circuit& circuit, char* line);
