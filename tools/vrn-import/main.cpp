@@ -1,1 +1,114 @@
-int main() { return 0; }
+// vrn-import: imports one circuit file as a host would and reports what was found.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "import_report.h"
+#include "options.h"
+#include "report_dot.h"
+#include "report_json.h"
+#include "report_text.h"
+
+#ifndef VRN_VERSION
+#define VRN_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int k_exit_imported = 0;
+constexpr int k_exit_import_failed = 1;
+constexpr int k_exit_usage = 2;
+
+void write_out(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+// The reason a file cannot be opened for reading, or empty when it can.
+std::string open_failure(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file != nullptr) {
+        std::fclose(file);
+        return std::string();
+    }
+    return errno != 0 ? std::strerror(errno) : "cannot be opened";
+}
+
+int run(const std::vector<std::string>& args)
+{
+    tool_options options;
+    std::string error;
+    if (!parse_options(args, options, error)) {
+        std::fprintf(stderr, "vrn-import: %s (see vrn-import --help)\n", error.c_str());
+        return k_exit_usage;
+    }
+    if (options.action == tool_action::show_help) {
+        write_out(usage_text());
+        return k_exit_imported;
+    }
+    if (options.action == tool_action::show_version) {
+        write_out("vrn-import " VRN_VERSION "\n");
+        return k_exit_imported;
+    }
+
+    // Open the graph file before the import, so a bad path costs no import.
+    std::FILE* dot_file = nullptr;
+    if (!options.dot_path.empty()) {
+        dot_file = std::fopen(options.dot_path.c_str(), "wb");
+        if (dot_file == nullptr) {
+            std::fprintf(stderr, "vrn-import: cannot write the graph file '%s': %s\n",
+                         options.dot_path.c_str(), std::strerror(errno));
+            return k_exit_usage;
+        }
+    }
+
+    const std::string unreadable = open_failure(options.circuit_path);
+    const import_report report = run_import(options.circuit_path, options.windings);
+
+    if (options.json)
+        write_out(json_report(report));
+    else if (options.netlist)
+        write_out(report.ok ? netlist_listing(report) : std::string());
+    else
+        write_out(text_report(report));
+
+    if (!report.ok) {
+        // A file that cannot be opened gets one plain line instead of the
+        // reader's message about a corrupt project.
+        if (!unreadable.empty())
+            std::fprintf(stderr, "%s: cannot open the circuit file: %s\n", report.file.c_str(),
+                         unreadable.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", report.file.c_str(), report.error.c_str());
+    }
+
+    if (dot_file != nullptr) {
+        const std::string graph = dot_graph(report);
+        const bool written = std::fwrite(graph.data(), 1, graph.size(), dot_file) == graph.size();
+        if (std::fclose(dot_file) != 0 || !written) {
+            std::fprintf(stderr, "vrn-import: cannot write the graph file '%s'\n", options.dot_path.c_str());
+            return k_exit_usage;
+        }
+    }
+    return report.ok ? k_exit_imported : k_exit_import_failed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "vrn-import: out of memory\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vrn-import: %s\n", e.what());
+    }
+    return k_exit_import_failed;
+}

@@ -1,0 +1,189 @@
+// Runs one import as a host would and copies out everything the reports show.
+#include "import_report.h"
+
+#include <cstring>
+
+#include "circuit/circuit.h"
+#include "circuit/fixed_text.h"
+#include "elements/coupling.h"
+#include "elements/element.h"
+#include "elements/probes.h"
+#include "vrncircuit/vrncircuit.h"
+
+namespace {
+
+// The text of a NUL-terminated host field, never read past the field.
+template <std::size_t N>
+std::string field_text(const char (&field)[N])
+{
+    const void* end = std::memchr(field, '\0', N);
+    return std::string(field, end ? static_cast<const char*>(end) - field : N);
+}
+
+std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
+{
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; entries != nullptr && i < count; ++i)
+        names.push_back(field_text(entries[i].name));
+    return names;
+}
+
+void collect_record(const vrn_circuit& circuit, import_report& report)
+{
+    const std::size_t slots = circuit.elements.size();
+    for (std::size_t i = 0; i < slots; ++i) {
+        vrn_element* element = circuit.elements[i].get();
+        if (element == nullptr)
+            continue;
+        element_entry entry;
+        entry.index = static_cast<std::int32_t>(i);
+        entry.name = element->name;
+        entry.kind = element->kind;
+        entry.node1 = element->node1;
+        entry.node2 = element->node2;
+        entry.value = element->value;
+        entry.initial_value = element->initial_value;
+        entry.model = element->model_name;
+        entry.in_tree = element->in_tree;
+        entry.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
+        entry.source_type = element->source_type();
+        element->write_line(entry.line);
+        element->write_model(entry.model_text);
+        report.elements.push_back(std::move(entry));
+    }
+    report.node_count = circuit.node_count;
+    report.node_ids = circuit.node_ids;
+    report.tree = circuit.tree_flags;
+    report.loops = circuit.loop_matrix;
+    for (const auto& probe : circuit.vprobes) {
+        if (probe == nullptr)
+            continue;
+        std::string line;
+        probe->write_line(line);
+        report.probe_lines.push_back(line);
+    }
+    for (const auto& probe : circuit.iprobes) {
+        if (probe == nullptr)
+            continue;
+        std::string line;
+        probe->write_line(line);
+        report.probe_lines.push_back(line);
+    }
+    for (const auto& coupling : circuit.couplings) {
+        if (coupling == nullptr)
+            continue;
+        report.couplings.push_back(
+            {coupling->name, coupling->inductor1, coupling->inductor2, coupling->coupling_factor});
+    }
+    report.transient = {circuit.tran_step, circuit.tran_stop, circuit.tran_start, circuit.tran_max_step};
+    report.temperature = circuit.temperature;
+    report.nominal_temperature = circuit.nominal_temperature;
+}
+
+}  // namespace
+
+import_report run_import(const std::string& path, const std::vector<winding_option>& windings)
+{
+    import_report report;
+    report.file = path;
+
+    std::vector<winding_record> records(windings.size());
+    std::memset(records.data(), 0, records.size() * sizeof(winding_record));
+    for (std::size_t i = 0; i < windings.size(); ++i) {
+        records[i].tag = windings[i].tag;
+        copy_field(records[i].name, windings[i].name);
+        records[i].initial_current = windings[i].initial_current;
+        records[i].non_strand = windings[i].non_strand ? 1 : 0;
+    }
+    InitializeWinding(records.empty() ? nullptr : records.data(), static_cast<std::int32_t>(records.size()));
+
+    char error[k_text_size] = {};
+    report.ok = ImportCircuit(path.c_str(), error);
+    if (!report.ok)
+        report.error = field_text(error);
+
+    if (!records.empty())
+        CheckWinding(records.data());
+    for (std::size_t i = 0; i < windings.size(); ++i)
+        report.windings.push_back({windings[i].name, records[i].found != 0});
+
+    name_entry* inductors = nullptr;
+    std::int32_t inductor_count = 0;
+    GetInductorName(&inductors, &inductor_count);
+    report.inductors = names_of(inductors, inductor_count);
+
+    source_type_record* sources = nullptr;
+    std::int32_t source_count = 0;
+    GetSourceType(&sources, &source_count);
+    for (std::int32_t i = 0; sources != nullptr && i < source_count; ++i)
+        report.sources.push_back({field_text(sources[i].name), sources[i].type});
+
+    name_entry* current_probes = nullptr;
+    std::int32_t current_probe_count = 0;
+    GetCurrentProbe(&current_probes, &current_probe_count);
+    report.current_probes = names_of(current_probes, current_probe_count);
+
+    name_entry* voltage_probes = nullptr;
+    std::int32_t voltage_probe_count = 0;
+    GetVoltageProbe(&voltage_probes, &voltage_probe_count);
+    report.voltage_probes = names_of(voltage_probes, voltage_probe_count);
+
+    if (g_circuit != nullptr)
+        collect_record(*g_circuit, report);
+
+    void* list_a = inductors;
+    void* list_b = sources;
+    ClearProbeMemory(&list_a, &list_b);
+    list_a = current_probes;
+    list_b = voltage_probes;
+    ClearMemory(&list_a, &list_b);
+    return report;
+}
+
+const char* kind_name(std::int32_t kind)
+{
+    switch (kind) {
+        case kind_resistor:
+            return "resistor";
+        case kind_inductor:
+            return "inductor";
+        case kind_capacitor:
+            return "capacitor";
+        case kind_diode:
+            return "diode";
+        case kind_iswitch:
+            return "current switch";
+        case kind_vswitch:
+            return "voltage switch";
+        case kind_current_source:
+            return "current source";
+        case kind_voltage_source:
+            return "voltage source";
+        case kind_iprobe:
+            return "current probe";
+        case kind_vprobe:
+            return "voltage probe";
+        case kind_vccs:
+            return "controlled source";
+        case kind_bar:
+            return "commutator bar";
+        default:
+            return "unknown kind";
+    }
+}
+
+const char* source_type_name(std::int32_t type)
+{
+    switch (type) {
+        case source_dc:
+            return "DC";
+        case source_time:
+            return "time";
+        case source_position:
+            return "position";
+        case source_speed:
+            return "speed";
+        default:
+            return "host type";
+    }
+}

@@ -1,0 +1,79 @@
+// What one import found, collected through the exported functions and from the
+// circuit record before the record is released; the report writers read only this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+struct winding_result {
+    std::string name;    // as declared, without the leading L
+    bool found = false;  // CheckWinding's answer
+};
+
+struct element_entry {
+    std::int32_t index = 0;  // slot in the record's element array
+    std::string name;
+    std::int32_t kind = 0;
+    std::int32_t node1 = 0;
+    std::int32_t node2 = 0;
+    double value = 0;
+    double initial_value = 0;
+    std::string model;  // model name; empty when the element names none
+    bool in_tree = false;
+    bool winding = false;  // one of the winding inductors in the first slots
+    std::int32_t source_type = 0;
+    std::string line;        // write_line
+    std::string model_text;  // write_model; empty when the class writes none
+};
+
+struct source_entry {
+    std::string name;
+    std::int32_t type = 0;
+};
+
+struct coupling_entry {
+    std::string name;
+    std::string inductor1;
+    std::string inductor2;
+    double factor = 0;
+};
+
+struct transient_settings {
+    double step = 0;
+    double stop = 0;
+    double start = 0;
+    double max_step = 0;
+};
+
+struct import_report {
+    std::string file;  // the circuit path as given on the command line
+    bool ok = false;
+    std::string error;  // the import's message; empty when ok
+    std::vector<winding_result> windings;
+    std::vector<element_entry> elements;  // filled slots only, in slot order
+    std::int32_t node_count = 0;
+    std::vector<std::int32_t> node_ids;
+    std::vector<std::int32_t> tree;                // one flag per element slot; empty when not built
+    std::vector<std::vector<std::int32_t>> loops;  // one row per link; empty when not built
+    std::vector<std::string> inductors;            // GetInductorName
+    std::vector<source_entry> sources;             // GetSourceType
+    std::vector<std::string> current_probes;       // GetCurrentProbe
+    std::vector<std::string> voltage_probes;       // GetVoltageProbe
+    std::vector<std::string> probe_lines;  // write_line of each voltage probe, then each current probe
+    std::vector<coupling_entry> couplings;
+    transient_settings transient;
+    double temperature = 27.0;
+    double nominal_temperature = 27.0;
+};
+
+// Declares the windings, imports the circuit file and collects the report, then
+// releases every list and the circuit. Drives the same exported functions a
+// host calls, in the host's order.
+import_report run_import(const std::string& path, const std::vector<winding_option>& windings);
+
+// Readable names of the kind and source type codes.
+const char* kind_name(std::int32_t kind);
+const char* source_type_name(std::int32_t type);

@@ -1,0 +1,22 @@
+// JSON texts for the tool's reports: strings escaped to valid JSON in UTF-8,
+// numbers that read back to the same double.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Appends text as a quoted JSON string. Quotes, backslashes and control
+// characters are escaped; well-formed UTF-8 sequences pass through; any other
+// byte (a circuit file may hold Latin-1 or plain garbage) becomes \u00XX, the
+// code point of the same value, so the output is always valid UTF-8.
+void append_json_string(std::string& out, std::string_view text);
+
+// Appends a double as the shortest JSON number that reads back to the same
+// value, with ".0" after an integral value so that it reads as a real number.
+// Infinities and NaN have no JSON form and are written as null.
+void append_json_number(std::string& out, double value);
+
+// Length of the well-formed UTF-8 sequence at the start of text (1 to 4), or 0
+// when the first byte does not start one (a stray continuation byte, an
+// overlong form, a surrogate, a code point above U+10FFFF, a cut sequence).
+std::size_t utf8_sequence_length(std::string_view text);

@@ -1,0 +1,105 @@
+// The Graphviz picture of the circuit graph.
+#include "report_dot.h"
+
+#include <cstdio>
+#include <set>
+
+#include "circuit/error_text.h"
+#include "elements/element_types.h"
+#include "json_text.h"
+
+namespace {
+
+const char* edge_colour(const element_entry& e)
+{
+    if (e.winding)
+        return "#1f5fbf";  // blue
+    switch (e.kind) {
+        case kind_voltage_source:
+            return "#c0392b";  // red
+        case kind_current_source:
+            return "#d35400";  // orange
+        case kind_vccs:
+            return "#8e44ad";  // purple
+        default:
+            return "#222222";
+    }
+}
+
+std::string node_id(std::int32_t node)
+{
+    return "\"n" + std::to_string(node) + "\"";
+}
+
+}  // namespace
+
+std::string dot_quoted_text(std::string_view text)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            append_text(out, "\\\\x%02X", c);
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::size_t n = utf8_sequence_length(text.substr(i)); n > 0) {
+            out.append(text.data() + i, n);
+            i += n;
+            continue;
+        } else {
+            // A Latin-1 byte as the UTF-8 form of the same code point.
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::string dot_graph(const import_report& report)
+{
+    const bool tree_built = !report.tree.empty();
+    std::string out = "digraph circuit {\n";
+    out += "  graph [fontname=\"Helvetica\", labelloc=b, label=\"" + dot_quoted_text(report.file);
+    if (!report.ok)
+        out += " (import failed)";
+    out += tree_built ? "\\nsolid: tree branch, dashed: link" : "\\nno spanning tree was built";
+    out += "\\nblue: winding, red: voltage source, orange: current source, purple: controlled source\"];\n";
+    out += "  node [fontname=\"Helvetica\", shape=circle, width=0.4, fixedsize=false];\n";
+    out += "  edge [fontname=\"Helvetica\", fontsize=10, arrowsize=0.6];\n";
+
+    std::set<std::int32_t> nodes;
+    for (std::int32_t n = 0; n < report.node_count; ++n)
+        nodes.insert(n);
+    for (const element_entry& e : report.elements) {
+        nodes.insert(e.node1);
+        nodes.insert(e.node2);
+    }
+    nodes.insert(0);
+    for (const std::int32_t n : nodes) {
+        if (n == 0)
+            out += "  " + node_id(0) +
+                   " [label=\"0\\nground\", shape=invtriangle, style=filled, fillcolor=\"#dddddd\"];\n";
+        else
+            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\"];\n";
+    }
+
+    for (const element_entry& e : report.elements) {
+        const std::size_t slot = static_cast<std::size_t>(e.index);
+        const char* style = "dotted";
+        if (tree_built)
+            style = slot < report.tree.size() && report.tree[slot] == 1 ? "solid" : "dashed";
+        out += "  " + node_id(e.node1) + " -> " + node_id(e.node2) + " [label=\"" + dot_quoted_text(e.name) +
+               "\", style=" + style + ", color=\"" + edge_colour(e) + "\", fontcolor=\"" + edge_colour(e) +
+               "\"";
+        if (e.winding)
+            out += ", penwidth=2";
+        out += "];\n";
+    }
+    out += "}\n";
+    return out;
+}

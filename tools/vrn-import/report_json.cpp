@@ -1,0 +1,174 @@
+// The JSON report.
+#include "report_json.h"
+
+#include "json_text.h"
+
+namespace {
+
+// Appends one JSON object on a single line from its members.
+class line_object {
+public:
+    explicit line_object(std::string& out) : out_(out) { out_ += '{'; }
+    ~line_object() { out_ += '}'; }
+
+    line_object& text(const char* key, const std::string& value)
+    {
+        this->key(key);
+        append_json_string(out_, value);
+        return *this;
+    }
+    line_object& number(const char* key, double value)
+    {
+        this->key(key);
+        append_json_number(out_, value);
+        return *this;
+    }
+    line_object& integer(const char* key, std::int32_t value)
+    {
+        this->key(key);
+        out_ += std::to_string(value);
+        return *this;
+    }
+    line_object& boolean(const char* key, bool value)
+    {
+        this->key(key);
+        out_ += value ? "true" : "false";
+        return *this;
+    }
+
+private:
+    void key(const char* name)
+    {
+        if (!first_)
+            out_ += ", ";
+        first_ = false;
+        append_json_string(out_, name);
+        out_ += ": ";
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
+
+void add_key(std::string& out, const char* key)
+{
+    out += ",\n  ";
+    append_json_string(out, key);
+    out += ": ";
+}
+
+void add_int_array(std::string& out, const std::vector<std::int32_t>& values)
+{
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += std::to_string(values[i]);
+    }
+    out += ']';
+}
+
+void add_string_array(std::string& out, const std::vector<std::string>& values)
+{
+    out += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        append_json_string(out, values[i]);
+    }
+    out += ']';
+}
+
+// Appends an array with one item a line; write appends the text of one item.
+template <typename Item, typename Write>
+void add_lines(std::string& out, const std::vector<Item>& items, Write write)
+{
+    if (items.empty()) {
+        out += "[]";
+        return;
+    }
+    out += "[\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += "    ";
+        write(items[i]);
+        out += i + 1 < items.size() ? ",\n" : "\n";
+    }
+    out += "  ]";
+}
+
+}  // namespace
+
+std::string json_report(const import_report& report)
+{
+    std::string out = "{\n  \"file\": ";
+    append_json_string(out, report.file);
+    add_key(out, "ok");
+    out += report.ok ? "true" : "false";
+    add_key(out, "error");
+    if (report.ok)
+        out += "null";
+    else
+        append_json_string(out, report.error);
+
+    add_key(out, "windings");
+    add_lines(out, report.windings, [&](const winding_result& w) {
+        line_object(out).text("name", w.name).boolean("found", w.found);
+    });
+
+    add_key(out, "elements");
+    add_lines(out, report.elements, [&](const element_entry& e) {
+        line_object(out)
+            .integer("index", e.index)
+            .text("name", e.name)
+            .integer("kind", e.kind)
+            .integer("node1", e.node1)
+            .integer("node2", e.node2)
+            .number("value", e.value)
+            .number("initial_value", e.initial_value)
+            .text("model", e.model)
+            .boolean("in_tree", e.in_tree)
+            .integer("source_type", e.source_type)
+            .text("line", e.line)
+            .text("model_text", e.model_text);
+    });
+
+    add_key(out, "node_count");
+    out += std::to_string(report.node_count);
+    add_key(out, "node_ids");
+    add_int_array(out, report.node_ids);
+    add_key(out, "tree");
+    add_int_array(out, report.tree);
+    add_key(out, "loops");
+    add_lines(out, report.loops, [&](const std::vector<std::int32_t>& row) { add_int_array(out, row); });
+
+    add_key(out, "inductors");
+    add_string_array(out, report.inductors);
+    add_key(out, "sources");
+    add_lines(out, report.sources,
+              [&](const source_entry& s) { line_object(out).text("name", s.name).integer("type", s.type); });
+    add_key(out, "current_probes");
+    add_string_array(out, report.current_probes);
+    add_key(out, "voltage_probes");
+    add_string_array(out, report.voltage_probes);
+    add_key(out, "couplings");
+    add_lines(out, report.couplings, [&](const coupling_entry& k) {
+        line_object(out)
+            .text("name", k.name)
+            .text("inductor1", k.inductor1)
+            .text("inductor2", k.inductor2)
+            .number("factor", k.factor);
+    });
+
+    add_key(out, "transient");
+    line_object(out)
+        .number("step", report.transient.step)
+        .number("stop", report.transient.stop)
+        .number("start", report.transient.start)
+        .number("max_step", report.transient.max_step);
+    add_key(out, "temperature");
+    append_json_number(out, report.temperature);
+    add_key(out, "nominal_temperature");
+    append_json_number(out, report.nominal_temperature);
+    out += "\n}\n";
+    return out;
+}

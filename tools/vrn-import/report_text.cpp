@@ -1,0 +1,164 @@
+// The text summary and the netlist listing.
+#include "report_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "circuit/error_text.h"
+
+namespace {
+
+// Appends text padded with blanks to width columns (counted in bytes).
+void add_padded(std::string& out, const std::string& text, std::size_t width)
+{
+    out += text;
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+}
+
+// Appends a message of several lines, continuation lines indented under the first.
+void add_message(std::string& out, const char* label, const std::string& message)
+{
+    out += label;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = message.find('\n', start);
+        out.append(message, start, end == std::string::npos ? end : end - start);
+        out += '\n';
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+        out.append(std::string(label).size(), ' ');
+    }
+}
+
+std::string number_text(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void add_elements(std::string& out, const import_report& report)
+{
+    append_text(out, "elements: %zu\n", report.elements.size());
+    if (report.elements.empty())
+        return;
+    struct row {
+        std::string slot, name, kind, nodes, branch;
+    };
+    std::vector<row> rows;
+    rows.push_back({"slot", "name", "kind", "nodes", "branch"});
+    for (const element_entry& e : report.elements) {
+        row r;
+        r.slot = std::to_string(e.index);
+        r.name = e.name;
+        r.kind = kind_name(e.kind);
+        if (e.winding)
+            r.kind += " (winding)";
+        r.nodes = std::to_string(e.node1) + " " + std::to_string(e.node2);
+        const bool tree_built = static_cast<std::size_t>(e.index) < report.tree.size();
+        r.branch = !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index)] == 1 ? "tree" : "link";
+        rows.push_back(std::move(r));
+    }
+    std::size_t widths[5] = {};
+    for (const row& r : rows) {
+        widths[0] = std::max(widths[0], r.slot.size());
+        widths[1] = std::max(widths[1], r.name.size());
+        widths[2] = std::max(widths[2], r.kind.size());
+        widths[3] = std::max(widths[3], r.nodes.size());
+    }
+    for (const row& r : rows) {
+        out += "  ";
+        out.append(widths[0] - r.slot.size(), ' ');  // slots right-aligned
+        out += r.slot;
+        out += "  ";
+        add_padded(out, r.name, widths[1] + 2);
+        add_padded(out, r.kind, widths[2] + 2);
+        add_padded(out, r.nodes, widths[3] + 2);
+        out += r.branch;
+        out += '\n';
+    }
+}
+
+void add_name_list(std::string& out, const char* label, const std::vector<std::string>& names)
+{
+    out += label;
+    if (names.empty())
+        out += " none";
+    for (const std::string& name : names)
+        out += " " + name;
+    out += '\n';
+}
+
+}  // namespace
+
+std::string text_report(const import_report& report)
+{
+    std::string out;
+    append_text(out, "file:     %s\n", report.file.c_str());
+    out += report.ok ? "result:   imported\n" : "result:   FAILED\n";
+    if (!report.ok)
+        add_message(out, "message:  ", report.error);
+
+    std::size_t found = 0;
+    for (const winding_result& w : report.windings)
+        found += w.found ? 1 : 0;
+    append_text(out, "windings: %zu declared, %zu found\n", report.windings.size(), found);
+    std::size_t name_width = 0;
+    for (const winding_result& w : report.windings)
+        name_width = std::max(name_width, w.name.size());
+    for (const winding_result& w : report.windings) {
+        out += "  ";
+        add_padded(out, w.name, name_width + 2);
+        out += w.found ? "found\n" : "not found\n";
+    }
+
+    append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
+    append_text(out, "loops:    %zu\n", report.loops.size());
+    add_elements(out, report);
+    add_name_list(out, "inductors:", report.inductors);
+
+    out += "sources:";
+    if (report.sources.empty())
+        out += " none";
+    out += '\n';
+    name_width = 0;
+    for (const source_entry& s : report.sources)
+        name_width = std::max(name_width, s.name.size());
+    for (const source_entry& s : report.sources) {
+        out += "  ";
+        add_padded(out, s.name, name_width + 2);
+        out += source_type_name(s.type);
+        if (s.type < 0 || s.type > 3)
+            out += " " + std::to_string(s.type);
+        out += '\n';
+    }
+
+    add_name_list(out, "current probes:", report.current_probes);
+    add_name_list(out, "voltage probes:", report.voltage_probes);
+
+    out += "couplings:";
+    if (report.couplings.empty())
+        out += " none";
+    out += '\n';
+    for (const coupling_entry& k : report.couplings)
+        out += "  " + k.name + "  " + k.inductor1 + " " + k.inductor2 + "  " + number_text(k.factor) + '\n';
+
+    out += "transient: step " + number_text(report.transient.step) + " s, stop " +
+           number_text(report.transient.stop) + " s, start " + number_text(report.transient.start) +
+           " s, max step " + number_text(report.transient.max_step) + " s\n";
+    out += "temperature: " + number_text(report.temperature) + " C, nominal " +
+           number_text(report.nominal_temperature) + " C\n";
+    return out;
+}
+
+std::string netlist_listing(const import_report& report)
+{
+    std::string out;
+    for (const element_entry& e : report.elements)
+        out += e.line + '\n';
+    for (const std::string& line : report.probe_lines)
+        out += line + '\n';
+    return out;
+}
