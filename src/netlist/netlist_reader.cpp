@@ -1,25 +1,485 @@
-// Placeholder until the netlist reader lands: fails honestly.
+// The netlist reader: three passes over a .spi or .sph file and the finishing
+// steps, and the exact lookups of elements and probes by name.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
-#include "elements/element.h"
-#include "elements/probes.h"
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+#include "elements/elements.h"
+#include "netlist/element_lines.h"
+#include "netlist/line_reader.h"
+#include "netlist/netlist_messages.h"
+#include "netlist/netlist_words.h"
+#include "netlist/parameter_store.h"
 
-bool vrn_circuit::read_netlist(const char*)
+namespace {
+
+struct file_closer {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+// What taking the next line of a pass gave.
+enum class taken { line, end, failed };
+
+// True when text begins with a number as a floating-point scan reads one.
+bool begins_with_number(const char* text)
 {
-    return fail("Netlist files cannot be read yet.");
+    char* after = nullptr;
+    (void)std::strtod(text, &after);
+    return after != text;
 }
 
-int vrn_circuit::find_element(const char*) const
+// The integer a "%d" scan reads at the start of text. False when there is none
+// or when it lies outside the 32-bit range, which no node number can take.
+bool leading_int32(const char* text, std::int32_t& value)
 {
+    char* after = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text, &after, 10);
+    if (after == text || errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+// A plain floating-point number right after key in text; the target keeps its
+// value when the key is absent or no number follows it.
+void read_option(const char* text, const char* key, double& target)
+{
+    const char* at = std::strstr(text, key);
+    if (at == nullptr)
+        return;
+    const char* number = at + std::strlen(key);
+    char* after = nullptr;
+    const double value = std::strtod(number, &after);
+    if (after != number)
+        target = value;
+}
+
+// Everything one read of one netlist needs; it disappears when read_netlist returns.
+class netlist_reader {
+public:
+    netlist_reader(vrn_circuit& circuit, const char* extension);
+
+    bool open();
+    bool count_pass();      // validates and counts element lines, defines parameters
+    bool lay_out_tables();  // sizes the element, probe and coupling tables
+    bool element_pass();    // builds one element per line and numbers the nodes
+    bool statement_pass();  // .MODEL, .PRINT, .TRAN and .OPTIONS
+    bool finish();          // switch controls, temperatures, model check
+
+private:
+    // Rewinds the file for a later pass, resets the line reader and, in the spi
+    // form, discards the title line (kept as the line before the first one).
+    void restart();
+    bool skip_title();
+    // Takes the next statement line into line_ and its substituted copy into
+    // working_. The counting pass turns every problem into a message; later
+    // passes end at a block error and ignore a failed substitution.
+    taken take_line(bool counting);
+
+    bool count_statement(const line_words& words);
+    bool define_parameter_line(const line_words& words);
+    bool apply_model(const line_words& words);
+    bool apply_print(const line_words& words);
+    bool add_vprobe(const char* name, const char* argument);
+    bool add_iprobe(const char* name, const char* argument);
+    bool apply_tran(const line_words& words);
+
+    vrn_circuit& circuit_;
+    std::string extension_;
+    netlist_read_state state_;
+    std::string path_;
+    file_handle file_;
+    std::int32_t old_node_count_ = 0;
+    char line_[k_text_size] = {};      // the logical line as read
+    char working_[k_text_size] = {};   // the same line after substitution
+    char previous_[k_text_size] = {};  // the working copy of the line before (statement pass)
+    bool has_previous_ = false;
+};
+
+netlist_reader::netlist_reader(vrn_circuit& circuit, const char* extension)
+    : circuit_(circuit),
+      extension_(cut_text(view_of(extension))),
+      state_(circuit, compare_names(extension_.c_str(), "sph") == 0)
+{
+}
+
+bool netlist_reader::open()
+{
+    clear_error();
+    path_ = circuit_.circuit_dir + circuit_.circuit_base + "." + extension_;
+    file_.reset(std::fopen(path_.c_str(), "r"));
+    if (!file_)
+        return fail("Project may be corrupt. Unable to\nopen netlist file\n'%s'.", path_.c_str());
+    reset_line_reader();
+    if (!circuit_.incidence.empty() && circuit_.debug_log != nullptr)
+        std::fprintf(circuit_.debug_log, "delete Aa with nodes: %d\n", static_cast<int>(circuit_.node_count));
+    // Everything the previous read left goes now, so that a read failing in any
+    // pass leaves only its own elements behind, never a mix with the old ones.
+    old_node_count_ = circuit_.node_count;
+    circuit_.release_read_state();
+    return true;
+}
+
+bool netlist_reader::skip_title()
+{
+    if (state_.sph_form)
+        return true;
+    const netlist_line result = next_netlist_line(file_.get(), line_);
+    if (result == netlist_line::subcircuit_error)
+        return false;
+    if (result == netlist_line::end_of_input)
+        line_[0] = '\0';
+    // The title is kept, unsubstituted, as the line before the first statement.
+    copy_field(previous_, line_);
+    has_previous_ = result != netlist_line::end_of_input;
+    return true;
+}
+
+void netlist_reader::restart()
+{
+    std::rewind(file_.get());
+    reset_line_reader();
+    has_previous_ = false;
+    (void)skip_title();
+}
+
+taken netlist_reader::take_line(bool counting)
+{
+    switch (next_netlist_line(file_.get(), line_)) {
+        case netlist_line::end_of_input:
+            return taken::end;
+        case netlist_line::subcircuit_error:
+            if (counting) {
+                fail("Invalid .SUBCKT format in netlist file.");
+                return taken::failed;
+            }
+            return taken::end;
+        case netlist_line::too_long:
+            fail_invalid_data(line_);
+            return taken::failed;
+        case netlist_line::statement:
+            break;
+    }
+    copy_field(working_, line_);
+    switch (substitute_expressions(circuit_, working_)) {
+        case substitution::done:
+            return taken::line;
+        case substitution::invalid_expression:
+            if (!counting)
+                return taken::line;
+            fail("Invalid expression format in line: %s", line_);
+            return taken::failed;
+        case substitution::too_long:
+            fail_invalid_data(line_);
+            return taken::failed;
+    }
+    return taken::line;
+}
+
+// ---- Counting pass ----
+
+bool netlist_reader::count_pass()
+{
+    if (!skip_title())
+        return fail("Invalid .SUBCKT format in netlist file.");
+    for (;;) {
+        const taken t = take_line(true);
+        if (t == taken::failed)
+            return false;
+        if (t == taken::end)
+            return true;
+        const line_words words = split_words(working_, 6);
+        if (compare_names(words.c_str(1), ".END") == 0)
+            return true;
+        if (words[1][0] == '.') {
+            if (!count_statement(words))
+                return false;
+            continue;
+        }
+        if (!count_element_line(state_, words, line_))
+            return false;
+    }
+}
+
+bool netlist_reader::count_statement(const line_words& words)
+{
+    const char* keyword = words.c_str(1);
+    if (compare_names(keyword, ".PARAM") == 0 || compare_names(keyword, ".EXPRESSION") == 0)
+        return define_parameter_line(words);
+    if (compare_names(keyword, ".PRINT") == 0 && words.count >= 5) {
+        // These counts only size the probe tables.
+        const char kind = words[5][0];
+        if (kind == 'V' || kind == 'v')
+            ++state_.counts.vprobes;
+        else if (kind == 'I' || kind == 'i')
+            ++state_.counts.iprobes;
+    }
+    return true;
+}
+
+// One definition per line: the keyword, the name, "=" and the value; text after
+// the value is ignored. A .PARAM value must begin with a number.
+bool netlist_reader::define_parameter_line(const line_words& words)
+{
+    const bool malformed_equals = replace_first(working_, '=', ' ') == nullptr;
+    const line_words definition = split_words(working_, 3);
+    const bool is_param = compare_names(words.c_str(1), ".PARAM") == 0;
+    if (malformed_equals || definition.count < 3 || (is_param && !begins_with_number(definition.c_str(3))))
+        return fail("Invalid %s format in line: %s", words.c_str(1), line_);
+    define_parameter(circuit_, definition.c_str(2), definition.c_str(3));
+    return true;
+}
+
+// ---- Layout ----
+
+bool netlist_reader::lay_out_tables()
+{
+    const element_counts& counts = state_.counts;
+    // The previous read's tables went when the file was opened.
+    circuit_.previous_node_count = old_node_count_;
+    const std::int64_t n = counts.elements();
+    if (n == 0)
+        return fail("Error in file netlist file.\nNo elements in the circuit.");
+    if (n > std::numeric_limits<std::int32_t>::max())
+        return fail("Out of memory.");
+    circuit_.winding_element_count = static_cast<std::int32_t>(counts.windings);
+    circuit_.element_count = static_cast<std::int32_t>(n);
+    circuit_.elements.resize(static_cast<std::size_t>(n));
+    circuit_.vprobes.resize(static_cast<std::size_t>(counts.vprobes));
+    circuit_.vprobe_count = 0;
+    circuit_.iprobes.resize(static_cast<std::size_t>(counts.iprobes));
+    circuit_.iprobe_count = 0;
+    circuit_.couplings.resize(static_cast<std::size_t>(counts.couplings));
+    circuit_.coupling_count = static_cast<std::int32_t>(counts.couplings);
+    for (std::uint8_t& found : circuit_.winding_found)
+        found = 0;
+    circuit_.vccs_count = static_cast<std::int32_t>(counts.vccs);
+    state_.lay_out_regions();
+    return true;
+}
+
+// ---- Element pass ----
+
+bool netlist_reader::element_pass()
+{
+    restart();
+    for (;;) {
+        const taken t = take_line(false);
+        if (t == taken::failed)
+            return false;
+        if (t == taken::end)
+            break;
+        const line_words words = split_words(working_, 6);
+        if (compare_names(words.c_str(1), ".END") == 0)
+            break;
+        if (words[1][0] == '.')
+            continue;
+        if (!build_element_line(state_, words, working_, line_))
+            return false;
+    }
+    if (!state_.ground_found)
+        return fail("No ground is found. Make sure the ground name is '0'.");
+    return true;
+}
+
+// ---- Statement pass ----
+
+bool netlist_reader::statement_pass()
+{
+    restart();
+    for (;;) {
+        const taken t = take_line(false);
+        if (t == taken::failed)
+            return false;
+        if (t == taken::end)
+            return true;
+        const line_words words = split_words(working_, 5);
+        const char* keyword = words.c_str(1);
+        bool ok = true;
+        if (compare_names(keyword, ".END") == 0)
+            return true;
+        if (compare_names(keyword, ".MODEL") == 0)
+            ok = apply_model(words);
+        else if (compare_names(keyword, ".PRINT") == 0)
+            ok = apply_print(words);
+        else if (compare_names(keyword, ".TRAN") == 0)
+            ok = apply_tran(words);
+        else if (compare_names(keyword, ".OPTIONS") == 0) {
+            read_option(working_, "TEMP=", circuit_.temperature);
+            read_option(working_, "TNOM=", circuit_.nominal_temperature);
+        }
+        if (!ok)
+            return false;
+        copy_field(previous_, working_);
+        has_previous_ = true;
+    }
+}
+
+// Attaches the model text (the line from word 3 on) to every element naming
+// the model in word 2; an element that already took a model may not take another.
+bool netlist_reader::apply_model(const line_words& words)
+{
+    const char* text = token_at(working_, 2);
+    if (words.count < 3 || text == nullptr)
+        return fail_invalid_data(working_);
+    for (auto& element : circuit_.elements) {
+        if (!element || compare_names(element->model_name.c_str(), words.c_str(2)) != 0)
+            continue;
+        if (element->model_resolved)
+            return fail_device_name(element->model_name.c_str(), "redefined", working_);
+        // A refused text leaves the element unresolved; the model check names it.
+        (void)element->parse_model(text);
+    }
+    return true;
+}
+
+// ".PRINT TRAN PROBE NAME(...) V(argument)" or "... I(argument)".
+bool netlist_reader::apply_print(const line_words& words)
+{
+    if (compare_names(words.c_str(2), "TRAN") != 0)
+        return fail_invalid_data(working_);
+    if (compare_names(words.c_str(3), "PROBE") != 0)
+        return true;
+    if (words.count < 5)
+        return fail_invalid_data(working_);
+    char name[k_text_size] = {};
+    char unused[k_text_size] = {};
+    if (!split_at(words.c_str(4), name, unused, '('))
+        return fail_invalid_data(working_);
+    char kind[k_text_size] = {};
+    char argument[k_text_size] = {};
+    if (!split_at(words.c_str(5), kind, argument, '('))
+        return fail_invalid_data(working_);
+    if (compare_names(kind, "V") == 0)
+        return add_vprobe(name, argument);
+    if (compare_names(kind, "I") == 0)
+        return add_iprobe(name, argument);
+    return fail_invalid_data(working_);
+}
+
+// spi: the argument is a node number, read against the ground. sph: the argument
+// names the line just before, whose two nodes the probe reads across.
+bool netlist_reader::add_vprobe(const char* name, const char* argument)
+{
+    if (circuit_.find_vprobe(name) >= 0)
+        return fail_device_name(name, "redefined", working_);
+    std::unique_ptr<vrn_vprobe> probe;
+    if (!state_.sph_form) {
+        std::int32_t node = 0;
+        if (!leading_int32(argument, node))
+            return fail_invalid_data(working_);
+        probe = std::make_unique<vrn_vprobe>(name, node, 0);
+    } else {
+        const line_words before = split_words(has_previous_ ? previous_ : "", 3);
+        if (before.count < 3 || before[1] != argument)
+            return fail_device_name(argument, "undefined", working_);
+        const std::int32_t a = state_.nodes->node_index(before.c_str(2));
+        const std::int32_t b = state_.nodes->node_index(before.c_str(3));
+        probe = std::make_unique<vrn_vprobe>(name, a, b);
+    }
+    const auto slot = static_cast<std::size_t>(circuit_.vprobe_count);
+    if (slot >= circuit_.vprobes.size())
+        return fail_changed_file(working_);
+    probe->circuit = &circuit_;
+    circuit_.vprobes[slot] = std::move(probe);
+    ++circuit_.vprobe_count;
+    return true;
+}
+
+bool netlist_reader::add_iprobe(const char* name, const char* argument)
+{
+    if (circuit_.find_iprobe(name) >= 0)
+        return fail_device_name(name, "redefined", working_);
+    if (circuit_.find_element(argument) < 0)
+        return fail_device_name(argument, "undefined", working_);
+    const auto slot = static_cast<std::size_t>(circuit_.iprobe_count);
+    if (slot >= circuit_.iprobes.size())
+        return fail_changed_file(working_);
+    auto probe = std::make_unique<vrn_iprobe>(name, argument);
+    probe->circuit = &circuit_;
+    circuit_.iprobes[slot] = std::move(probe);
+    ++circuit_.iprobe_count;
+    return true;
+}
+
+// ".TRAN step stop [start [max_step]]"; a missing value reads as 0.
+bool netlist_reader::apply_tran(const line_words& words)
+{
+    if (words.count < 3)
+        return fail_invalid_data(working_);
+    circuit_.tran_spare = 0;
+    circuit_.tran_step = parse_value(words.c_str(2));
+    circuit_.tran_stop = parse_value(words.c_str(3));
+    circuit_.tran_start = parse_value(words.c_str(4));
+    circuit_.tran_max_step = parse_value(words.c_str(5));
+    return true;
+}
+
+// ---- Finishing steps ----
+
+bool netlist_reader::finish()
+{
+    file_.reset();
+    if (state_.sph_form) {
+        if (!resolve_switch_controls(circuit_))
+            return false;
+        // Control-source messages quote the switch's full line, not the reduced form.
+        const bool reduced = circuit_.reduced_line_form;
+        circuit_.reduced_line_form = false;
+        const bool controls_found = check_control_sources(circuit_);
+        circuit_.reduced_line_form = reduced;
+        if (!controls_found)
+            return false;
+    }
+    g_temperature = circuit_.temperature;
+    g_nominal_temperature = circuit_.nominal_temperature;
+    circuit_.host_source_types = false;
+    return circuit_.check_models();
+}
+
+template <typename Slots>
+int find_by_name(const Slots& slots, const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->name == name)
+            return static_cast<int>(i);
     return -1;
 }
 
-int vrn_circuit::find_vprobe(const char*) const
+}  // namespace
+
+bool vrn_circuit::read_netlist(const char* extension)
 {
-    return -1;
+    netlist_reader reader(*this, extension);
+    if (!reader.open() || !reader.count_pass() || !reader.lay_out_tables())
+        return false;
+    return reader.element_pass() && reader.statement_pass() && reader.finish();
 }
 
-int vrn_circuit::find_iprobe(const char*) const
+int vrn_circuit::find_element(const char* name) const
 {
-    return -1;
+    return find_by_name(elements, name);
+}
+
+int vrn_circuit::find_vprobe(const char* name) const
+{
+    return find_by_name(vprobes, name);
+}
+
+int vrn_circuit::find_iprobe(const char* name) const
+{
+    return find_by_name(iprobes, name);
 }

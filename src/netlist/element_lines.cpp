@@ -1,0 +1,499 @@
+#include "netlist/element_lines.h"
+
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "circuit/text.h"
+#include "elements/elements.h"
+#include "netlist/netlist_messages.h"
+
+std::int64_t element_counts::elements() const
+{
+    return inductors + current_sources + vccs + diodes + switches + resistors_and_bars + capacitors +
+           voltage_sources;
+}
+
+netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), sph_form(sph)
+{
+    for (const std::string& spec : circuit.winding_specs) {
+        const line_words first = split_words(spec.c_str(), 1);
+        host_windings.push_back(first[1]);
+    }
+    winding_named.assign(host_windings.size(), 0);
+    winding_slot.assign(host_windings.size(), -1);
+}
+
+std::int32_t netlist_read_state::winding_of(const char* name) const
+{
+    for (std::size_t i = 0; i < host_windings.size(); ++i)
+        if (compare_names(name, host_windings[i].c_str()) == 0)
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+void netlist_read_state::lay_out_regions()
+{
+    const std::int64_t sizes[region_count] = {
+        counts.windings,
+        counts.current_sources,
+        counts.vccs,
+        counts.inductors - counts.windings,
+        counts.diodes,
+        counts.switches,
+        counts.resistors_and_bars,
+        counts.capacitors,
+        counts.voltage_sources,
+    };
+    std::int32_t start = 0;
+    for (int r = 0; r < region_count; ++r) {
+        regions[r].start = start;
+        regions[r].size = static_cast<std::int32_t>(sizes[r]);
+        regions[r].used = 0;
+        start += regions[r].size;
+    }
+    std::int32_t next = 0;
+    for (std::size_t i = 0; i < winding_named.size(); ++i)
+        winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
+    circuit.winding_hosts.assign(static_cast<std::size_t>(counts.windings), -1);
+    for (std::size_t i = 0; i < winding_slot.size(); ++i)
+        if (winding_slot[i] >= 0 && winding_slot[i] < counts.windings)
+            circuit.winding_hosts[static_cast<std::size_t>(winding_slot[i])] = static_cast<std::int32_t>(i);
+    nodes = std::make_unique<node_name_table>(static_cast<std::int32_t>(counts.elements()));
+}
+
+// ---- Counting pass ----
+
+bool count_element_line(netlist_read_state& state, const line_words& words, const char* line)
+{
+    if (words.count < 4)
+        return fail_invalid_data(line);
+    const std::string& name = words[1];
+    if (name.size() < 2)
+        return fail_device_name(name.c_str(), "invalid", line);
+    // A winding marker needs a name whose second character cannot start a value.
+    if (words.count >= 5 && is_number_start(name[1]) && compare_names(words.c_str(5), "WINDING") == 0)
+        return fail_device_name(name.c_str(), "invalid", line);
+
+    element_counts& counts = state.counts;
+    const std::int32_t winding = state.winding_of(name.c_str());
+    if (winding >= 0) {
+        ++counts.windings;
+        state.winding_named[static_cast<std::size_t>(winding)] = 1;
+    }
+    // An sph current source with the exact word DC only marks its nodes.
+    if (state.sph_form && name[0] == 'I' && words[4] == "DC")
+        return true;
+
+    switch (name[0]) {
+        case 'B':
+        case 'R':
+            ++counts.resistors_and_bars;
+            break;
+        case 'C':
+            ++counts.capacitors;
+            break;
+        case 'D':
+            ++counts.diodes;
+            break;
+        case 'G':
+            ++counts.vccs;
+            break;
+        case 'I':
+            ++counts.current_sources;
+            break;
+        case 'K':
+            ++counts.couplings;
+            break;
+        case 'L':
+            ++counts.inductors;
+            break;
+        case 'S':
+        case 'W':
+            ++counts.switches;
+            break;
+        case 'V':
+            ++counts.voltage_sources;
+            break;
+        default:
+            // Lower-case letters, subcircuit calls and every other kind.
+            return fail_device_name(name.c_str(), "unsupported", line);
+    }
+    if (state.sph_form) {
+        // The control sources the element pass generates.
+        if (name[0] == 'W' && name[1] == 'W')
+            ++counts.voltage_sources;
+        else if ((name[0] == 'S' && name[1] == 'S') || name[0] == 'G')
+            ++counts.current_sources;
+    }
+    return true;
+}
+
+// ---- Element pass ----
+
+namespace {
+
+// One element line under construction.
+struct element_line {
+    netlist_read_state& state;
+    const line_words& words;
+    const char* working;  // after substitution: values and texts are taken from here
+    const char* line;     // as read: messages quote this
+    std::int32_t a = 0;   // node numbers of words 2 and 3
+    std::int32_t b = 0;
+};
+
+// Puts element into the next free slot of region; fails when the region is full,
+// which only a file changed since the counting pass can cause.
+bool place(element_line& l, element_region region, std::unique_ptr<vrn_element> element)
+{
+    region_slots& slots = l.state.regions[region];
+    vrn_circuit& circuit = l.state.circuit;
+    const std::int64_t slot = static_cast<std::int64_t>(slots.start) + slots.used;
+    if (slots.used >= slots.size || slot >= static_cast<std::int64_t>(circuit.elements.size()))
+        return fail_changed_file(l.line);
+    ++slots.used;
+    element->circuit = &circuit;
+    circuit.elements[static_cast<std::size_t>(slot)] = std::move(element);
+    return true;
+}
+
+// The text of word k to the end of the working line; empty when there is none.
+const char* text_from(const element_line& l, int k)
+{
+    const char* text = token_at(l.working, k - 1);
+    return text ? text : "";
+}
+
+// A switch starts on when the rest of the line from word 7 is exactly "ON".
+double switch_state_from_word7(const element_line& l)
+{
+    const char* rest = token_at(l.working, 6);
+    return rest != nullptr && compare_names(rest, "ON") == 0 ? 1.0 : 0.0;
+}
+
+// The next generated control source name, "IC%d" or "VC%d".
+std::string next_control_name(element_line& l, char letter)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "%cC%d", letter, static_cast<int>(l.state.control_counter));
+    if (l.state.control_counter < std::numeric_limits<std::int32_t>::max())
+        ++l.state.control_counter;
+    return name;
+}
+
+// A generated 0 A or 0 V control source between c+ and c-, whose nodes join the
+// circuit's node table.
+bool place_control_source(element_line& l, const std::string& name, std::int32_t cp, std::int32_t cn)
+{
+    const element_region region = name[0] == 'V' ? region_voltage_sources : region_current_sources;
+    if (!place(l, region, std::make_unique<vrn_source>(name.c_str(), cp, cn, 0.0)))
+        return false;
+    return l.state.circuit.add_nodes(cp, cn);
+}
+
+// The control node pair of words 4 and 5; false with the invalid-data message
+// when the node-name table refuses either.
+bool control_nodes(element_line& l, std::int32_t& cp, std::int32_t& cn)
+{
+    cp = l.state.nodes->node_index(l.words.c_str(4));
+    cn = l.state.nodes->node_index(l.words.c_str(5));
+    if (cp == -1 || cn == -1)
+        return fail_invalid_data(l.line);
+    return true;
+}
+
+// Value and IC= of an R, L or C line: word 4 must be positive, and an "IC=" in
+// word 5 gives the initial value from its fourth character on.
+bool positive_value(element_line& l, double& value, double& initial)
+{
+    value = parse_value(l.words.c_str(4));
+    if (!(value > 0))
+        return fail_zero_value(l.line);
+    const std::string& fifth = l.words[5];
+    if (fifth.find("IC=") != std::string::npos)
+        initial = parse_value(fifth.c_str() + 3);
+    return true;
+}
+
+bool build_resistor(element_line& l)
+{
+    const double value = parse_value(l.words.c_str(4));
+    if (!(value > 0))
+        return fail_zero_value(l.line);
+    return place(l, region_resistors,
+                 std::make_unique<vrn_resistor>(l.words.c_str(1), l.a, l.b, value, nullptr, 0.0));
+}
+
+bool build_inductor(element_line& l)
+{
+    double value = 0;
+    double initial = 0;
+    if (!positive_value(l, value, initial))
+        return false;
+    const char* name = l.words.c_str(1);
+    netlist_read_state& state = l.state;
+    const std::int32_t winding = state.winding_of(name);
+    if (winding < 0) {
+        // An inductor marked WINDING that stands for no host winding carries no
+        // inductance of its own.
+        if (compare_names(l.words.c_str(5), "WINDING") == 0)
+            value = 0;
+        return place(l, region_inductors,
+                     std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, initial));
+    }
+    // A winding's initial current comes from the host, not from an IC= here.
+    const std::int32_t slot = state.winding_slot[static_cast<std::size_t>(winding)];
+    vrn_circuit& circuit = state.circuit;
+    if (slot < 0 || slot >= state.regions[region_windings].size)
+        return fail_changed_file(l.line);
+    auto& target = circuit.elements[static_cast<std::size_t>(slot)];
+    // Two lines for one winding (their names differ only in case) would share
+    // the slot.
+    if (target)
+        return fail_device_name(name, "redefined", l.line);
+    target = std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, 0.0);
+    target->circuit = &circuit;
+    ++state.regions[region_windings].used;
+    if (static_cast<std::size_t>(winding) < circuit.winding_found.size())
+        circuit.winding_found[static_cast<std::size_t>(winding)] = 1;
+    return true;
+}
+
+bool build_capacitor(element_line& l)
+{
+    double value = 0;
+    double initial = 0;
+    if (!positive_value(l, value, initial))
+        return false;
+    return place(l, region_capacitors,
+                 std::make_unique<vrn_capacitor>(l.words.c_str(1), l.a, l.b, value, nullptr, initial));
+}
+
+bool build_diode(element_line& l)
+{
+    double area = 1;
+    if (is_number_start(l.words[5].c_str()[0]))
+        area = parse_value(l.words.c_str(5));
+    if (!(area > 0))
+        return fail_zero_value(l.line);
+    return place(l, region_diodes,
+                 std::make_unique<vrn_diode>(l.words.c_str(1), l.a, l.b, area, l.words.c_str(4), 0.0));
+}
+
+bool build_bar(element_line& l)
+{
+    if (l.words.count < 5)
+        return fail_invalid_data(l.line);
+    const double position = parse_value(l.words.c_str(4));
+    return place(l, region_resistors,
+                 std::make_unique<vrn_bar>(l.words.c_str(1), l.a, l.b, position, l.words.c_str(5), 0.0));
+}
+
+bool build_coupling(element_line& l)
+{
+    vrn_circuit& circuit = l.state.circuit;
+    const double coefficient = parse_value(l.words.c_str(4));
+    const std::size_t slot = static_cast<std::size_t>(l.state.couplings_used);
+    if (slot >= circuit.couplings.size())
+        return fail_changed_file(l.line);
+    auto coupling =
+        std::make_unique<vrn_coupling>(l.words.c_str(1), l.words.c_str(2), l.words.c_str(3), coefficient);
+    coupling->circuit = &circuit;
+    circuit.couplings[slot] = std::move(coupling);
+    ++l.state.couplings_used;
+    return true;
+}
+
+bool build_vccs(element_line& l)
+{
+    if (l.words.count < 6)
+        return fail_invalid_data(l.line);
+    const double gain = parse_value(l.words.c_str(6));
+    if (gain == 0)
+        return fail_zero_value(l.line);
+    std::int32_t cp = 0;
+    std::int32_t cn = 0;
+    if (!control_nodes(l, cp, cn))
+        return false;
+    if (!place(l, region_vccs, std::make_unique<vrn_vccs>(l.words.c_str(1), l.a, l.b, cp, cn, gain)))
+        return false;
+    if (!l.state.sph_form)
+        return true;
+    return place_control_source(l, next_control_name(l, 'I'), cp, cn);
+}
+
+bool build_source(element_line& l)
+{
+    const char* name = l.words.c_str(1);
+    const element_region region = name[0] == 'V' ? region_voltage_sources : region_current_sources;
+    if (!place(l, region, std::make_unique<vrn_source>(name, l.a, l.b, 0.0)))
+        return false;
+    const region_slots& slots = l.state.regions[region];
+    vrn_element& source = *l.state.circuit.elements[static_cast<std::size_t>(slots.start + slots.used - 1)];
+    const char* text = text_from(l, 4);
+    if (!source.parse_model(text))
+        return fail_invalid_data(l.line);
+    // A current source connects the ground only when its text is not "DC 0".
+    if (!l.state.ground_found && std::strstr(text, "DC 0") == nullptr && (l.a == 0 || l.b == 0))
+        l.state.ground_found = true;
+    return true;
+}
+
+bool build_vswitch(element_line& l)
+{
+    if (l.words.count < 6)
+        return fail_invalid_data(l.line);
+    const double state = switch_state_from_word7(l);
+    const char* model = l.words.c_str(6);
+    if (l.state.sph_form && l.words[1][1] != 'S') {
+        // Word 4 names the controller, word 5 its polarity: resolved once every
+        // element and voltage probe exists. Until then the name holds the line.
+        return place(l, region_switches,
+                     std::make_unique<vrn_vswitch>(l.working, l.a, l.b, -1, -1, model, state));
+    }
+    std::int32_t cp = 0;
+    std::int32_t cn = 0;
+    if (!control_nodes(l, cp, cn))
+        return false;
+    if (!place(l, region_switches,
+               std::make_unique<vrn_vswitch>(l.words.c_str(1), l.a, l.b, cp, cn, model, state)))
+        return false;
+    if (!l.state.sph_form)
+        return true;
+    return place_control_source(l, next_control_name(l, 'I'), cp, cn);
+}
+
+bool build_iswitch(element_line& l)
+{
+    if (l.words.count < 5)
+        return fail_invalid_data(l.line);
+    const char* name = l.words.c_str(1);
+    if (l.state.sph_form && l.words[1][1] == 'W') {
+        // Controlled by a generated 0 V source between words 4 and 5.
+        std::int32_t cp = 0;
+        std::int32_t cn = 0;
+        if (!control_nodes(l, cp, cn))
+            return false;
+        const double state = switch_state_from_word7(l);
+        const std::string control = next_control_name(l, 'V');
+        if (!place(l, region_switches,
+                   std::make_unique<vrn_iswitch>(name, l.a, l.b, control.c_str(), l.words.c_str(6), state)))
+            return false;
+        return place_control_source(l, control, cp, cn);
+    }
+    const double state = compare_names(l.words.c_str(6), "ON") == 0 ? 1.0 : 0.0;
+    return place(l, region_switches,
+                 std::make_unique<vrn_iswitch>(name, l.a, l.b, l.words.c_str(4), l.words.c_str(5), state));
+}
+
+bool build_by_letter(element_line& l)
+{
+    switch (l.words[1][0]) {
+        case 'R':
+            return build_resistor(l);
+        case 'L':
+            return build_inductor(l);
+        case 'C':
+            return build_capacitor(l);
+        case 'D':
+            return build_diode(l);
+        case 'B':
+            return build_bar(l);
+        case 'K':
+            return build_coupling(l);
+        case 'G':
+            return build_vccs(l);
+        case 'I':
+            // The sph marker line: its nodes are registered, nothing is built.
+            if (l.state.sph_form && l.words[4] == "DC")
+                return true;
+            return build_source(l);
+        case 'V':
+            return build_source(l);
+        case 'S':
+            return build_vswitch(l);
+        case 'W':
+            return build_iswitch(l);
+        default:
+            // The counting pass refused every other first character.
+            return fail_device_name(l.words.c_str(1), "unsupported", l.line);
+    }
+}
+
+}  // namespace
+
+bool build_element_line(netlist_read_state& state, const line_words& words, const char* working,
+                        const char* line)
+{
+    if (words.count < 4)
+        return fail_invalid_data(line);
+    element_line l{state, words, working, line};
+    const char letter = words[1][0];
+    if (letter != 'K') {
+        // Coupling lines name inductors, not nodes.
+        l.a = state.nodes->node_index(words.c_str(2));
+        l.b = state.nodes->node_index(words.c_str(3));
+        if (l.a == -1 || l.b == -1 || l.a == l.b)
+            return fail_invalid_data(line);
+        if (!state.circuit.add_nodes(l.a, l.b))
+            return false;
+        if (!state.ground_found && letter != 'I' && (l.a == 0 || l.b == 0))
+            state.ground_found = true;
+    }
+    if (state.circuit.find_element(words.c_str(1)) >= 0)
+        return fail_device_name(words.c_str(1), "redefined", line);
+    if (words[1].size() < 2)
+        return fail_device_name(words.c_str(1), "invalid", line);
+    return build_by_letter(l);
+}
+
+// ---- Finishing steps of the sph form ----
+
+bool resolve_switch_controls(vrn_circuit& circuit)
+{
+    for (auto& element : circuit.elements) {
+        if (!element || element->name.empty() || element->name[0] != 'S' || element->control_node_pos() >= 0)
+            continue;
+        // Copy the stored line first: the element's name changes below.
+        const std::string stored = element->name;
+        const line_words words = split_words(stored.c_str(), 5);
+        const vrn_element* controller = nullptr;
+        const int e = circuit.find_element(words.c_str(4));
+        if (e >= 0) {
+            controller = circuit.elements[static_cast<std::size_t>(e)].get();
+        } else {
+            const int p = circuit.find_vprobe(words.c_str(4));
+            if (p >= 0)
+                controller = circuit.vprobes[static_cast<std::size_t>(p)].get();
+        }
+        if (controller == nullptr)
+            return fail_device_name(words.c_str(4), "undefined", stored.c_str());
+        std::int32_t cp = controller->node1;
+        std::int32_t cn = controller->node2;
+        if (compare_names(words.c_str(5), "NEG") == 0)
+            std::swap(cp, cn);
+        element->name = words[1];
+        element->set_control_node_pos(cp);
+        element->set_control_node_neg(cn);
+    }
+    return true;
+}
+
+bool check_control_sources(vrn_circuit& circuit)
+{
+    for (auto& element : circuit.elements) {
+        if (!element || element->name.empty() || element->name[0] != 'W')
+            continue;
+        double source_term = 0;
+        double coefficient = 0;
+        if (!element->evaluate(source_term, coefficient)) {
+            std::string written;
+            element->write_line(written);
+            return fail("Error in netlist file.\nInvalid control source in line: \n%s", written.c_str());
+        }
+    }
+    return true;
+}

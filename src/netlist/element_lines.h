@@ -1,0 +1,105 @@
+// Element lines of a netlist: what the counting pass checks and counts for each,
+// what the element pass builds, and the finishing steps of the sph form.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netlist/netlist_words.h"
+#include "netlist/node_names.h"
+
+class vrn_circuit;
+class vrn_element;
+
+// The regions of the element table, in their fixed block order.
+enum element_region : int {
+    region_windings,
+    region_current_sources,  // sph control sources of G and SS lines included
+    region_vccs,
+    region_inductors,  // inductors that stand for no host winding
+    region_diodes,
+    region_switches,
+    region_resistors,  // resistors and commutator bars
+    region_capacitors,
+    region_voltage_sources,  // sph control sources of WW lines included
+    region_count,
+};
+
+// One region: its first slot, its size and the slots filled so far.
+struct region_slots {
+    std::int32_t start = 0;
+    std::int32_t size = 0;
+    std::int32_t used = 0;
+};
+
+// What the counting pass counts. Wide counters, so no file can overflow them;
+// the layout refuses a total that does not fit the table's int32 count.
+struct element_counts {
+    std::int64_t windings = 0;   // L lines naming a host winding (W)
+    std::int64_t inductors = 0;  // every L line, windings included (L)
+    std::int64_t current_sources = 0;
+    std::int64_t vccs = 0;
+    std::int64_t diodes = 0;
+    std::int64_t switches = 0;
+    std::int64_t resistors_and_bars = 0;
+    std::int64_t capacitors = 0;
+    std::int64_t voltage_sources = 0;
+    std::int64_t couplings = 0;
+    std::int64_t vprobes = 0;
+    std::int64_t iprobes = 0;
+
+    // N: the slots of the element table (couplings and probes are not elements).
+    std::int64_t elements() const;
+};
+
+// Everything the element lines of one read share; it lives as long as the call
+// of read_netlist.
+struct netlist_read_state {
+    netlist_read_state(vrn_circuit& circuit, bool sph_form);
+
+    // The host winding whose descriptor's first word equals name (ignoring
+    // case), the first in host order; -1 when name stands for no winding.
+    std::int32_t winding_of(const char* name) const;
+
+    // Sizes the regions from the counts and gives each host winding named in the
+    // file its slot. Windings take slots 0 to W-1 in host order, so host winding
+    // i is in slot i whenever the windings found are the first W of the host's
+    // list; when a winding missing from the file comes before one that is
+    // present, the ones present close up and keep their host order.
+    void lay_out_regions();
+
+    vrn_circuit& circuit;
+    bool sph_form;
+    element_counts counts;
+    std::vector<std::string> host_windings;   // first word of each winding descriptor
+    std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
+    std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
+    region_slots regions[region_count];
+    std::unique_ptr<node_name_table> nodes;  // made by the layout, capacity N
+    std::int32_t couplings_used = 0;         // coupling slots filled
+    bool ground_found = false;               // set by the ground rule
+    std::int32_t control_counter = 0;        // numbers the sph control sources IC%d and VC%d
+};
+
+// Counting pass: validates one element line and counts it, or fails with a
+// message quoting line (the line as read).
+bool count_element_line(netlist_read_state& state, const line_words& words, const char* line);
+
+// Element pass: builds the element of one line into the next slot of its region
+// (a winding into its own slot), numbers its nodes and records them in the
+// circuit's node table. working is the line after substitution, line the line as
+// read, which messages quote.
+bool build_element_line(netlist_read_state& state, const line_words& words, const char* working,
+                        const char* line);
+
+// sph form: switches that name their controller carry their whole line as name
+// until this step takes the controller's nodes (an element, or else a voltage
+// probe) and gives the switch its short name.
+bool resolve_switch_controls(vrn_circuit& circuit);
+
+// sph form: every current-controlled switch must find its control source; the
+// caller clears reduced_line_form around this so the message quotes the switch's
+// full line.
+bool check_control_sources(vrn_circuit& circuit);
