@@ -1,0 +1,155 @@
+#include "circuit/import_driver.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+#include "elements/element.h"
+
+namespace {
+
+// Copies a message into the caller's buffer, cut to 511 characters.
+void copy_message(char* error_text, const char* message) noexcept
+{
+    std::size_t n = 0;
+    while (n < k_text_max && message[n] != '\0') {
+        error_text[n] = message[n];
+        ++n;
+    }
+    error_text[n] = '\0';
+}
+
+// Refuses the path with one of the path messages, which only the caller sees.
+bool refuse_path(char* error_text, const char* message) noexcept
+{
+    copy_message(error_text, message);
+    return false;
+}
+
+// Hands the failure of a reader or check on to the caller.
+bool report_failure(char* error_text) noexcept
+{
+    if (g_error_text[0] == '\0')
+        fail("%s", k_silent_failure_message);
+    copy_message(error_text, g_error_text);
+    return false;
+}
+
+// The length of a text handed in by the host, but never more than limit: the
+// bytes past the limit are not read.
+std::size_t bounded_length(const char* text, std::size_t limit) noexcept
+{
+    std::size_t n = 0;
+    while (n < limit && text[n] != '\0')
+        ++n;
+    return n;
+}
+
+bool is_space(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads one data line of the source-type file: a name and an integer, as a C
+// "%s %d" scan reads them; words after the integer are ignored. False when the
+// line has fewer than the two fields. An integer beyond the int32 range is taken
+// as the nearest int32 value.
+bool parse_source_type_line(const char* line, char (&name)[k_text_size], std::int32_t& type) noexcept
+{
+    const char* p = line;
+    while (is_space(*p))
+        ++p;
+    const char* word = p;
+    while (*p != '\0' && !is_space(*p))
+        ++p;
+    if (p == word)
+        return false;
+    copy_field(name, std::string_view(word, static_cast<std::size_t>(p - word)));
+
+    char* end = nullptr;
+    const long long value = std::strtoll(p, &end, 10);
+    if (end == p)
+        return false;
+    if (value > INT32_MAX)
+        type = INT32_MAX;
+    else if (value < INT32_MIN)
+        type = INT32_MIN;
+    else
+        type = static_cast<std::int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_text)
+{
+    clear_error();
+    if (bounded_length(path, k_text_size) > k_text_max)
+        return refuse_path(error_text, k_path_too_long_message);
+
+    const char* file = path_file_part(path);
+    circuit.circuit_dir.assign(path, static_cast<std::size_t>(file - path));
+    const char* dot = path_extension(file);
+    if (dot == nullptr) {
+        circuit.circuit_base = file;
+        return refuse_path(error_text, k_no_extension_message);
+    }
+    circuit.circuit_base.assign(file, static_cast<std::size_t>(dot - file));
+
+    const std::string_view extension(dot);
+    bool read = false;
+    if (extension == ".ckt") {
+        read = circuit.read_schematic_file();
+        if (read)
+            read = circuit.read_source_types();
+    } else if (extension == ".spi") {
+        read = circuit.read_netlist("spi");
+    } else if (extension == ".sph") {
+        read = circuit.read_netlist("sph");
+    } else {
+        return refuse_path(error_text, k_unsupported_extension_message);
+    }
+    if (!read)
+        return report_failure(error_text);
+
+    circuit.renumber_nodes();
+    if (!circuit.check_connections() || !circuit.check_source_loops() || !circuit.build_loops())
+        return report_failure(error_text);
+
+    clear_error();
+    return true;
+}
+
+bool vrn_circuit::read_source_types()
+{
+    const std::string path = circuit_dir + circuit_base + ".src";
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return true;
+
+    char line[k_text_size];
+    char name[k_text_size];
+    while (read_line(file, line) != nullptr) {
+        if (std::strcmp(line, "E_SrcType") == 0)
+            break;
+        std::int32_t type = 0;
+        if (!parse_source_type_line(line, name, type))
+            continue;
+        for (const auto& element : elements) {
+            if (element && element->source_type() != 0 && compare_names(element->name.c_str(), name) == 0) {
+                element->set_source_type(type);
+                break;
+            }
+        }
+    }
+    std::fclose(file);
+    return true;
+}

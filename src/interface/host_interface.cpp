@@ -1,0 +1,309 @@
+#include "interface/host_interface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "circuit/fixed_text.h"
+#include "circuit/import_driver.h"
+#include "circuit/text.h"
+#include "elements/element.h"
+#include "elements/probes.h"
+#include "interface/host_arrays.h"
+
+namespace {
+
+// A name written by the host into a 512-byte field: read no further than the
+// field, and at most 511 characters of it.
+std::string_view host_name(const char (&field)[k_text_size]) noexcept
+{
+    std::size_t n = 0;
+    while (n < k_text_max && field[n] != '\0')
+        ++n;
+    return std::string_view(field, n);
+}
+
+// Copies a message into the caller's buffer (when there is one), cut to 511 characters.
+void copy_message(char* error_text, const char* message) noexcept
+{
+    if (error_text == nullptr)
+        return;
+    std::size_t n = 0;
+    while (n < k_text_max && message[n] != '\0') {
+        error_text[n] = message[n];
+        ++n;
+    }
+    error_text[n] = '\0';
+}
+
+// A count the record keeps, as a bound on a table that may be shorter.
+std::size_t bound(std::size_t table_size, std::int32_t count) noexcept
+{
+    return std::min<std::size_t>(table_size, static_cast<std::size_t>(std::max<std::int32_t>(count, 0)));
+}
+
+// The elements in slots first to last - 1 that hold an element, in element order.
+// A failed import may leave slots empty or counts ahead of the table.
+template <typename Visit>
+void for_each_element(const vrn_circuit& circuit, std::int32_t last, Visit visit)
+{
+    const std::size_t end = bound(circuit.elements.size(), last);
+    for (std::size_t i = 0; i < end; ++i) {
+        if (circuit.elements[i])
+            visit(*circuit.elements[i]);
+    }
+}
+
+// Whether GetInductorName lists an inductor of this name: not when its second
+// character starts a number (L1, L+3, L.5).
+bool is_listed_inductor(const vrn_element& element) noexcept
+{
+    return element.kind == kind_inductor && (element.name.size() < 2 || !is_number_start(element.name[1]));
+}
+
+// Hands names out as a name_entry array through the caller's pointer and count.
+void hand_out_names(const std::vector<const std::string*>& listed, name_entry** names,
+                    std::int32_t* count) noexcept
+{
+    if (listed.empty())
+        return;
+    auto* entries = static_cast<name_entry*>(allocate_host_array(listed.size(), sizeof(name_entry)));
+    if (entries == nullptr)
+        return;  // out of memory: the host sees an empty list
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        copy_field(entries[i].name, *listed[i]);
+    *names = entries;
+    *count = static_cast<std::int32_t>(listed.size());
+}
+
+// Starts a list call: releases the caller's previous array and empties the list.
+// True when there is a circuit to list from.
+bool start_list(name_entry** names, std::int32_t* count) noexcept
+{
+    if (names == nullptr || count == nullptr)
+        return false;
+    release_host_array(names);
+    *count = 0;
+    return g_circuit != nullptr;
+}
+
+template <typename Probe>
+void list_probes(const std::vector<std::unique_ptr<Probe>>& probes, std::int32_t probe_count,
+                 name_entry** names, std::int32_t* count) noexcept
+{
+    try {
+        std::vector<const std::string*> listed;
+        const std::size_t end = bound(probes.size(), probe_count);
+        for (std::size_t i = 0; i < end; ++i) {
+            if (probes[i])
+                listed.push_back(&probes[i]->name);
+        }
+        hand_out_names(listed, names, count);
+    } catch (...) {
+        // Out of memory while collecting: the host sees an empty list.
+    }
+}
+
+}  // namespace
+
+void destroy_circuit() noexcept
+{
+    if (g_circuit == nullptr)
+        return;
+    // The record never closes its log itself; close it here so that no stream
+    // outlives the circuit whichever call replaces or clears it.
+    if (g_circuit->debug_log != nullptr) {
+        std::fclose(g_circuit->debug_log);
+        g_circuit->debug_log = nullptr;
+    }
+    delete g_circuit;
+    g_circuit = nullptr;
+}
+
+void initialize_windings(const winding_record* windings, std::int32_t count) noexcept
+{
+    destroy_circuit();
+    try {
+        g_circuit = new vrn_circuit("", "");
+        if (count <= 0 || windings == nullptr)
+            return;
+        vrn_circuit& circuit = *g_circuit;
+        const auto n = static_cast<std::size_t>(count);
+        circuit.winding_specs.reserve(n);
+        circuit.winding_found.assign(n, 0);
+        circuit.winding_non_strand.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const winding_record& record = windings[i];
+            const std::string name(host_name(record.name));
+            circuit.winding_specs.push_back(cut_text(format_text(
+                "L%s IC=%G %d", name.c_str(), record.initial_current, static_cast<int>(record.tag))));
+            circuit.winding_non_strand[i] = record.non_strand;
+        }
+        circuit.winding_count = count;
+    } catch (...) {
+        // Without its windings the circuit would import as if the host had none:
+        // leave no circuit at all, so that the next import is refused.
+        destroy_circuit();
+        fail("%s", k_out_of_memory_message);
+    }
+}
+
+bool import_circuit(const char* path, char* error_text) noexcept
+{
+    if (path == nullptr) {
+        if (g_error_text[0] == '\0')
+            return true;
+        copy_message(error_text, g_error_text);
+        return false;
+    }
+    if (g_circuit == nullptr) {
+        clear_error();
+        copy_message(error_text, k_coding_error_message);
+        return false;
+    }
+    // The driver writes the caller's buffer; give it one when the caller has none.
+    char scratch[k_text_size];
+    char* buffer = error_text != nullptr ? error_text : scratch;
+    try {
+        return import_circuit_file(*g_circuit, path, buffer);
+    } catch (const std::bad_alloc&) {
+        fail("%s", k_out_of_memory_message);
+    } catch (...) {
+        fail("%s", k_internal_error_message);
+    }
+    copy_message(error_text, g_error_text);
+    return false;
+}
+
+bool check_windings(winding_record* windings) noexcept
+{
+    if (g_circuit == nullptr)
+        return false;
+    const vrn_circuit& circuit = *g_circuit;
+    if (circuit.winding_specs.empty() || windings == nullptr)
+        return true;
+    const std::size_t count = bound(circuit.winding_specs.size(), circuit.winding_count);
+    for (std::size_t i = 0; i < count; ++i) {
+        winding_record& record = windings[i];
+        char name[k_text_size];
+        copy_field(name, host_name(record.name));
+        record.found = 0;
+        bool found = false;
+        for_each_element(circuit, circuit.winding_element_count, [&](const vrn_element& element) {
+            // The inductor's name without its leading "L".
+            if (!found && !element.name.empty() && compare_names(name, element.name.c_str() + 1) == 0)
+                found = true;
+        });
+        record.found = found ? 1 : 0;
+    }
+    return true;
+}
+
+void list_inductor_names(name_entry** names, std::int32_t* count) noexcept
+{
+    if (!start_list(names, count))
+        return;
+    try {
+        std::vector<const std::string*> listed;
+        for_each_element(*g_circuit, g_circuit->element_count, [&](const vrn_element& element) {
+            if (is_listed_inductor(element))
+                listed.push_back(&element.name);
+        });
+        hand_out_names(listed, names, count);
+    } catch (...) {
+        // Out of memory while collecting: the host sees an empty list.
+    }
+}
+
+bool list_source_types(source_type_record** list, std::int32_t* count) noexcept
+{
+    if (g_circuit == nullptr || list == nullptr || count == nullptr)
+        return false;
+    const vrn_circuit& circuit = *g_circuit;
+
+    // The host's previous array, bounded by what was allocated for it.
+    const source_type_record* previous = *list;
+    std::size_t previous_count = 0;
+    if (previous == nullptr)
+        *count = 0;
+    else
+        previous_count = bound(host_array_count(previous), *count);
+
+    std::vector<const vrn_element*> sources;
+    try {
+        for_each_element(circuit, circuit.element_count, [&](const vrn_element& element) {
+            if (element.source_type() != 0)
+                sources.push_back(&element);
+        });
+    } catch (...) {
+        sources.clear();
+        release_host_array(list);
+        *count = 0;
+        return false;
+    }
+    if (sources.empty()) {
+        release_host_array(list);
+        *count = 0;
+        return true;
+    }
+
+    auto* records =
+        static_cast<source_type_record*>(allocate_host_array(sources.size(), sizeof(source_type_record)));
+    if (records == nullptr) {
+        release_host_array(list);
+        *count = 0;
+        return false;
+    }
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const vrn_element& source = *sources[i];
+        copy_field(records[i].name, source.name);
+        std::int32_t type = source.source_type();
+        if (circuit.host_source_types) {
+            for (std::size_t k = 0; k < previous_count; ++k) {
+                char name[k_text_size];
+                copy_field(name, host_name(previous[k].name));
+                if (compare_names(name, records[i].name) == 0) {
+                    if (previous[k].type > 0)
+                        type = previous[k].type;
+                    break;
+                }
+            }
+        }
+        records[i].type = type;
+    }
+    release_host_array(list);
+    *list = records;
+    *count = static_cast<std::int32_t>(sources.size());
+    return circuit.host_source_types;
+}
+
+void list_current_probes(name_entry** names, std::int32_t* count) noexcept
+{
+    if (start_list(names, count))
+        list_probes(g_circuit->iprobes, g_circuit->iprobe_count, names, count);
+}
+
+void list_voltage_probes(name_entry** names, std::int32_t* count) noexcept
+{
+    if (start_list(names, count))
+        list_probes(g_circuit->vprobes, g_circuit->vprobe_count, names, count);
+}
+
+void clear_memory(void** list_a, void** list_b) noexcept
+{
+    destroy_circuit();
+    release_host_array(list_a);
+    release_host_array(list_b);
+}
+
+void clear_probe_memory(void** list_a, void** list_b) noexcept
+{
+    release_host_array(list_a);
+    release_host_array(list_b);
+}
