@@ -9,13 +9,18 @@
 
 namespace {
 
-// A temporary file holding bytes, rewound for reading.
+// A file in the test's temporary directory holding bytes, open for reading.
 struct temp_file {
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = nullptr;
     explicit temp_file(const std::string& bytes)
     {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::rewind(file);
+        const std::string path = ::testing::TempDir() + "vrn_text_test.txt";
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        file = std::fopen(path.c_str(), "rb");
+        EXPECT_NE(file, nullptr);
     }
     ~temp_file() { std::fclose(file); }
 };

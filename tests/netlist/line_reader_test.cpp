@@ -1,0 +1,178 @@
+#include "netlist/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes bytes to a file in the test's temporary directory and opens it for reading.
+std::FILE* file_holding(const std::string& bytes)
+{
+    const std::string path = ::testing::TempDir() + "vrn_line_reader_test.txt";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(in, nullptr);
+    return in;
+}
+
+// Every statement line of a netlist text, then "<end>" or "<subckt>" for the
+// way the input ended (a too-long line shows as "<long>" and its text).
+std::vector<std::string> statements_of(const std::string& bytes)
+{
+    std::FILE* file = file_holding(bytes);
+    reset_line_reader();
+    std::vector<std::string> out;
+    char buffer[512];
+    for (;;) {
+        const netlist_line result = next_netlist_line(file, buffer);
+        if (result == netlist_line::statement) {
+            out.emplace_back(buffer);
+        } else if (result == netlist_line::too_long) {
+            out.push_back("<long>" + std::string(buffer));
+        } else {
+            out.emplace_back(result == netlist_line::end_of_input ? "<end>" : "<subckt>");
+            if (result == netlist_line::subcircuit_error) {
+                EXPECT_STREQ(buffer, "Invalid .SUBCKT format");
+            }
+            break;
+        }
+    }
+    std::fclose(file);
+    return out;
+}
+
+using lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST(LineReaderTest, ContinuationsCommentsAndBlankLines)
+{
+    struct row {
+        const char* what;
+        std::string input;
+        lines expected;
+    };
+    const row rows[] = {
+        {"continuation with blank", "R1 1 2\n+ 10k\n", {"R1 1 2 10k", "<end>"}},
+        {"continuation without blank", "R1 1 2\n+10k\n", {"R1 1 210k", "<end>"}},
+        {"several continuations",
+         "V1 1 0\n+ PWL(0 0\n+ 1 1)\nR1 1 0 1\n",
+         {"V1 1 0 PWL(0 0 1 1)", "R1 1 0 1", "<end>"}},
+        {"continued comment", "* note\n+ R9 1 0 1\nR1 1 2 3\n", {"R1 1 2 3", "<end>"}},
+        {"first line continues nothing", "+R1 1 2 3\nC1 1 0 1\n", {"R1 1 2 3", "C1 1 0 1", "<end>"}},
+        {"blank lines inside a continuation", "R1 1 2\n   \n\t\r\n\n+ 5\n", {"R1 1 2 5", "<end>"}},
+        {"only first column comments", " * R1\n*R2\n", {" * R1", "<end>"}},
+        {"no final line break", "R1 1 0 5\nC1 1 0 1", {"R1 1 0 5", "C1 1 0 1", "<end>"}},
+        {"empty file", "", {"<end>"}},
+        {"only comments and blanks", "* a\n\n  \n*b", {"<end>"}},
+        {"lone plus line", "+\n", {"<end>"}},
+        {"CRLF line ends", "R1 1 2\r\n+ 3\r\n", {"R1 1 2 3", "<end>"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(statements_of(r.input), r.expected);
+    }
+}
+
+TEST(LineReaderTest, DefinitionBlocks)
+{
+    struct row {
+        const char* what;
+        std::string input;
+        lines expected;
+    };
+    const row rows[] = {
+        {"named block",
+         "R1 1 0 1\n.SUBCKT FILTER a b\nR2 a b 1\n.END\n.ends FILTER\nC1 1 0 1\n",
+         {"R1 1 0 1", "C1 1 0 1", "<end>"}},
+        {"bare ends closes all", ".subckt A\n.SUBCKT B\nR1 1 2 3\n.ENDS\nR2 1 0 1\n", {"R2 1 0 1", "<end>"}},
+        {"named ends closes inner only", ".SUBCKT A\n.SUBCKT B\n.ENDS B\nR2 1 0 1\n", {"<subckt>"}},
+        {"block open at the end", "R1 1 0 1\n.SUBCKT A\n", {"R1 1 0 1", "<subckt>"}},
+        {"stray named ends then line", "R1 1 0 1\n.ENDS X\nR2 1 0 1\n", {"R1 1 0 1", "<subckt>"}},
+        {"stray named ends at the end", ".ENDS X\n", {"<subckt>"}},
+        {"stray bare ends", ".ENDS\nR1 1 0 1\n", {"R1 1 0 1", "<end>"}},
+        {"ends continued by a name", ".SUBCKT A\n.ENDS\n+ A\nR1 1 0 1\n", {"R1 1 0 1", "<end>"}},
+        {"comment inside a block",
+         ".SUBCKT A\n* .ENDS\nR9 1 0 1\n.ENDS A\nR1 1 0 1\n",
+         {"R1 1 0 1", "<end>"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(statements_of(r.input), r.expected);
+    }
+}
+
+TEST(LineReaderTest, DeepAndUnbalancedBlocks)
+{
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 20000; ++i) {
+        open += ".SUBCKT S" + std::to_string(i) + "\n";
+        close += ".ENDS S" + std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(statements_of(open + "R1 1 0 1\n" + close + "R2 1 0 1\n"), (lines{"R2 1 0 1", "<end>"}));
+    EXPECT_EQ(statements_of(open + "R1 1 0 1\n"), (lines{"<subckt>"}));
+    EXPECT_EQ(statements_of("R1 1 0 1\n" + close), (lines{"R1 1 0 1", "<subckt>"}));
+}
+
+TEST(LineReaderTest, OverlongPhysicalLineComesInPieces)
+{
+    const std::string head = "R1 1 0 " + std::string(504, '9');  // 511 characters
+    ASSERT_EQ(head.size(), 511u);
+    EXPECT_EQ(statements_of(head + "kohm more\n+ x\n"), (lines{head, "kohm more x", "<end>"}));
+}
+
+TEST(LineReaderTest, OverlongLogicalLineIsRefusedAndReadingGoesOn)
+{
+    std::string input = "V1 1 0 PWL(\n";
+    for (int i = 0; i < 5000; ++i)
+        input += "+ " + std::to_string(i) + " 1\n";
+    input += "R1 1 0 1\n";
+    const lines got = statements_of(input);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].rfind("<long>V1 1 0 PWL( 0 1 1 1 2 1", 0), 0u);
+    EXPECT_EQ(got[0].size(), std::string("<long>").size() + 511);
+    EXPECT_EQ(got[1], "R1 1 0 1");
+    EXPECT_EQ(got[2], "<end>");
+
+    // Inside a definition block or a comment such a line is skipped quietly.
+    std::string filler;
+    for (int i = 0; i < 100; ++i)
+        filler += "+ 123456789\n";
+    EXPECT_EQ(statements_of(".SUBCKT A\nR9 1 0\n" + filler + ".ENDS\n*\n" + filler + "R1 1 0 1\n"),
+              (lines{"R1 1 0 1", "<end>"}));
+}
+
+TEST(LineReaderTest, LogicalLinesAndReset)
+{
+    std::FILE* file = file_holding("title\nR1 1 2\n+ 3\n");
+    reset_line_reader();
+    char buffer[512];
+    // Right after a reset nothing has been read ahead yet.
+    EXPECT_STREQ(read_logical_line(file, buffer), "");
+    EXPECT_STREQ(g_pending_line, "title");
+    EXPECT_STREQ(read_logical_line(file, buffer), "title");
+    bool overflow = true;
+    EXPECT_STREQ(read_logical_line(file, buffer, &overflow), "R1 1 2 3");
+    EXPECT_FALSE(overflow);
+    EXPECT_STREQ(read_logical_line(file, buffer), "");
+    EXPECT_STREQ(g_pending_line, "");
+
+    // A second pass over the rewound file starts clean only after a reset.
+    std::rewind(file);
+    read_logical_line(file, buffer);
+    read_logical_line(file, buffer);
+    EXPECT_STREQ(g_pending_line, "R1 1 2");
+    std::rewind(file);
+    reset_line_reader();
+    ASSERT_EQ(next_netlist_line(file, buffer), netlist_line::statement);
+    EXPECT_STREQ(buffer, "title");
+    std::fclose(file);
+}
