@@ -144,7 +144,6 @@ void vrn_circuit::release_read_state()
     elements.clear();
     element_count = 0;
     winding_element_count = 0;
-    winding_hosts.clear();
     couplings.clear();
     coupling_count = 0;
     vprobes.clear();

@@ -94,19 +94,6 @@ public:
     std::vector<std::uint8_t> winding_found;         // per host winding
     std::vector<std::uint8_t> winding_non_strand;    // per host winding
     std::int32_t winding_element_count = 0;          // winding inductors in slots 0..W-1
-    // Host winding index of each winding slot, written by the netlist reader;
-    // empty when slot i holds host winding i (a netlist that lacks a winding
-    // listed before one it has closes the windings up in host order).
-    std::vector<std::int32_t> winding_hosts;
-    // The host winding the inductor in winding slot k stands for. A table that
-    // does not describe the present winding slots (another reader placed them)
-    // means slot k holds host winding k.
-    std::int32_t winding_host_of(std::int32_t slot) const
-    {
-        const auto k = static_cast<std::size_t>(slot);
-        const bool mapped = winding_hosts.size() == static_cast<std::size_t>(winding_element_count);
-        return mapped && slot >= 0 && k < winding_hosts.size() ? winding_hosts[k] : slot;
-    }
 
     // ---- Log ----
     std::FILE* debug_log = nullptr;  // never opened by the library; ClearMemory closes it

@@ -57,10 +57,6 @@ void netlist_read_state::lay_out_regions()
     std::int32_t next = 0;
     for (std::size_t i = 0; i < winding_named.size(); ++i)
         winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
-    circuit.winding_hosts.assign(static_cast<std::size_t>(counts.windings), -1);
-    for (std::size_t i = 0; i < winding_slot.size(); ++i)
-        if (winding_slot[i] >= 0 && winding_slot[i] < counts.windings)
-            circuit.winding_hosts[static_cast<std::size_t>(winding_slot[i])] = static_cast<std::int32_t>(i);
     nodes = std::make_unique<node_name_table>(static_cast<std::int32_t>(counts.elements()));
 }
 
