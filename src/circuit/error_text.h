@@ -4,7 +4,10 @@
 #include <cstdarg>
 #include <string>
 
-#if defined(__GNUC__)
+#if defined(__MINGW32__)
+// The MinGW runtime's C99 formatting (__USE_MINGW_ANSI_STDIO) understands %zu and %lld.
+#define VRN_PRINTF(format_index, first_arg) __attribute__((format(gnu_printf, format_index, first_arg)))
+#elif defined(__GNUC__)
 #define VRN_PRINTF(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
 #else
 #define VRN_PRINTF(format_index, first_arg)
