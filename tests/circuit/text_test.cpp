@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,7 @@ struct temp_file {
     std::FILE* file = nullptr;
     explicit temp_file(const std::string& bytes)
     {
-        const std::string path = ::testing::TempDir() + "vrn_text_test.txt";
+        const std::string path = scratch_path("text");
         std::FILE* out = std::fopen(path.c_str(), "wb");
         EXPECT_NE(out, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), out);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,7 +14,7 @@ namespace {
 // Writes bytes to a file in the test's temporary directory and opens it for reading.
 std::FILE* file_holding(const std::string& bytes)
 {
-    const std::string path = ::testing::TempDir() + "vrn_line_reader_test.txt";
+    const std::string path = scratch_path("line-reader");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
