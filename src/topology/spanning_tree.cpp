@@ -84,8 +84,13 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
         const std::size_t column = static_cast<std::size_t>(j);
         const vrn_element* element =
             column < circuit.elements.size() ? circuit.elements[column].get() : nullptr;
-        end_a[column] = row_of(column, element ? element->node1 : -1, 1);
         end_b[column] = row_of(column, element ? element->node2 : -1, -1);
+        // Both ends on one node: the -1 of the second end overwrote the +1 of
+        // the first, and the first end lies on the same node.
+        if (element && element->node1 == element->node2 && end_b[column] == element->node2)
+            end_a[column] = end_b[column];
+        else
+            end_a[column] = row_of(column, element ? element->node1 : -1, 1);
     }
 }
 
@@ -115,9 +120,15 @@ bool vrn_circuit::check_source_loops()
     // and bars, switches, diodes, other inductors, controlled sources, and the
     // windings last, so a winding becomes a link whenever the circuit allows.
     // A current source never joins the tree.
-    node_groups groups(static_cast<std::size_t>(node_count < 0 ? 0 : node_count) + 1);
+    const std::int32_t past_last = node_count < 0 ? 0 : node_count;
+    node_groups groups(static_cast<std::size_t>(past_last) + 1);
     for (std::int32_t i = columns - 1; i >= 0; --i) {
         if (kind_of(i) == kind_current_source)
+            continue;
+        // An end without a row in the matrix lies on no node of the circuit and
+        // joins nothing; the cut-set check then refuses the element.
+        if (end_a[static_cast<std::size_t>(i)] == past_last ||
+            end_b[static_cast<std::size_t>(i)] == past_last)
             continue;
         if (groups.join(end_a[static_cast<std::size_t>(i)], end_b[static_cast<std::size_t>(i)]))
             tree_flags[static_cast<std::size_t>(i)] = 1;

@@ -21,9 +21,11 @@ bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int
 
 // The two ends of every element as node indices: end_a[j] is the row of the
 // incidence matrix that holds +1 in column j, end_b[j] the row that holds -1 (the
-// element's node1 and node2). A column without such an entry, as an element with
-// a node outside the node table leaves behind, gets node_count, a label that no
-// node carries, so that the element can never be joined to the ground.
+// element's node1 and node2). An element with both ends on one node keeps only
+// the -1 in its column; both its ends are that node, so it closes no loop. A
+// column without such an entry, as an element with a node outside the node table
+// leaves behind, gets node_count, a label that no node carries; the tree check
+// never takes such an element and refuses the circuit.
 void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a,
                     std::vector<std::int32_t>& end_b);
 
