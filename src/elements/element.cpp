@@ -58,12 +58,14 @@ bool vrn_element::evaluate(double& source_term, double& coefficient)
     return true;
 }
 
-void vrn_element::write_model(std::string&)
+void vrn_element::write_model(std::string& out)
 {
+    out.clear();
 }
 
-void vrn_element::write_line(std::string&)
+void vrn_element::write_line(std::string& out)
 {
+    out.clear();
 }
 
 std::int32_t vrn_element::source_type() const

@@ -49,9 +49,11 @@ public:
     virtual bool parse_model(const char* text);
     // 6: the branch relation v = coefficient * i + source_term for the present step.
     virtual bool evaluate(double& source_term, double& coefficient);
-    // 7: the model as text (a .MODEL statement, or a source's waveform), replacing out.
+    // 7: the model as text (a .MODEL statement, or a source's waveform), replacing out;
+    // an element without a model text leaves out empty.
     virtual void write_model(std::string& out);
-    // 8: the element as one netlist line without terminator, replacing out.
+    // 8: the element as one netlist line without terminator, replacing out; the
+    // base leaves out empty.
     virtual void write_line(std::string& out);
     // 9-10: the abscissa a waveform source follows; 0 for every other element.
     virtual std::int32_t source_type() const;

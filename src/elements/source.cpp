@@ -53,6 +53,15 @@ bool is_waveform_keyword(const char* keyword)
            std::strcmp(keyword, "SIN") == 0;
 }
 
+// x rounded to a stored double. A 32-bit x87 build keeps quotients in wider
+// registers, where 1/0.05 lies just below 20; the period test must see the
+// double that the arithmetic gives.
+double as_stored(double x)
+{
+    volatile double stored = x;
+    return stored;
+}
+
 // True when a period p is a whole number of degrees from 10 on that divides a
 // full turn: such a waveform is taken to follow the position.
 bool is_position_period(double p)
@@ -214,9 +223,9 @@ bool vrn_source::parse_model(const char* text)
     if (waveform == waveform_pulse)
         period = points[6];
     else if (waveform == waveform_pwl)
-        period = points[static_cast<std::size_t>(point_count - 2)] - points[0];
+        period = as_stored(points[static_cast<std::size_t>(point_count - 2)] - points[0]);
     else if (waveform == waveform_sin && points[2] != 0)
-        period = 1 / points[2];
+        period = as_stored(1 / points[2]);
     if (is_position_period(period) && type_code == source_time)
         type_code = source_position;
     return true;

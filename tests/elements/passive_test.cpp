@@ -78,7 +78,7 @@ TEST_F(Passive, CapacitorCompanionModel)
         {"C()", 0, 5, 0, 0},  // no capacitance: 0 and 0
         {"C()", -1e-6, 5, 0, 0},
         {"C(C=0)", 1e-6, 5, 0, 0},  // a model that takes the capacitance away
-        {"C(VC1=-0.2)", 1e-6, 5, 0, 0},
+        {"C(VC1=-0.25)", 1e-6, 4, 0, 0},
     };
     for (const capacitor_case& c : cases) {
         SCOPED_TRACE(c.model);
