@@ -68,7 +68,9 @@ std::string dot_graph(const import_report& report)
     if (!report.ok)
         out += " (import failed)";
     out += tree_built ? "\\nsolid: tree branch, dashed: link" : "\\nno spanning tree was built";
-    out += "\\nblue: winding, red: voltage source, orange: current source, purple: controlled source\"];\n";
+    out +=
+        "\\nblue: winding, red: voltage source, orange: current source, purple: controlled source, green: "
+        "commutator bar\"];\n";
     out += "  node [fontname=\"Helvetica\", shape=circle, width=0.4, fixedsize=false];\n";
     out += "  edge [fontname=\"Helvetica\", fontsize=10, arrowsize=0.6];\n";
 
@@ -83,11 +85,14 @@ std::string dot_graph(const import_report& report)
     for (const std::int32_t n : nodes) {
         if (n == 0)
             out += "  " + node_id(0) +
-                   " [label=\"0\\nground\", shape=invtriangle, style=filled, fillcolor=\"#dddddd\"];\n";
+                   " [label=\"0\", xlabel=\"ground\", shape=doublecircle, style=filled, "
+                   "fillcolor=\"#dddddd\"];\n";
         else
             out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\"];\n";
     }
 
+    // The ground at the bottom, as a schematic draws it.
+    out += "  { rank=sink; " + node_id(0) + " }\n";
     for (const element_entry& e : report.elements) {
         const std::size_t slot = static_cast<std::size_t>(e.index);
         const char* style = "dotted";

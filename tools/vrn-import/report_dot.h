@@ -9,8 +9,8 @@
 // A directed graph: one graph node per circuit node (labelled with its number,
 // the ground drawn apart), one edge per element from its node1 to its node2,
 // labelled with its name. Tree branches are solid and links dashed; windings,
-// voltage sources, current sources and controlled sources have colours of their
-// own. When the import stopped before the spanning tree was built, every edge is
+// voltage sources, current sources, controlled sources and commutator bars have
+// colours of their own. When the import stopped before the spanning tree was built, every edge is
 // drawn dotted and the graph says so.
 std::string dot_graph(const import_report& report);
 

@@ -1,0 +1,107 @@
+# Tests of the vrn-import tool: the GoogleTest area "tools" gets the tool's own
+# sources, and the built tool runs on the bundled examples, whose reports must
+# equal the references in tests/tools/golden/, and on bad command lines.
+
+if(TARGET tools_tests)
+  file(GLOB vrn_tool_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/vrn-import/*.cpp)
+  list(FILTER vrn_tool_parts EXCLUDE REGEX "/main\\.cpp$")
+  target_sources(tools_tests PRIVATE ${vrn_tool_parts})
+  target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/vrn-import)
+endif()
+
+find_program(VRN_DOT_PROGRAM dot)
+set(vrn_tool_golden ${CMAKE_CURRENT_SOURCE_DIR}/tools/golden)
+set(vrn_tool_data ${CMAKE_CURRENT_SOURCE_DIR}/tools/data)
+set(vrn_tool_out ${CMAKE_CURRENT_BINARY_DIR}/tools)
+file(MAKE_DIRECTORY ${vrn_tool_out})
+
+# vrn_tool_test(<name> DIR <dir> ARGS <args...> EXIT <status> [GOLDEN <file>]
+#               [STDOUT_REGEX <re>] [STDERR_REGEX <re>] [DOT_FILE <file>])
+function(vrn_tool_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR;EXIT;GOLDEN;STDOUT_REGEX;STDERR_REGEX;DOT_FILE" "ARGS")
+  string(REPLACE ";" "|" joined "${t_ARGS}")
+  set(defines
+    -DTOOL=$<TARGET_FILE:vrn-import>
+    "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+    -DWORKDIR=${t_DIR}
+    "-DARGS=${joined}"
+    -DEXIT=${t_EXIT})
+  foreach(key GOLDEN STDOUT_REGEX STDERR_REGEX DOT_FILE)
+    if(DEFINED t_${key})
+      list(APPEND defines "-D${key}=${t_${key}}")
+    endif()
+  endforeach()
+  if(DEFINED t_DOT_FILE)
+    list(APPEND defines "-DDOT_PROGRAM=${VRN_DOT_PROGRAM}")
+  endif()
+  add_test(NAME tool.${name}
+    COMMAND ${CMAKE_COMMAND} ${defines} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_tool.cmake)
+  set_tests_properties(tool.${name} PROPERTIES
+    LABELS tools
+    ENVIRONMENT "WINEDEBUG=-all"
+    SKIP_REGULAR_EXPRESSION "graph check skipped")
+endfunction()
+
+# Each example with the windings its comments name; the JSON report must
+# equal its reference and Graphviz must accept its graph.
+set(vrn_examples
+  "three_phase_motor.sph|-w|PhaseA|-w|PhaseB|-w|PhaseC"
+  "dc_machine.spi|-w|Coil1|-w|Coil2|-w|Coil3|-w|Coil4"
+  "rectifier.spi"
+  "coupled_inductors.spi")
+foreach(entry ${vrn_examples})
+  string(REPLACE "|" ";" entry_args "${entry}")
+  list(POP_FRONT entry_args file)
+  get_filename_component(stem ${file} NAME_WE)
+  vrn_tool_test(example.${stem}.json DIR ${PROJECT_SOURCE_DIR}/examples
+    ARGS --json ${entry_args} ${file} EXIT 0 GOLDEN ${vrn_tool_golden}/${stem}.json)
+  vrn_tool_test(example.${stem}.dot DIR ${PROJECT_SOURCE_DIR}/examples
+    ARGS --dot ${vrn_tool_out}/${stem}.dot ${entry_args} ${file} EXIT 0
+    DOT_FILE ${vrn_tool_out}/${stem}.dot)
+endforeach()
+
+# The readable report and the netlist listing, each checked once.
+vrn_tool_test(example.three_phase_motor.text DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS -w PhaseA -w PhaseB -w PhaseC three_phase_motor.sph EXIT 0
+  GOLDEN ${vrn_tool_golden}/three_phase_motor.txt)
+vrn_tool_test(example.rectifier.netlist DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS --netlist rectifier.spi EXIT 0 GOLDEN ${vrn_tool_golden}/rectifier.net)
+
+# A failed import: status 1, the message on standard error, and a JSON report
+# of the record as far as it was filled (empty element slots left out).
+vrn_tool_test(failed_import.json DIR ${vrn_tool_data}
+  ARGS --json -w Main dangling.sph EXIT 1 GOLDEN ${vrn_tool_golden}/dangling.json
+  STDERR_REGEX "^dangling.sph: The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
+vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
+  ARGS --dot ${vrn_tool_out}/dangling.dot dangling.sph EXIT 1 DOT_FILE ${vrn_tool_out}/dangling.dot)
+vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
+  ARGS --json same_node.sph EXIT 1
+  STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
+  STDERR_REGEX "^same_node.sph: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\n$")
+vrn_tool_test(failed_import.extension DIR ${vrn_tool_data}
+  ARGS divider.SPI EXIT 1 STDOUT_REGEX "result:   FAILED"
+  STDERR_REGEX "^divider.SPI: The extension type is not supported.\n$")
+vrn_tool_test(failed_import.unreadable DIR ${vrn_tool_data}
+  ARGS --netlist no_such_file.sph EXIT 1 STDOUT_REGEX "^$"
+  STDERR_REGEX "^no_such_file.sph: cannot open the circuit file: [^\n]+\n$")
+
+# Usage errors: one line on standard error and status 2, before any import.
+set(vrn_usage_cases
+  "unknown_option|--jsno|unknown option '--jsno'"
+  "missing_value|rectifier.spi|--dot|option '--dot' needs a value"
+  "bad_winding|-w|PhaseA:ic=two|rectifier.spi|ic needs a number of amperes, not 'two'"
+  "two_forms|--json|--netlist|rectifier.spi|--json and --netlist exclude each other"
+  "no_file|--json|no circuit file given"
+  "two_files|rectifier.spi|dc_machine.spi|only one circuit file"
+  "graph_unwritable|--dot|${vrn_tool_out}/no/such/dir/x.dot|rectifier.spi|cannot write the graph file")
+foreach(entry ${vrn_usage_cases})
+  string(REPLACE "|" ";" entry_args "${entry}")
+  list(POP_FRONT entry_args case)
+  list(POP_BACK entry_args reason)
+  vrn_tool_test(usage.${case} DIR ${PROJECT_SOURCE_DIR}/examples ARGS ${entry_args} EXIT 2
+    STDOUT_REGEX "^$" STDERR_REGEX "^vrn-import: [^\n]*${reason}[^\n]*\n$")
+endforeach()
+vrn_tool_test(usage.help DIR ${PROJECT_SOURCE_DIR}/examples ARGS --help EXIT 0
+  STDOUT_REGEX "^Usage: vrn-import \\[OPTIONS\\] CIRCUIT_FILE\n")
+vrn_tool_test(usage.version DIR ${PROJECT_SOURCE_DIR}/examples ARGS --version EXIT 0
+  STDOUT_REGEX "^vrn-import ${PROJECT_VERSION}\n$")

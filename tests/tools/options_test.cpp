@@ -1,0 +1,105 @@
+// The command line: winding specs, report forms and the usage errors.
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(WindingSpec, ReadsNameAndOptionalParts)
+{
+    winding_option w;
+    std::string error;
+    ASSERT_TRUE(parse_winding_spec("PhaseA", w, error));
+    EXPECT_EQ(w.name, "PhaseA");
+    EXPECT_EQ(w.initial_current, 0);
+    EXPECT_EQ(w.tag, 0);
+    EXPECT_FALSE(w.non_strand);
+
+    ASSERT_TRUE(parse_winding_spec("Coil 2:non-strand:ic=-1.5e-3:tag=-7", w, error));
+    EXPECT_EQ(w.name, "Coil 2");  // the host may pass names with blanks
+    EXPECT_DOUBLE_EQ(w.initial_current, -1.5e-3);
+    EXPECT_EQ(w.tag, -7);
+    EXPECT_TRUE(w.non_strand);
+
+    ASSERT_TRUE(parse_winding_spec("A:tag=1:tag=2147483647", w, error));
+    EXPECT_EQ(w.tag, 2147483647);  // the last value of a repeated part wins
+
+    ASSERT_TRUE(parse_winding_spec(std::string(511, 'W'), w, error));
+}
+
+TEST(WindingSpec, RefusesWhatTheHostRecordCannotHold)
+{
+    const char* bad[] = {
+        "",           ":ic=1",    "A:ic=",    "A:ic=two",  "A:ic=1A",
+        "A:ic=1e999", "A:ic=nan", "A:ic=inf", "A:tag=1.5", "A:tag=2147483648",
+        "A:tag=",     "A:strand", "A:",       "A:IC=1",    "A::non-strand",
+    };
+    for (const char* spec : bad) {
+        SCOPED_TRACE(spec);
+        winding_option w;
+        std::string error;
+        EXPECT_FALSE(parse_winding_spec(spec, w, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    winding_option w;
+    std::string error;
+    EXPECT_FALSE(parse_winding_spec(std::string(512, 'W'), w, error));
+}
+
+TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
+{
+    tool_options o;
+    std::string error;
+    ASSERT_TRUE(parse_options({"-w", "PhaseA", "motor.sph", "--winding=PhaseB:ic=2", "--winding", "PhaseC",
+                               "--json", "--dot=graph.dot"},
+                              o, error))
+        << error;
+    ASSERT_EQ(o.windings.size(), 3u);
+    EXPECT_EQ(o.windings[0].name, "PhaseA");
+    EXPECT_EQ(o.windings[1].name, "PhaseB");
+    EXPECT_EQ(o.windings[1].initial_current, 2);
+    EXPECT_EQ(o.windings[2].name, "PhaseC");
+    EXPECT_TRUE(o.json);
+    EXPECT_FALSE(o.netlist);
+    EXPECT_EQ(o.dot_path, "graph.dot");
+    EXPECT_EQ(o.circuit_path, "motor.sph");
+
+    ASSERT_TRUE(parse_options({"--dot", "--json", "--", "-odd.sph"}, o, error)) << error;
+    EXPECT_EQ(o.dot_path, "--json");  // a value is taken as it comes
+    EXPECT_FALSE(o.json);
+    EXPECT_EQ(o.circuit_path, "-odd.sph");
+
+    EXPECT_FALSE(parse_options({"--bogus", "--help"}, o, error));  // a bad option is not hidden by --help
+    ASSERT_TRUE(parse_options({"--version"}, o, error));
+    EXPECT_EQ(o.action, tool_action::show_version);
+    ASSERT_TRUE(parse_options({"-h", "--json", "--netlist"}, o, error));  // help needs no file
+    EXPECT_EQ(o.action, tool_action::show_help);
+}
+
+TEST(Options, UsageErrorsGiveOneLineReason)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--json"},
+        {"a.sph", "b.sph"},
+        {"--json", "--netlist", "a.sph"},
+        {"--dot"},
+        {"a.sph", "-w"},
+        {"--dot=", "a.sph"},
+        {"-x", "a.sph"},
+        {"--winding=:ic=1", "a.sph"},
+    };
+    for (const auto& args : bad) {
+        std::string joined;
+        for (const std::string& a : args)
+            joined += a + " ";
+        SCOPED_TRACE(joined);
+        tool_options o;
+        std::string error;
+        EXPECT_FALSE(parse_options(args, o, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}

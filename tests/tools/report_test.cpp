@@ -1,0 +1,106 @@
+// Reports of an import: what a failed import leaves, and the texts the writers make of it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "import_report.h"
+#include "report_dot.h"
+#include "report_json.h"
+#include "report_text.h"
+
+namespace {
+
+const std::string k_data = std::string(VRN_SOURCE_DIR) + "/tests/tools/data/";
+
+}  // namespace
+
+TEST(RunImport, FailedReadReportsOnlyTheFilledSlots)
+{
+    // The reader stops at R2: the inductor and the voltage source already have
+    // their slots (0 and 3); the two resistor slots between them stay empty.
+    const import_report report = run_import(k_data + "same_node.sph", {{"Main", 0, 0, false}});
+    EXPECT_FALSE(report.ok);
+    EXPECT_EQ(report.error, "Error in netlist file.\nInvalid data format in line: \nR2 2 2 10");
+    ASSERT_EQ(report.elements.size(), 2u);
+    EXPECT_EQ(report.elements[0].index, 0);
+    EXPECT_EQ(report.elements[0].name, "L1");
+    EXPECT_EQ(report.elements[1].index, 3);
+    EXPECT_EQ(report.elements[1].name, "V1");
+    EXPECT_TRUE(report.tree.empty());
+    EXPECT_TRUE(report.loops.empty());
+    ASSERT_EQ(report.windings.size(), 1u);
+    EXPECT_FALSE(report.windings[0].found);
+
+    const std::string json = json_report(report);
+    EXPECT_NE(
+        json.find("\"ok\": false,\n  \"error\": \"Error in netlist file.\\nInvalid data format in line: "
+                  "\\nR2 2 2 10\",\n"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"tree\": [],\n  \"loops\": [],\n"), std::string::npos) << json;
+}
+
+TEST(RunImport, SecondRunStartsFromAFreshCircuit)
+{
+    const import_report failed = run_import(k_data + "same_node.sph", {});
+    const import_report imported = run_import(k_data + "dangling_fixed.sph", {{"Main", 0, 0, true}});
+    EXPECT_FALSE(failed.ok);
+    ASSERT_TRUE(imported.ok) << imported.error;
+    EXPECT_TRUE(imported.error.empty());
+    ASSERT_EQ(imported.windings.size(), 1u);
+    EXPECT_TRUE(imported.windings[0].found);
+    EXPECT_EQ(imported.tree.size(), imported.elements.size());
+    EXPECT_EQ(imported.inductors, std::vector<std::string>{"LMain"});
+}
+
+TEST(TextReport, FailedImportShowsResultThenEveryLineOfTheMessage)
+{
+    import_report report;
+    report.file = "bad.sph";
+    report.error = "The element 'R1' is improperly\nconnected to the circuit.";
+    const std::string text = text_report(report);
+    EXPECT_EQ(text.rfind("file:     bad.sph\n"
+                         "result:   FAILED\n"
+                         "message:  The element 'R1' is improperly\n"
+                         "          connected to the circuit.\n",
+                         0),
+              0u)
+        << text;
+}
+
+TEST(DotText, EscapesQuotesBackslashesAndControlsAndKeepsUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"R1", "R1"},
+        {"a\"b", "a\\\"b"},
+        {"a\\nb", "a\\\\nb"},  // a backslash never starts a Graphviz escape
+        {"a\x01"
+         "b",
+         "a\\\\x01b"},             // shown as text, not passed through
+        {"\xC3\xA9", "\xC3\xA9"},  // UTF-8 passes
+        {"\xE9", "\xC3\xA9"},      // a Latin-1 byte becomes its UTF-8 form
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(dot_quoted_text(text), expected);
+    }
+}
+
+TEST(DotGraph, ShowsEveryNodeAnElementTouchesAndMarksMissingTree)
+{
+    import_report report;
+    report.file = "x.sph";
+    report.node_count = 2;
+    element_entry r;
+    r.index = 4;
+    r.name = "R\"1";
+    r.kind = 1;
+    r.node1 = 5;  // a node number from before renumbering, beyond node_count
+    r.node2 = 0;
+    report.elements.push_back(r);
+    const std::string dot = dot_graph(report);
+    EXPECT_NE(dot.find("\"n1\" [label=\"1\"];"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"n5\" [label=\"5\"];"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"n5\" -> \"n0\" [label=\"R\\\"1\", style=dotted"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("(import failed)\\nno spanning tree was built"), std::string::npos) << dot;
+}
