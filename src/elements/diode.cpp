@@ -74,16 +74,23 @@ bool vrn_diode::evaluate(double& source_term, double& coefficient)
         source_term = 0;
         coefficient = roff + rs_a;
         const double i = current;
-        if (!(i * vd > 0) || !(is_t > 0))
+        if (!(i * vd > 0))
             return true;
         if (i > 0) {
+            // Without saturation current the forward curve never leaves the off state.
+            if (!(is_t > 0))
+                return true;
             const double ve = vt * std::log((i + is_t) / is_t);
             if (ve / i < roff) {
                 const double rd = vt / (i + is_t);
                 coefficient = rd + rs_a;
                 source_term = ve - i * rd;
             }
-        } else if (i < -(bv / roff + is_t) && vd < -bv && ib > 0) {
+            return true;
+        }
+        // The breakdown branch needs a breakdown current and an off resistance
+        // to measure the breakdown threshold against.
+        if (roff > 0 && ib > 0 && i < -(bv / roff + is_t) && vd < -bv) {
             const double ve = -bv - vt * std::log(-(i + is_t) / ib);
             if (ve / i < roff) {
                 const double rd = -vt / (i + is_t);
