@@ -87,8 +87,7 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     import_report report;
     report.file = path;
 
-    std::vector<winding_record> records(windings.size());
-    std::memset(records.data(), 0, records.size() * sizeof(winding_record));
+    std::vector<winding_record> records(windings.size());  // zero-filled, padding included
     for (std::size_t i = 0; i < windings.size(); ++i) {
         records[i].tag = windings[i].tag;
         copy_field(records[i].name, windings[i].name);
