@@ -74,9 +74,27 @@ public:
 
     // ---- Topology (topology/) ----
 
+    // Replaces the file node numbers of every element, control pair and voltage
+    // probe by their node table index (a number not in the table by node_count)
+    // and rewrites the table as 0 .. node_count - 1.
     void renumber_nodes();
+    // Refuses reserved back-EMF names, builds incidence and refuses nodes that
+    // fewer than two branch ends touch, the highest node index first. An element
+    // end outside the node table stays out of the matrix.
     bool check_connections();
+    // Grows the spanning tree from the last element to the first (current
+    // sources never), writes tree_flags and every in_tree, and refuses current
+    // source cut sets and loops of voltage sources. False without a message when
+    // there is no incidence matrix. An element with an end outside the node table
+    // never joins the tree, so the circuit is refused as a sub-circuit.
     bool check_source_loops();
+    // Builds one loop_matrix row per link and refuses loops of a strand winding
+    // and voltage sources, reading the non_strand byte of the host winding whose
+    // descriptor names the inductor. False without a message when incidence or
+    // tree_flags is missing. A link whose loop cannot be closed (ends not joined
+    // by the tree, both ends on one node, a walk through tree flags that hold a
+    // loop of their own and lose the way, or more links than loop_count rows) is
+    // reported with the co-tree message. A loop_count below zero becomes 0.
     bool build_loops();
 
     // ---- Header and paths ----
