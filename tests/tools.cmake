@@ -38,8 +38,12 @@ function(vrn_tool_test name)
     COMMAND ${CMAKE_COMMAND} ${defines} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_tool.cmake)
   set_tests_properties(tool.${name} PROPERTIES
     LABELS tools
-    ENVIRONMENT "WINEDEBUG=-all"
     SKIP_REGULAR_EXPRESSION "graph check skipped")
+  if(CMAKE_CROSSCOMPILING)
+    # The Windows tool runs under wine, in the prefix the test run shares.
+    set_tests_properties(tool.${name} PROPERTIES
+      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+  endif()
 endfunction()
 
 # Each example with the windings its comments name; the JSON report must
