@@ -152,6 +152,7 @@ bool place(element_line& l, element_region region, std::unique_ptr<vrn_element> 
         return fail_changed_file(l.line);
     ++slots.used;
     element->circuit = &circuit;
+    l.state.built_names.insert(element->name);
     circuit.elements[static_cast<std::size_t>(slot)] = std::move(element);
     return true;
 }
@@ -252,6 +253,7 @@ bool build_inductor(element_line& l)
         return fail_device_name(name, "redefined", l.line);
     target = std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, 0.0);
     target->circuit = &circuit;
+    state.built_names.insert(target->name);
     ++state.regions[region_windings].used;
     if (static_cast<std::size_t>(winding) < circuit.winding_found.size())
         circuit.winding_found[static_cast<std::size_t>(winding)] = 1;
@@ -439,7 +441,7 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
         if (!state.ground_found && letter != 'I' && (l.a == 0 || l.b == 0))
             state.ground_found = true;
     }
-    if (state.circuit.find_element(words.c_str(1)) >= 0)
+    if (state.built_names.count(words[1]) != 0)
         return fail_device_name(words.c_str(1), "redefined", line);
     if (words[1].size() < 2)
         return fail_device_name(words.c_str(1), "invalid", line);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "netlist/netlist_words.h"
@@ -78,9 +79,12 @@ struct netlist_read_state {
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     region_slots regions[region_count];
     std::unique_ptr<node_name_table> nodes;  // made by the layout, capacity N
-    std::int32_t couplings_used = 0;         // coupling slots filled
-    bool ground_found = false;               // set by the ground rule
-    std::int32_t control_counter = 0;        // numbers the sph control sources IC%d and VC%d
+    // Names of the elements built so far, exactly as stored: the same answer as
+    // find_element during the element pass, without a search per line.
+    std::unordered_set<std::string> built_names;
+    std::int32_t couplings_used = 0;   // coupling slots filled
+    bool ground_found = false;         // set by the ground rule
+    std::int32_t control_counter = 0;  // numbers the sph control sources IC%d and VC%d
 };
 
 // Counting pass: validates one element line and counts it, or fails with a
