@@ -260,6 +260,8 @@ bool build_inductor(element_line& l)
     return true;
 }
 
+// A capacitor reads its value and IC= like an inductor; the WINDING marker means
+// nothing to it and leaves its value alone.
 bool build_capacitor(element_line& l)
 {
     double value = 0;
