@@ -89,6 +89,13 @@ vrn_tool_test(failed_import.unreadable DIR ${vrn_tool_data}
   ARGS --netlist no_such_file.sph EXIT 1 STDOUT_REGEX "^$"
   STDERR_REGEX "^no_such_file.sph: cannot open the circuit file: [^\n]+\n$")
 
+# Names with quotes, backslashes and bytes that are not UTF-8: the JSON stays
+# valid UTF-8 and Graphviz reads the graph.
+vrn_tool_test(odd_names.json DIR ${vrn_tool_data}
+  ARGS --json odd_names.sph EXIT 0 GOLDEN ${vrn_tool_golden}/odd_names.json)
+vrn_tool_test(odd_names.dot DIR ${vrn_tool_data}
+  ARGS --dot ${vrn_tool_out}/odd_names.dot odd_names.sph EXIT 0 DOT_FILE ${vrn_tool_out}/odd_names.dot)
+
 # Usage errors: one line on standard error and status 2, before any import.
 set(vrn_usage_cases
   "unknown_option|--jsno|unknown option '--jsno'"
