@@ -60,8 +60,8 @@ bool is_space(char c) noexcept
 
 // Reads one data line of the source-type file: a name and an integer, as a C
 // "%s %d" scan reads them; words after the integer are ignored. False when the
-// line has fewer than the two fields. An integer beyond the int32 range is taken
-// as the nearest int32 value.
+// line has fewer than the two fields. A number beyond the int32 range is not an
+// integer, so its line is ignored like any other line without a type.
 bool parse_source_type_line(const char* line, char (&name)[k_text_size], std::int32_t& type) noexcept
 {
     const char* p = line;
@@ -76,14 +76,9 @@ bool parse_source_type_line(const char* line, char (&name)[k_text_size], std::in
 
     char* end = nullptr;
     const long long value = std::strtoll(p, &end, 10);
-    if (end == p)
+    if (end == p || value > INT32_MAX || value < INT32_MIN)
         return false;
-    if (value > INT32_MAX)
-        type = INT32_MAX;
-    else if (value < INT32_MIN)
-        type = INT32_MIN;
-    else
-        type = static_cast<std::int32_t>(value);
+    type = static_cast<std::int32_t>(value);
     return true;
 }
 

@@ -201,7 +201,7 @@ TEST_F(ImportDriverTest, SourceTypeLinesSetTheTypeOfNamedWaveformSources)
         "VC 2\n"              // ...so this line finds nothing
         "VD 2\r\n"            // line ends of another system
         "VD 3\n"              // the later line wins
-        "VE 99999999999\n"    // beyond int32: the nearest int32
+        "VE 99999999999\n"    // beyond int32: not an integer, ignored
         "NOSUCH 2\n"
         "   \t\n");
     EXPECT_EQ(va.source_type(), 2);
@@ -209,7 +209,7 @@ TEST_F(ImportDriverTest, SourceTypeLinesSetTheTypeOfNamedWaveformSources)
     EXPECT_EQ(vb.source_type(), 3);
     EXPECT_EQ(vc.source_type(), 0);
     EXPECT_EQ(vd.source_type(), 3);
-    EXPECT_EQ(ve.source_type(), INT32_MAX);
+    EXPECT_EQ(ve.source_type(), 1);
     EXPECT_EQ(ve_twin.source_type(), 1);  // only the first equal name is set
 }
 
