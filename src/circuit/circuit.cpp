@@ -106,14 +106,20 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
         const bool b_new = b != a && std::find(node_ids.begin(), node_ids.end(), b) == node_ids.end();
         if (!a_new && !b_new)
             return true;
-        std::vector<std::int32_t> grown;
-        grown.reserve(node_ids.size() + (a_new ? 1 : 0) + (b_new ? 1 : 0));
-        grown = node_ids;
+        // Room for both first: when it cannot be had the table stays as it was,
+        // and the appends below cannot fail.
+        const std::size_t needed = node_ids.size() + (a_new ? 1 : 0) + (b_new ? 1 : 0);
+        if (needed > node_ids.capacity()) {
+            try {
+                node_ids.reserve(std::max(needed, 2 * node_ids.capacity()));
+            } catch (const std::bad_alloc&) {
+                node_ids.reserve(needed);
+            }
+        }
         if (a_new)
-            grown.push_back(a);
+            node_ids.push_back(a);
         if (b_new)
-            grown.push_back(b);
-        node_ids.swap(grown);
+            node_ids.push_back(b);
         node_count = static_cast<std::int32_t>(node_ids.size());
         return true;
     } catch (const std::bad_alloc&) {
