@@ -109,13 +109,8 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
         // Room for both first: when it cannot be had the table stays as it was,
         // and the appends below cannot fail.
         const std::size_t needed = node_ids.size() + (a_new ? 1 : 0) + (b_new ? 1 : 0);
-        if (needed > node_ids.capacity()) {
-            try {
-                node_ids.reserve(std::max(needed, 2 * node_ids.capacity()));
-            } catch (const std::bad_alloc&) {
-                node_ids.reserve(needed);
-            }
-        }
+        if (needed > node_ids.capacity())
+            node_ids.reserve(std::max(needed, 2 * node_ids.capacity()));
         if (a_new)
             node_ids.push_back(a);
         if (b_new)
