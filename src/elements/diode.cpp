@@ -65,9 +65,9 @@ bool vrn_diode::evaluate(double& source_term, double& coefficient)
     if (limited) {
         // The off resistance: the slope of the curve at the origin, at most
         // 1e8, and no more than the breakdown slope. Without a junction
-        // (saturation current 0) the slope is taken as 1e8.
+        // (saturation current 0) the slope is unbounded and so taken as 1e8.
         double r0 = 1e8;
-        if (is_t > 0 && vt / is_t < r0)
+        if (is_t != 0 && vt / is_t < r0)
             r0 = vt / is_t;
         const double rb = ib > 0 ? bv / ib : r0;
         const double roff = std::min(rb, r0);
@@ -78,7 +78,7 @@ bool vrn_diode::evaluate(double& source_term, double& coefficient)
             return true;
         if (i > 0) {
             // Without saturation current the forward curve never leaves the off state.
-            if (!(is_t > 0))
+            if (is_t == 0)
                 return true;
             const double ve = vt * std::log((i + is_t) / is_t);
             if (ve / i < roff) {
@@ -89,8 +89,9 @@ bool vrn_diode::evaluate(double& source_term, double& coefficient)
             return true;
         }
         // The breakdown branch needs a breakdown current and an off resistance
-        // to measure the breakdown threshold against.
-        if (roff > 0 && ib > 0 && i < -(bv / roff + is_t) && vd < -bv) {
+        // to measure the breakdown threshold against; without either its
+        // voltage has no finite value and the off state stays.
+        if (roff != 0 && ib != 0 && i < -(bv / roff + is_t) && vd < -bv) {
             const double ve = -bv - vt * std::log(-(i + is_t) / ib);
             if (ve / i < roff) {
                 const double rd = -vt / (i + is_t);

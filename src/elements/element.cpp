@@ -11,8 +11,8 @@ double g_time = 0;
 double g_position = 0;
 double g_speed = 0;
 
-vrn_element::vrn_element(const char* name_text, std::int32_t n1, std::int32_t n2, double v,
-                         const char* model, double initial)
+vrn_element::vrn_element(const char* name_text, std::int32_t n1, std::int32_t n2, double v, const char* model,
+                         double initial)
     : name(cut_text(view_of(name_text))),
       model_name(cut_text(view_of(model))),
       value(v),
@@ -38,13 +38,9 @@ std::int32_t vrn_element::control_node_neg() const
     return 0;
 }
 
-void vrn_element::set_control_node_pos(std::int32_t)
-{
-}
+void vrn_element::set_control_node_pos(std::int32_t) {}
 
-void vrn_element::set_control_node_neg(std::int32_t)
-{
-}
+void vrn_element::set_control_node_neg(std::int32_t) {}
 
 bool vrn_element::parse_model(const char*)
 {
@@ -58,24 +54,16 @@ bool vrn_element::evaluate(double& source_term, double& coefficient)
     return true;
 }
 
-void vrn_element::write_model(std::string& out)
-{
-    out.clear();
-}
+void vrn_element::write_model(std::string&) {}
 
-void vrn_element::write_line(std::string& out)
-{
-    out.clear();
-}
+void vrn_element::write_line(std::string&) {}
 
 std::int32_t vrn_element::source_type() const
 {
     return 0;
 }
 
-void vrn_element::set_source_type(std::int32_t)
-{
-}
+void vrn_element::set_source_type(std::int32_t) {}
 
 std::int32_t vrn_element::next_breakpoint(double&)
 {

@@ -49,11 +49,11 @@ public:
     virtual bool parse_model(const char* text);
     // 6: the branch relation v = coefficient * i + source_term for the present step.
     virtual bool evaluate(double& source_term, double& coefficient);
-    // 7: the model as text (a .MODEL statement, or a source's waveform), replacing out;
-    // an element without a model text leaves out empty.
+    // 7: the model as text (a .MODEL statement, or a source's waveform), replacing out.
+    // An element without a model text writes nothing: out keeps what it held.
     virtual void write_model(std::string& out);
-    // 8: the element as one netlist line without terminator, replacing out; the
-    // base leaves out empty.
+    // 8: the element as one netlist line without terminator, replacing out. The
+    // base writes nothing: out keeps what it held.
     virtual void write_line(std::string& out);
     // 9-10: the abscissa a waveform source follows; 0 for every other element.
     virtual std::int32_t source_type() const;
@@ -75,8 +75,8 @@ public:
     double spare_state = 0;
     std::int32_t node1 = 0;
     std::int32_t node2 = 0;
-    std::int32_t kind = 0;        // element_kind
-    bool in_tree = false;         // branch of the spanning tree
-    bool model_resolved = false;  // a model text was accepted
+    std::int32_t kind = 0;           // element_kind
+    bool in_tree = false;            // branch of the spanning tree
+    bool model_resolved = false;     // a model text was accepted
     vrn_circuit* circuit = nullptr;  // not owning
 };

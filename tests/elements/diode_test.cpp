@@ -49,6 +49,7 @@ TEST_F(Diode, LimitedModel)
         {"above breakdown voltage", "D(BV=10 IBV=0.001)", 1, 27, -2, -9, 1e4, 0},
         {"hot off resistance", "D()", 1, 127, -1, -0.5, 31653928.04832813, 0},
         {"no junction", "D(RS=2)", 0, 27, 1, 0.7, 1e8, 0},
+        {"negative saturation current", "D(IS=-1e-14)", 1, 27, 0, 0, -2.585e12, 0},  // v_t / I_s as it is
     };
     for (const diode_case& c : cases) {
         SCOPED_TRACE(c.label);

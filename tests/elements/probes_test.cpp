@@ -27,7 +27,7 @@ TEST_F(Probes, ControlledSource)
     vrn_vccs vccs("G1", 3, 0, 1, 2, 1e-3);
     EXPECT_EQ(vccs.kind, kind_vccs);
     EXPECT_EQ(line_of(vccs), "G1 3 0 1 2 0.001");
-    EXPECT_EQ(model_of(vccs), "");  // no model text: the output is emptied
+    EXPECT_EQ(model_of(vccs), "stale");  // no model text: nothing is written
 }
 
 TEST_F(Probes, VoltageProbe)
