@@ -281,6 +281,8 @@ private:
         const std::string_view word = text_.substr(start, pos_ - start);
         if (accept('('))
             return call(word, value);
+        if (run_.names.definition(word) != nullptr)
+            return run_.parameter_value(word, value);
         if (is_word(word, "pi")) {
             value = std::numbers::pi;
             return true;
@@ -289,15 +291,17 @@ private:
             value = run_.names.time;
             return true;
         }
-        if (is_word(word, "temp")) {
+        if (is_word(word, "temp") || is_word(word, "temper")) {
             value = run_.names.temperature;
             return true;
         }
-        if (is_word(word, "freq")) {
+        if (is_word(word, "freq") || is_word(word, "hertz")) {
             value = run_.names.frequency;
             return true;
         }
-        return run_.parameter_value(word, value);
+        // An undefined name reads as 0.
+        value = 0.0;
+        return true;
     }
 
     // A function call whose "(" has been read.

@@ -17,14 +17,17 @@
 // Names start with a letter or "_" and go on with letters, digits and "_".
 // A name followed by "(" calls a function, matched in any case: sin cos tan
 // asin acos atan sinh cosh tanh exp log (natural) log10 sqrt abs floor ceil (one
-// argument), atan2 pow (two), min max (two or more). Other built-in names, also
-// matched in any case, come before parameters of the same name: the constant
-// pi and the intrinsics time, temp and freq, which take the values the caller
-// gives. Every other name is a parameter, matched exactly (case-sensitive). Its
-// defining text is itself an expression, evaluated when the name is used, so
-// definitions may refer to one another in any order; each name is evaluated at
-// most once per evaluation. A name that is not defined evaluates to 0, so an
-// expression that uses a name defined further down a file still has a value.
+// argument), atan2 pow (two), min max (two or more). Any other name is first
+// looked up as a parameter (the source decides how names match; the netlist's
+// store matches exactly, else ignoring case). Its defining text is itself an
+// expression, evaluated when the name is used, so definitions may refer to one
+// another in any order; each name is evaluated at most once per evaluation.
+// A name the source does not define may be a built-in name, matched in any
+// case: the constant pi and the intrinsics time, temp (or temper) and freq (or
+// hertz), which take the values the caller gives. A parameter therefore keeps
+// its own value even when it is called freq or temp. Any other name evaluates
+// to 0, so an expression that uses a name defined further down a file still
+// has a value.
 //
 // An evaluation fails (no value) when a text does not parse, a definition refers
 // back to itself, parentheses, exponents and definitions together nest deeper

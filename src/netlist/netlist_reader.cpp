@@ -81,7 +81,7 @@ private:
     // Rewinds the file for a later pass, resets the line reader and, in the spi
     // form, discards the title line (kept as the line before the first one).
     void restart();
-    bool skip_title();
+    void skip_title();
     // Takes the next statement line into line_ and its substituted copy into
     // working_. The counting pass turns every problem into a message; later
     // passes end at a block error and ignore a failed substitution.
@@ -122,28 +122,37 @@ bool netlist_reader::open()
     if (!file_)
         return fail("Project may be corrupt. Unable to\nopen netlist file\n'%s'.", path_.c_str());
     reset_line_reader();
-    if (!circuit_.incidence.empty() && circuit_.debug_log != nullptr)
-        std::fprintf(circuit_.debug_log, "delete Aa with nodes: %d\n", static_cast<int>(circuit_.node_count));
-    // Everything the previous read left goes now, so that a read failing in any
-    // pass leaves only its own elements behind, never a mix with the old ones.
+    // The previous read's node table and matrices go now; its elements, probes
+    // and couplings stay until the layout replaces them, so a read that fails in
+    // its counting pass leaves them as they were. The node count goes with its
+    // table (the layout still records it as the previous count), and the loop
+    // matrix and tree flags go with the incidence matrix they were built from.
     old_node_count_ = circuit_.node_count;
-    circuit_.release_read_state();
+    circuit_.node_ids.clear();
+    circuit_.node_count = 0;
+    if (!circuit_.incidence.empty()) {
+        if (circuit_.debug_log != nullptr)
+            std::fprintf(circuit_.debug_log, "delete Aa with nodes: %d\n", static_cast<int>(old_node_count_));
+        circuit_.incidence.clear();
+    }
+    circuit_.loop_matrix.clear();
+    circuit_.loop_count = 0;
+    circuit_.tree_flags.clear();
     return true;
 }
 
-bool netlist_reader::skip_title()
+void netlist_reader::skip_title()
 {
     if (state_.sph_form)
-        return true;
+        return;
+    // Whatever the title read gives is discarded, a block error included: the
+    // pass goes on from where the line reader stopped.
     const netlist_line result = next_netlist_line(file_.get(), line_);
-    if (result == netlist_line::subcircuit_error)
-        return false;
-    if (result == netlist_line::end_of_input)
-        line_[0] = '\0';
+    if (result != netlist_line::statement && result != netlist_line::too_long)
+        return;
     // The title is kept, unsubstituted, as the line before the first statement.
     copy_field(previous_, line_);
-    has_previous_ = result != netlist_line::end_of_input;
-    return true;
+    has_previous_ = true;
 }
 
 void netlist_reader::restart()
@@ -151,7 +160,7 @@ void netlist_reader::restart()
     std::rewind(file_.get());
     reset_line_reader();
     has_previous_ = false;
-    (void)skip_title();
+    skip_title();
 }
 
 taken netlist_reader::take_line(bool counting)
@@ -172,17 +181,16 @@ taken netlist_reader::take_line(bool counting)
             break;
     }
     copy_field(working_, line_);
-    switch (substitute_expressions(circuit_, working_)) {
-        case substitution::done:
+    bool too_long = false;
+    if (!substitute_expressions(circuit_, working_, &too_long)) {
+        if (!counting)
             return taken::line;
-        case substitution::invalid_expression:
-            if (!counting)
-                return taken::line;
-            fail("Invalid expression format in line: %s", line_);
-            return taken::failed;
-        case substitution::too_long:
-            fail_invalid_data(line_);
-            return taken::failed;
+        fail("Invalid expression format in line: %s", line_);
+        return taken::failed;
+    }
+    if (too_long) {
+        fail_invalid_data(line_);
+        return taken::failed;
     }
     return taken::line;
 }
@@ -191,8 +199,7 @@ taken netlist_reader::take_line(bool counting)
 
 bool netlist_reader::count_pass()
 {
-    if (!skip_title())
-        return fail("Invalid .SUBCKT format in netlist file.");
+    skip_title();
     for (;;) {
         const taken t = take_line(true);
         if (t == taken::failed)
@@ -246,20 +253,26 @@ bool netlist_reader::define_parameter_line(const line_words& words)
 bool netlist_reader::lay_out_tables()
 {
     const element_counts& counts = state_.counts;
-    // The previous read's tables went when the file was opened.
     circuit_.previous_node_count = old_node_count_;
+    circuit_.winding_element_count = static_cast<std::int32_t>(counts.windings);
+    // The previous read's elements go first; a file without elements stops here
+    // and keeps the previous probes and couplings.
+    circuit_.elements.clear();
+    circuit_.element_count = 0;
     const std::int64_t n = counts.elements();
     if (n == 0)
         return fail("Error in file netlist file.\nNo elements in the circuit.");
     if (n > std::numeric_limits<std::int32_t>::max())
         return fail("Out of memory.");
-    circuit_.winding_element_count = static_cast<std::int32_t>(counts.windings);
     circuit_.element_count = static_cast<std::int32_t>(n);
     circuit_.elements.resize(static_cast<std::size_t>(n));
+    circuit_.vprobes.clear();
     circuit_.vprobes.resize(static_cast<std::size_t>(counts.vprobes));
     circuit_.vprobe_count = 0;
+    circuit_.iprobes.clear();
     circuit_.iprobes.resize(static_cast<std::size_t>(counts.iprobes));
     circuit_.iprobe_count = 0;
+    circuit_.couplings.clear();
     circuit_.couplings.resize(static_cast<std::size_t>(counts.couplings));
     circuit_.coupling_count = static_cast<std::int32_t>(counts.couplings);
     for (std::uint8_t& found : circuit_.winding_found)

@@ -22,7 +22,7 @@ public:
         temperature = store.intrinsic_temperature;
         frequency = store.intrinsic_frequency;
     }
-    const std::string* definition(std::string_view name) const override { return store_.definition(name); }
+    const std::string* definition(std::string_view name) const override { return store_.lookup(name); }
 
 private:
     const vrn_parameter_store& store_;
@@ -72,6 +72,23 @@ const std::string* vrn_parameter_store::definition(std::string_view name) const
     return found == entries.end() ? nullptr : &found->second.value_text;
 }
 
+const std::string* vrn_parameter_store::lookup(std::string_view name) const
+{
+    if (const std::string* exact = definition(name))
+        return exact;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (const auto& [known, entry] : entries) {
+        if (known.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < name.size(); ++i)
+            same = upper(known[i]) == upper(name[i]);
+        if (same)
+            return &entry.value_text;
+    }
+    return nullptr;
+}
+
 void define_parameter(vrn_circuit& circuit, const char* name, const char* text)
 {
     store_of(circuit).define_parameter(view_of(name), view_of(text));
@@ -88,10 +105,12 @@ const char* evaluate_expression_text(vrn_circuit& circuit, const char* text)
     return g_expression_text;
 }
 
-substitution substitute_expressions(vrn_circuit& circuit, char* line)
+bool substitute_expressions(vrn_circuit& circuit, char* line, bool* too_long)
 {
+    if (too_long != nullptr)
+        *too_long = false;
     if (line == nullptr || std::strchr(line, '\'') == nullptr)
-        return substitution::done;
+        return true;
     std::string result;
     std::string expression;
     const char* p = line;
@@ -110,14 +129,17 @@ substitution substitute_expressions(vrn_circuit& circuit, char* line)
             expression.assign(start, close);
         const char* value = evaluate_expression_text(circuit, expression.c_str());
         if (value == nullptr)
-            return substitution::invalid_expression;
+            return false;
         result.append(value);
         if (close == nullptr)
             break;
         p = close + 1;
     }
-    if (result.size() > k_text_max)
-        return substitution::too_long;
+    if (result.size() > k_text_max) {
+        if (too_long != nullptr)
+            *too_long = true;
+        return true;
+    }
     std::memcpy(line, result.c_str(), result.size() + 1);
-    return substitution::done;
+    return true;
 }

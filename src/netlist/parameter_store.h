@@ -37,8 +37,13 @@ public:
     // when the text cannot be evaluated; see netlist/expression.h.
     bool evaluate_expression(std::string_view text, double& value) const;
 
-    // The defining text of name, or null.
+    // The defining text of name (exact), or null.
     const std::string* definition(std::string_view name) const;
+
+    // The defining text an expression gets for name: the exact name's, or else
+    // that of the first name in store order that equals it ignoring ASCII case,
+    // as netlist names are usually compared; null when there is none.
+    const std::string* lookup(std::string_view name) const;
 
     std::int32_t entry_count() const { return static_cast<std::int32_t>(entries.size()); }
 
@@ -60,20 +65,15 @@ void define_parameter(vrn_circuit& circuit, const char* name, const char* text);
 // evaluated.
 const char* evaluate_expression_text(vrn_circuit& circuit, const char* text);
 
-// What substitute_expressions did with a line.
-enum class substitution {
-    // Every quoted expression replaced by its value, or no quote in the line.
-    done,
-    // An expression could not be evaluated; the line is unchanged. The counting
-    // pass reports "Invalid expression format in line: %s".
-    invalid_expression,
-    // The substituted line would exceed 511 characters; the line is unchanged.
-    // The reader refuses it with its invalid-data message instead of cutting it.
-    too_long,
-};
-
 // Replaces, in place, every text between single quotes of line (a 512-byte
 // buffer) by the value of the expression it holds, written with "%.16G". An
 // unclosed quote takes the rest of the line as its expression. A line without
-// a quote is left alone and creates no store.
-substitution substitute_expressions(vrn_circuit& circuit, char* line);
+// a quote is left alone and creates no store. False, with the line unchanged,
+// when an expression cannot be evaluated; the counting pass then reports
+// "Invalid expression format in line: %s".
+//
+// A line whose values would make it longer than 511 characters is left
+// unchanged as well, but the result is true and *too_long, when given, is set:
+// the reader refuses such a line with its invalid-data message rather than cut
+// a value off. *too_long is cleared otherwise.
+bool substitute_expressions(vrn_circuit& circuit, char* line, bool* too_long = nullptr);

@@ -141,10 +141,11 @@ TEST(ExpressionTest, ParametersAreEvaluatedWhenUsed)
     EXPECT_DOUBLE_EQ(run("A+undefined_1+1", names).value, 1);
     // A definition that does not parse spoils every expression that uses it.
     EXPECT_EQ(run("1+bad", names).status, expression_status::syntax_error);
-    // Built-in names come before parameters of the same name.
+    // A parameter keeps its value under a built-in name; undefined, the name is
+    // the built-in one.
     names.texts["pi"] = "3";
-    names.texts["time"] = "5";
-    EXPECT_DOUBLE_EQ(run("pi+time", names).value, std::numbers::pi - 1);
+    names.texts["freq"] = "50";
+    EXPECT_DOUBLE_EQ(run("pi+freq+time+TEMPER+hertz", names).value, 3 + 50 - 1 + 20 + 60);
 }
 
 TEST(ExpressionTest, CyclesAreErrors)

@@ -41,6 +41,11 @@ TEST_F(NetlistReaderTest, TitleLineIsSkippedOnlyInSpiForm)
     // The title is the first line that is not a comment.
     ASSERT_TRUE(read("* comment\n" + body, "spi")) << error();
     EXPECT_EQ(element_names(), (names{"R2", "R3"}));
+
+    // A block error met while the title is read is discarded with it: the stray
+    // ".ENDS" takes R1 along, and the pass goes on after it.
+    ASSERT_TRUE(read(".ENDS X\n" + body, "spi")) << error();
+    EXPECT_EQ(element_names(), (names{"R2", "R3"}));
 }
 
 TEST_F(NetlistReaderTest, NothingAfterEndIsRead)
@@ -272,12 +277,34 @@ TEST_F(NetlistReaderTest, SecondReadReleasesTheFirst)
     EXPECT_TRUE(circuit_->couplings.empty());
     EXPECT_TRUE(circuit_->incidence.empty());
     EXPECT_EQ(circuit_->node_ids, (std::vector<std::int32_t>{0, 1}));
+}
 
-    // A read that fails early leaves nothing of the one before.
+TEST_F(NetlistReaderTest, FailureBeforeTheLayoutKeepsThePreviousTables)
+{
+    const std::string first =
+        "title\nV1 1 0 5\nL1 1 0 1m\nL2 1 0 1m\nK1 L1 L2 0.5\n.PRINT TRAN PROBE VP(a) V(1)\n";
+    ASSERT_TRUE(read(first)) << error();
+    circuit_->incidence.assign(2, std::vector<std::int32_t>(3, 0));
+
+    // The counting pass fails: only the node table and the matrices go.
     EXPECT_FALSE(read("title\nX1 1 0 sub\n"));
-    EXPECT_EQ(circuit_->element_count, 0);
-    EXPECT_TRUE(circuit_->elements.empty());
+    EXPECT_EQ(error(), device_name("X1", "unsupported", "X1 1 0 sub"));
+    EXPECT_EQ(element_names(), (names{"L1", "L2", "V1"}));
+    EXPECT_EQ(circuit_->element_count, 3);
+    EXPECT_EQ(circuit_->coupling_count, 1);
+    EXPECT_EQ(circuit_->vprobe_count, 1);
     EXPECT_TRUE(circuit_->node_ids.empty());
+    EXPECT_EQ(circuit_->node_count, 0);
+    EXPECT_TRUE(circuit_->incidence.empty());
+
+    // No elements: the element table goes, the probes and couplings stay.
+    ASSERT_TRUE(read(first)) << error();
+    EXPECT_FALSE(read("title\n.END\n"));
+    EXPECT_TRUE(circuit_->elements.empty());
+    EXPECT_EQ(circuit_->element_count, 0);
+    EXPECT_EQ(circuit_->previous_node_count, 2);
+    EXPECT_EQ(circuit_->coupling_count, 1);
+    EXPECT_EQ(circuit_->vprobe_count, 1);
 }
 
 TEST_F(NetlistReaderTest, DiscardedIncidenceIsLogged)

@@ -9,15 +9,20 @@
 
 namespace {
 
+// What substitute_expressions is expected to report for a line.
+enum class outcome { done, invalid_expression, too_long };
+
 struct ParameterStoreTest : ::testing::Test {
     vrn_circuit circuit{"", ""};
 
     // Substitutes a copy of text in a 512-byte line and returns what it became.
-    std::string substituted(const std::string& text, substitution expected = substitution::done)
+    std::string substituted(const std::string& text, outcome expected = outcome::done)
     {
         char line[512];
         std::snprintf(line, sizeof line, "%s", text.c_str());
-        EXPECT_EQ(substitute_expressions(circuit, line), expected);
+        bool too_long = true;
+        EXPECT_EQ(substitute_expressions(circuit, line, &too_long), expected != outcome::invalid_expression);
+        EXPECT_EQ(too_long, expected == outcome::too_long);
         return line;
     }
 };
@@ -45,7 +50,7 @@ TEST_F(ParameterStoreTest, SubstitutesQuotedExpressions)
 TEST_F(ParameterStoreTest, StoreIsMadeOnlyWhenNeeded)
 {
     EXPECT_EQ(substituted("R1 1 0 5"), "R1 1 0 5");
-    EXPECT_EQ(substitute_expressions(circuit, nullptr), substitution::done);
+    EXPECT_TRUE(substitute_expressions(circuit, nullptr));
     EXPECT_EQ(circuit.parameters, nullptr);
     EXPECT_EQ(evaluate_expression_text(circuit, nullptr), nullptr);
     EXPECT_EQ(circuit.parameters, nullptr);
@@ -59,14 +64,14 @@ TEST_F(ParameterStoreTest, StoreIsMadeOnlyWhenNeeded)
 
 TEST_F(ParameterStoreTest, RefusedLinesStayUnchanged)
 {
-    EXPECT_EQ(substituted("R1 1 '2' '1+' 0", substitution::invalid_expression), "R1 1 '2' '1+' 0");
-    EXPECT_EQ(substituted("R1 1 0 ''", substitution::invalid_expression), "R1 1 0 ''");
-    EXPECT_EQ(substituted("R1 1 0 '1/0'", substitution::invalid_expression), "R1 1 0 '1/0'");
+    EXPECT_EQ(substituted("R1 1 '2' '1+' 0", outcome::invalid_expression), "R1 1 '2' '1+' 0");
+    EXPECT_EQ(substituted("R1 1 0 ''", outcome::invalid_expression), "R1 1 0 ''");
+    EXPECT_EQ(substituted("R1 1 0 '1/0'", outcome::invalid_expression), "R1 1 0 '1/0'");
 
     // A line whose values make it longer than 511 characters is refused, not cut;
     // one that just fits is taken.
     const std::string head(490, 'x');
-    EXPECT_EQ(substituted(head + " '1/3' '1/3'", substitution::too_long), head + " '1/3' '1/3'");
+    EXPECT_EQ(substituted(head + " '1/3' '1/3'", outcome::too_long), head + " '1/3' '1/3'");
     const std::string fits = std::string(511 - 18, 'x') + "0.3333333333333333";
     EXPECT_EQ(substituted(std::string(511 - 18, 'x') + "'1/3'"), fits);
 }
@@ -105,5 +110,5 @@ TEST_F(ParameterStoreTest, CyclicDefinitionsYieldNoText)
     define_parameter(circuit, "A", "B");
     define_parameter(circuit, "B", "A+1");
     EXPECT_EQ(evaluate_expression_text(circuit, "A"), nullptr);
-    EXPECT_EQ(substituted("R1 1 0 'A'", substitution::invalid_expression), "R1 1 0 'A'");
+    EXPECT_EQ(substituted("R1 1 0 'A'", outcome::invalid_expression), "R1 1 0 'A'");
 }
