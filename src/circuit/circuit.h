@@ -108,27 +108,28 @@ public:
 
     // ---- Windings (from InitializeWinding) ----
     std::int32_t winding_count = 0;
-    std::vector<std::string> winding_specs;          // "L%s IC=%G %d"; empty when none declared
-    std::vector<std::uint8_t> winding_found;         // per host winding
-    std::vector<std::uint8_t> winding_non_strand;    // per host winding
-    std::int32_t winding_element_count = 0;          // winding inductors in slots 0..W-1
+    std::vector<std::string> winding_specs;        // "L%s IC=%G %d"; empty when none declared
+    std::vector<std::uint8_t> winding_found;       // per host winding
+    std::vector<std::uint8_t> winding_non_strand;  // per host winding
+    std::int32_t winding_element_count = 0;        // winding inductors in slots 0..W-1
 
     // ---- Log ----
     std::FILE* debug_log = nullptr;  // never opened by the library; ClearMemory closes it
 
     // ---- Counts ----
-    std::int32_t element_count = 0;   // slots in elements
-    std::int32_t node_count = 0;      // entries in node_ids
-    std::int32_t loop_count = 0;      // rows of loop_matrix
+    std::int32_t element_count = 0;  // slots in elements
+    std::int32_t node_count = 0;     // entries in node_ids
+    std::int32_t loop_count = 0;     // rows of loop_matrix
     std::int32_t spare_item_count = 0;
     std::int32_t coupling_count = 0;  // entries in couplings
     std::int32_t vccs_count = 0;
 
     // ---- Circuit content ----
-    std::vector<std::int32_t> node_ids;      // file node number per dense index; [0] is 0
-    std::vector<double> node_voltages;       // filled only by a simulation side
-    std::vector<std::unique_ptr<vrn_element>> elements;   // element_count slots; may hold empty slots after a failed read
-    std::vector<std::unique_ptr<vrn_coupling>> couplings; // coupling_count slots
+    std::vector<std::int32_t> node_ids;  // file node number per dense index; [0] is 0
+    std::vector<double> node_voltages;   // filled only by a simulation side
+    // element_count slots; a failed read may leave some of them empty.
+    std::vector<std::unique_ptr<vrn_element>> elements;
+    std::vector<std::unique_ptr<vrn_coupling>> couplings;  // coupling_count slots
 
     // ---- Schematic geometry ----
     std::int32_t wire_count = 0;
@@ -141,7 +142,8 @@ public:
     // ---- Probes (not elements) ----
     std::int32_t vprobe_count = 0;  // probes stored
     std::int32_t iprobe_count = 0;
-    std::vector<std::unique_ptr<vrn_vprobe>> vprobes;  // table sized by the reader; slots past the count are empty
+    // Tables sized by the reader; slots past the counts are empty.
+    std::vector<std::unique_ptr<vrn_vprobe>> vprobes;
     std::vector<std::unique_ptr<vrn_iprobe>> iprobes;
 
     // ---- Topology ----
