@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "circuit/circuit.h"
@@ -52,9 +53,10 @@ void vrn_parameter_store::define_parameter(std::string_view name, std::string_vi
         return;
     }
     vrn_parameter_entry entry;
-    entry.index = entry_count();
+    entry.index = entry_count;
     entry.value_text = std::string(text);
     entries.emplace(std::string(name), std::move(entry));
+    ++entry_count;
 }
 
 bool vrn_parameter_store::evaluate_expression(std::string_view text, double& value) const
@@ -64,6 +66,13 @@ bool vrn_parameter_store::evaluate_expression(std::string_view text, double& val
         return false;
     value = result.value;
     return true;
+}
+
+double vrn_parameter_store::evaluate_expression(std::string_view text) const
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    (void)evaluate_expression(text, value);
+    return value;
 }
 
 const std::string* vrn_parameter_store::definition(std::string_view name) const
@@ -142,4 +151,20 @@ bool substitute_expressions(vrn_circuit& circuit, char* line, bool* too_long)
     }
     std::memcpy(line, result.c_str(), result.size() + 1);
     return true;
+}
+
+const char* evaluate_expression_text(const char* text)
+{
+    if (g_circuit == nullptr)
+        return nullptr;
+    return evaluate_expression_text(*g_circuit, text);
+}
+
+bool substitute_expressions(char* line, bool* too_long)
+{
+    if (g_circuit != nullptr)
+        return substitute_expressions(*g_circuit, line, too_long);
+    if (too_long != nullptr)
+        *too_long = false;
+    return line == nullptr || std::strchr(line, '\'') == nullptr;
 }

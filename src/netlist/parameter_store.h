@@ -15,8 +15,11 @@ class vrn_circuit;
 
 // One defined name.
 struct vrn_parameter_entry {
-    // The number of names defined before this one.
+    // The store's entry_count when the name was first defined.
     std::int32_t index = 0;
+    // 1: a name defined by .PARAM or .EXPRESSION. Evaluations make no entry of
+    // their own, so no other kind is ever stored.
+    std::int32_t kind = 1;
     // The defining text, evaluated whenever the name is used.
     std::string value_text;
 };
@@ -36,6 +39,8 @@ public:
     // Evaluates text with every name defined so far. False (value untouched)
     // when the text cannot be evaluated; see netlist/expression.h.
     bool evaluate_expression(std::string_view text, double& value) const;
+    // The same as a plain value: NaN when the text cannot be evaluated.
+    double evaluate_expression(std::string_view text) const;
 
     // The defining text of name (exact), or null.
     const std::string* definition(std::string_view name) const;
@@ -45,14 +50,13 @@ public:
     // as netlist names are usually compared; null when there is none.
     const std::string* lookup(std::string_view name) const;
 
-    std::int32_t entry_count() const { return static_cast<std::int32_t>(entries.size()); }
-
+    // The defined names, ordered and matched by exact byte comparison.
+    std::map<std::string, vrn_parameter_entry, std::less<>> entries;
     double intrinsic_temperature;
     double intrinsic_time;
     double intrinsic_frequency;
-
-private:
-    std::map<std::string, vrn_parameter_entry, std::less<>> entries;
+    // The number of names defined so far; a redefinition does not count.
+    std::int32_t entry_count = 0;
 };
 
 // Defines name with text in the circuit's store, which is created first when
@@ -64,6 +68,8 @@ void define_parameter(vrn_circuit& circuit, const char* name, const char* text);
 // valid until the next call. Null for a null text and when the text cannot be
 // evaluated.
 const char* evaluate_expression_text(vrn_circuit& circuit, const char* text);
+// The same on the present circuit record (g_circuit); null when there is none.
+const char* evaluate_expression_text(const char* text);
 
 // Replaces, in place, every text between single quotes of line (a 512-byte
 // buffer) by the value of the expression it holds, written with "%.16G". An
@@ -77,3 +83,6 @@ const char* evaluate_expression_text(vrn_circuit& circuit, const char* text);
 // the reader refuses such a line with its invalid-data message rather than cut
 // a value off. *too_long is cleared otherwise.
 bool substitute_expressions(vrn_circuit& circuit, char* line, bool* too_long = nullptr);
+// The same on the present circuit record (g_circuit). Without one, a line with
+// a quote cannot be evaluated and gives false.
+bool substitute_expressions(char* line, bool* too_long = nullptr);

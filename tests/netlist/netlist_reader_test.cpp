@@ -124,11 +124,12 @@ TEST_F(NetlistReaderTest, ParametersAreDefinedInTheCountingPass)
 {
     ASSERT_TRUE(
         read("title\n"
+             ".PARAM RV=5\n"
              "R1 1 0 'RV'\n"
              "R2 1 0 'B+1'\n"
              "R3 1 0 'late'\n"
              "V1 1 0 5\n"
-             ".PARAM RV=10k\n"
+             ".PARAM RV=10k\n"   // the second definition holds for every line
              ".PARAM A=1 B=2\n"  // only the first definition of a line counts
              ".EXPRESSION E=abc\n"
              ".PARAM late=7\n"))

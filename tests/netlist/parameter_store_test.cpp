@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -83,14 +84,17 @@ TEST_F(ParameterStoreTest, DefinitionsByExactName)
     define_parameter(circuit, "GAIN", "R1*2");
     ASSERT_NE(circuit.parameters, nullptr);
     vrn_parameter_store& store = *circuit.parameters;
-    EXPECT_EQ(store.entry_count(), 3);
+    EXPECT_EQ(store.entry_count, 3);
     ASSERT_NE(store.definition("R1"), nullptr);
     EXPECT_EQ(*store.definition("R1"), "10k");
     EXPECT_EQ(substituted("R2 1 0 'GAIN+r1'"), "R2 1 0 20005");
+    // Without an exact name, an expression finds one that differs only in case.
+    EXPECT_EQ(substituted("R2 1 0 'gain'"), "R2 1 0 20000");
+    EXPECT_EQ(store.definition("gain"), nullptr);
 
     // A redefinition replaces the text for every later evaluation.
     define_parameter(circuit, "R1", "1");
-    EXPECT_EQ(store.entry_count(), 3);
+    EXPECT_EQ(store.entry_count, 3);
     EXPECT_EQ(substituted("R2 1 0 'GAIN'"), "R2 1 0 2");
 
     // A name used before its definition reads as 0 until it is defined.
@@ -103,6 +107,23 @@ TEST_F(ParameterStoreTest, DefinitionsByExactName)
     EXPECT_EQ(value, -7);
     EXPECT_TRUE(store.evaluate_expression("R1+r1", value));
     EXPECT_EQ(value, 6);
+    EXPECT_EQ(store.evaluate_expression("R1+r1"), 6);
+    EXPECT_TRUE(std::isnan(store.evaluate_expression("(")));
+}
+
+TEST_F(ParameterStoreTest, FormsOnThePresentCircuit)
+{
+    char line[512] = "R1 1 0 '2*3'";
+    g_circuit = nullptr;
+    EXPECT_EQ(evaluate_expression_text("1"), nullptr);
+    EXPECT_FALSE(substitute_expressions(line));
+    EXPECT_STREQ(line, "R1 1 0 '2*3'");
+
+    g_circuit = &circuit;
+    EXPECT_STREQ(evaluate_expression_text("1/4"), "0.25");
+    EXPECT_TRUE(substitute_expressions(line));
+    EXPECT_STREQ(line, "R1 1 0 6");
+    g_circuit = nullptr;
 }
 
 TEST_F(ParameterStoreTest, CyclicDefinitionsYieldNoText)
