@@ -19,7 +19,7 @@
 // asin acos atan sinh cosh tanh exp log (natural) log10 sqrt abs floor ceil (one
 // argument), atan2 pow (two), min max (two or more). Any other name is first
 // looked up as a parameter (the source decides how names match; the netlist's
-// store matches exactly, else ignoring case). Its defining text is itself an
+// store matches names exactly, case-sensitively). Its defining text is itself an
 // expression, evaluated when the name is used, so definitions may refer to one
 // another in any order; each name is evaluated at most once per evaluation.
 // A name the source does not define may be a built-in name, matched in any

@@ -83,19 +83,7 @@ const std::string* vrn_parameter_store::definition(std::string_view name) const
 
 const std::string* vrn_parameter_store::lookup(std::string_view name) const
 {
-    if (const std::string* exact = definition(name))
-        return exact;
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (const auto& [known, entry] : entries) {
-        if (known.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; same && i < name.size(); ++i)
-            same = upper(known[i]) == upper(name[i]);
-        if (same)
-            return &entry.value_text;
-    }
-    return nullptr;
+    return definition(name);
 }
 
 void define_parameter(vrn_circuit& circuit, const char* name, const char* text)

@@ -45,9 +45,8 @@ public:
     // The defining text of name (exact), or null.
     const std::string* definition(std::string_view name) const;
 
-    // The defining text an expression gets for name: the exact name's, or else
-    // that of the first name in store order that equals it ignoring ASCII case,
-    // as netlist names are usually compared; null when there is none.
+    // The defining text an expression gets for name: names are exact and
+    // case-sensitive, so "gain" does not find GAIN; null when there is none.
     const std::string* lookup(std::string_view name) const;
 
     // The defined names, ordered and matched by exact byte comparison.

@@ -88,8 +88,8 @@ TEST_F(ParameterStoreTest, DefinitionsByExactName)
     ASSERT_NE(store.definition("R1"), nullptr);
     EXPECT_EQ(*store.definition("R1"), "10k");
     EXPECT_EQ(substituted("R2 1 0 'GAIN+r1'"), "R2 1 0 20005");
-    // Without an exact name, an expression finds one that differs only in case.
-    EXPECT_EQ(substituted("R2 1 0 'gain'"), "R2 1 0 20000");
+    // Names are case-sensitive: gain is not GAIN, and an undefined name reads as 0.
+    EXPECT_EQ(substituted("R2 1 0 'gain'"), "R2 1 0 0");
     EXPECT_EQ(store.definition("gain"), nullptr);
 
     // A redefinition replaces the text for every later evaluation.
