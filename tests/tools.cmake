@@ -81,7 +81,7 @@ vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
 vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
   ARGS --json same_node.sph EXIT 1
   STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
-  STDERR_REGEX "^same_node.sph: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\n$")
+  STDERR_REGEX "^same_node.sph:5: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\n$")
 vrn_tool_test(failed_import.extension DIR ${vrn_tool_data}
   ARGS divider.SPI EXIT 1 STDOUT_REGEX "result:   FAILED"
   STDERR_REGEX "^divider.SPI: The extension type is not supported.\n$")

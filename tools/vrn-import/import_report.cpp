@@ -8,6 +8,7 @@
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
+#include "spice_export.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -129,6 +130,9 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
 
     if (g_circuit != nullptr)
         collect_record(*g_circuit, report);
+    report.diagnostics = diagnose(g_circuit, path, report.error);
+    if (report.ok && g_circuit != nullptr)
+        report.spice_deck = spice_deck(*g_circuit, path);
 
     void* list_a = inductors;
     void* list_b = sources;

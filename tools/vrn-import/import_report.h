@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "options.h"
 
 struct winding_result {
@@ -67,6 +68,11 @@ struct import_report {
     transient_settings transient;
     double temperature = 27.0;
     double nominal_temperature = 27.0;
+    // What the message does not say: where in the file, which parts of the
+    // circuit, what the file probably did not mean, why each source follows
+    // what it follows, which windings share a loop.
+    circuit_diagnostics diagnostics;
+    std::string spice_deck;  // the imported circuit as a SPICE deck; empty when the import failed
 };
 
 // Declares the windings, imports the circuit file and collects the report, then

@@ -40,6 +40,15 @@ std::string open_failure(const std::string& path)
     return errno != 0 ? std::strerror(errno) : "cannot be opened";
 }
 
+bool write_file(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
 int run(const std::vector<std::string>& args)
 {
     tool_options options;
@@ -68,6 +77,26 @@ int run(const std::vector<std::string>& args)
         }
     }
 
+    // The deck is written only after a successful import; an existing file is
+    // not touched before then, and one made here only to test the path goes
+    // again when the import fails.
+    bool spice_existed = false;
+    if (!options.spice_path.empty()) {
+        std::FILE* probe = std::fopen(options.spice_path.c_str(), "rb");
+        spice_existed = probe != nullptr;
+        if (probe != nullptr)
+            std::fclose(probe);
+        probe = std::fopen(options.spice_path.c_str(), "ab");
+        if (probe == nullptr) {
+            std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s': %s\n",
+                         options.spice_path.c_str(), std::strerror(errno));
+            if (dot_file != nullptr)
+                std::fclose(dot_file);
+            return k_exit_usage;
+        }
+        std::fclose(probe);
+    }
+
     const std::string unreadable = open_failure(options.circuit_path);
     const import_report report = run_import(options.circuit_path, options.windings);
 
@@ -85,7 +114,7 @@ int run(const std::vector<std::string>& args)
             std::fprintf(stderr, "%s: cannot open the circuit file: %s\n", report.file.c_str(),
                          unreadable.c_str());
         else
-            std::fprintf(stderr, "%s: %s\n", report.file.c_str(), report.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", located_file(report).c_str(), report.error.c_str());
     }
 
     if (dot_file != nullptr) {
@@ -93,6 +122,17 @@ int run(const std::vector<std::string>& args)
         const bool written = std::fwrite(graph.data(), 1, graph.size(), dot_file) == graph.size();
         if (std::fclose(dot_file) != 0 || !written) {
             std::fprintf(stderr, "vrn-import: cannot write the graph file '%s'\n", options.dot_path.c_str());
+            return k_exit_usage;
+        }
+    }
+    if (!options.spice_path.empty()) {
+        if (!report.ok) {
+            if (!spice_existed)
+                std::remove(options.spice_path.c_str());
+            std::fprintf(stderr, "vrn-import: no SPICE deck written, the import failed\n");
+        } else if (!write_file(options.spice_path, report.spice_deck)) {
+            std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s'\n",
+                         options.spice_path.c_str());
             return k_exit_usage;
         }
     }

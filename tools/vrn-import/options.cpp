@@ -123,7 +123,10 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         };
         const match winding_value = value_of("--winding", "-w");
         const match dot_value = winding_value == match::none ? value_of("--dot", nullptr) : match::none;
-        if (winding_value == match::missing || dot_value == match::missing) {
+        const match spice_value = winding_value == match::none && dot_value == match::none
+                                      ? value_of("--export-spice", nullptr)
+                                      : match::none;
+        if (winding_value == match::missing || dot_value == match::missing || spice_value == match::missing) {
             error = "option '" + arg + "' needs a value";
             return false;
         }
@@ -138,6 +141,12 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
                 return false;
             }
             options.dot_path = value;
+        } else if (spice_value == match::value) {
+            if (value.empty()) {
+                error = "option '--export-spice' needs a file name";
+                return false;
+            }
+            options.spice_path = value;
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--netlist") {
@@ -170,7 +179,9 @@ std::string usage_text()
            "\n"
            "Imports a circuit file (.spi, .sph or .ckt) the way a field-solver host does and\n"
            "reports what the library found: windings, elements, nodes, spanning tree, loops,\n"
-           "sources, probes and couplings.\n"
+           "sources, probes and couplings, with the line a message points at, the elements\n"
+           "a failed check is about, and warnings about lines that are probably not meant\n"
+           "as they are read.\n"
            "\n"
            "Options:\n"
            "  -w, --winding SPEC  declare one winding of the field model, in host order\n"
@@ -179,6 +190,8 @@ std::string usage_text()
            "      --json          print the report as one JSON object\n"
            "      --netlist       print every element's netlist line, then the probes' lines\n"
            "      --dot FILE      write the circuit graph as Graphviz DOT to FILE\n"
+           "      --export-spice FILE\n"
+           "                      write the imported circuit as a SPICE deck to FILE\n"
            "  -h, --help          print this help and exit\n"
            "      --version       print the version and exit\n"
            "\n"

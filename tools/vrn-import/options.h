@@ -25,6 +25,7 @@ struct tool_options {
     bool json = false;                     // --json
     bool netlist = false;                  // --netlist
     std::string dot_path;                  // --dot FILE; empty when not asked for
+    std::string spice_path;                // --export-spice FILE; empty when not asked for
     std::string circuit_path;
 };
 
@@ -35,7 +36,7 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
 
 // Reads the arguments after the program name. Options and the circuit file may
 // come in any order; "--" ends the options. Values are taken from the next
-// argument or after "=" (--winding=SPEC, --dot=FILE). --json and --netlist
+// argument or after "=" (--winding=SPEC, --dot=FILE, --export-spice=FILE). --json and --netlist
 // exclude each other, since each replaces the text report. On a usage error
 // returns false with a one-line reason in error.
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error);

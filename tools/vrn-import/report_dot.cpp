@@ -26,6 +26,9 @@ const char* edge_colour(const element_entry& e)
     }
 }
 
+constexpr const char* k_culprit_colour = "#ff0000";
+constexpr const char* k_background_colour = "#bbbbbb";
+
 std::string node_id(std::int32_t node)
 {
     return "\"n" + std::to_string(node) + "\"";
@@ -63,11 +66,19 @@ std::string dot_quoted_text(std::string_view text)
 std::string dot_graph(const import_report& report)
 {
     const bool tree_built = !report.tree.empty();
+    // The parts a failed check is about stand out in red; the rest is greyed.
+    const std::set<std::string> culprits(report.diagnostics.culprits.names.begin(),
+                                         report.diagnostics.culprits.names.end());
+    const std::set<std::int32_t> culprit_nodes(report.diagnostics.culprits.nodes.begin(),
+                                               report.diagnostics.culprits.nodes.end());
+    const bool highlight = !report.ok && (!culprits.empty() || !culprit_nodes.empty());
     std::string out = "digraph circuit {\n";
     out += "  graph [fontname=\"Helvetica\", labelloc=b, label=\"" + dot_quoted_text(report.file);
     if (!report.ok)
         out += " (import failed)";
     out += tree_built ? "\\nsolid: tree branch, dashed: link" : "\\nno spanning tree was built";
+    if (highlight)
+        out += "\\nbold red: what the failed check is about, everything else grey";
     out +=
         "\\nblue: winding, red: voltage source, orange: current source, purple: controlled source, green: "
         "commutator bar\"];\n";
@@ -83,13 +94,21 @@ std::string dot_graph(const import_report& report)
     }
     nodes.insert(0);
     for (const std::int32_t n : nodes) {
+        const std::string marked = highlight && culprit_nodes.count(n) != 0
+                                       ? std::string(", color=\"") + k_culprit_colour + "\", penwidth=3"
+                                       : std::string();
         if (n == 0)
             out += "  " + node_id(0) +
                    " [label=\"0\", xlabel=\"ground\", shape=doublecircle, style=filled, "
-                   "fillcolor=\"#dddddd\"];\n";
+                   "fillcolor=\"#dddddd\"" +
+                   marked + "];\n";
         else
-            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\"];\n";
+            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\"" + marked + "];\n";
     }
+    for (const std::int32_t n : culprit_nodes)
+        if (highlight && nodes.count(n) == 0)
+            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\", color=\"" + k_culprit_colour +
+                   "\", penwidth=3];\n";
 
     // The ground at the bottom, as a schematic draws it.
     out += "  { rank=sink; " + node_id(0) + " }\n";
@@ -98,10 +117,13 @@ std::string dot_graph(const import_report& report)
         const char* style = "dotted";
         if (tree_built)
             style = slot < report.tree.size() && report.tree[slot] == 1 ? "solid" : "dashed";
+        const bool culprit = highlight && culprits.count(e.name) != 0;
+        const char* colour = culprit ? k_culprit_colour : highlight ? k_background_colour : edge_colour(e);
         out += "  " + node_id(e.node1) + " -> " + node_id(e.node2) + " [label=\"" + dot_quoted_text(e.name) +
-               "\", style=" + style + ", color=\"" + edge_colour(e) + "\", fontcolor=\"" + edge_colour(e) +
-               "\"";
-        if (e.winding)
+               "\", style=" + style + ", color=\"" + colour + "\", fontcolor=\"" + colour + "\"";
+        if (culprit)
+            out += ", penwidth=3";
+        else if (e.winding)
             out += ", penwidth=2";
         out += "];\n";
     }

@@ -11,7 +11,8 @@
 // labelled with its name. Tree branches are solid and links dashed; windings,
 // voltage sources, current sources, controlled sources and commutator bars have
 // colours of their own. When the import stopped before the spanning tree was built, every edge is
-// drawn dotted and the graph says so.
+// drawn dotted and the graph says so. After a failed check the elements and
+// nodes it is about are drawn bold red and every other edge grey.
 std::string dot_graph(const import_report& report);
 
 // text as the inside of a DOT quoted string: quotes and backslashes escaped,

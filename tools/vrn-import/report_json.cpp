@@ -35,6 +35,14 @@ public:
         out_ += value ? "true" : "false";
         return *this;
     }
+    // A member whose value write appends.
+    template <typename Write>
+    line_object& member(const char* key, Write write)
+    {
+        this->key(key);
+        write();
+        return *this;
+    }
 
 private:
     void key(const char* name)
@@ -94,6 +102,72 @@ void add_lines(std::string& out, const std::vector<Item>& items, Write write)
         out += i + 1 < items.size() ? ",\n" : "\n";
     }
     out += "  ]";
+}
+
+// Appends an array with one item a line, indented for a member of the
+// diagnostics object; write appends the text of one item.
+template <typename Item, typename Write>
+void add_inner_lines(std::string& out, const std::vector<Item>& items, Write write)
+{
+    if (items.empty()) {
+        out += "[]";
+        return;
+    }
+    out += "[\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out += "      ";
+        write(items[i]);
+        out += i + 1 < items.size() ? ",\n" : "\n";
+    }
+    out += "    ]";
+}
+
+void add_inner_key(std::string& out, const char* key, bool first)
+{
+    out += first ? "\n    " : ",\n    ";
+    append_json_string(out, key);
+    out += ": ";
+}
+
+void add_diagnostics(std::string& out, const circuit_diagnostics& d)
+{
+    add_key(out, "diagnostics");
+    out += '{';
+    bool first = true;
+    if (d.location) {
+        add_inner_key(out, "error_location", first);
+        first = false;
+        line_object(out).integer("line", d.location->line).text("text", d.location->text);
+    }
+    add_inner_key(out, "culprits", first);
+    add_string_array(out, d.culprits.names);
+    add_inner_key(out, "warnings", false);
+    add_inner_lines(out, d.warnings, [&](const netlist_warning& w) {
+        line_object(out).integer("line", w.line).text("code", w.code).text("text", w.text);
+    });
+    add_inner_key(out, "source_reasons", false);
+    add_inner_lines(out, d.source_reasons, [&](const source_reason& r) {
+        line_object(out).text("name", r.name).integer("type", r.type).text("reason", r.reason);
+    });
+    add_inner_key(out, "winding_loops", false);
+    add_inner_lines(out, d.winding_loops, [&](const winding_loop& loop) {
+        line_object(out)
+            .integer("loop", loop.loop)
+            .member("windings",
+                    [&] {
+                        out += '[';
+                        for (std::size_t i = 0; i < loop.windings.size(); ++i) {
+                            if (i > 0)
+                                out += ", ";
+                            line_object(out)
+                                .text("name", loop.windings[i].name)
+                                .integer("sign", loop.windings[i].sign);
+                        }
+                        out += ']';
+                    })
+            .member("others", [&] { add_string_array(out, loop.others); });
+    });
+    out += "\n  }";
 }
 
 }  // namespace
@@ -169,6 +243,7 @@ std::string json_report(const import_report& report)
     append_json_number(out, report.temperature);
     add_key(out, "nominal_temperature");
     append_json_number(out, report.nominal_temperature);
+    add_diagnostics(out, report.diagnostics);
     out += "\n}\n";
     return out;
 }

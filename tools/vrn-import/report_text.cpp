@@ -91,6 +91,47 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
     out += '\n';
 }
 
+// Warnings, source reasons and winding loops.
+void add_diagnostics(std::string& out, const import_report& report)
+{
+    const circuit_diagnostics& d = report.diagnostics;
+    out += "warnings:";
+    if (d.warnings.empty())
+        out += " none";
+    out += '\n';
+    for (const netlist_warning& w : d.warnings)
+        out += "  " + report.file + ":" + std::to_string(w.line) + ": " + w.code + ": " + w.text + '\n';
+
+    out += "source reasons:";
+    if (d.source_reasons.empty())
+        out += " none";
+    out += '\n';
+    std::size_t name_width = 0;
+    for (const source_reason& r : d.source_reasons)
+        name_width = std::max(name_width, r.name.size());
+    for (const source_reason& r : d.source_reasons) {
+        out += "  ";
+        add_padded(out, r.name, name_width + 2);
+        out += r.reason + '\n';
+    }
+
+    out += "winding loops:";
+    if (d.winding_loops.empty())
+        out += " none";
+    out += '\n';
+    for (const winding_loop& loop : d.winding_loops) {
+        out += "  loop " + std::to_string(loop.loop) + "  windings";
+        for (const winding_in_loop& w : loop.windings)
+            out += std::string(" ") + (w.sign > 0 ? "+" : "-") + w.name;
+        out += "  others";
+        if (loop.others.empty())
+            out += " none";
+        for (const std::string& name : loop.others)
+            out += " " + name;
+        out += '\n';
+    }
+}
+
 }  // namespace
 
 std::string text_report(const import_report& report)
@@ -98,8 +139,12 @@ std::string text_report(const import_report& report)
     std::string out;
     append_text(out, "file:     %s\n", report.file.c_str());
     out += report.ok ? "result:   imported\n" : "result:   FAILED\n";
-    if (!report.ok)
-        add_message(out, "message:  ", report.error);
+    if (!report.ok) {
+        add_message(out, "message:  ",
+                    report.diagnostics.location ? located_file(report) + ": " + report.error : report.error);
+        if (!report.diagnostics.culprits.names.empty())
+            add_name_list(out, "culprits:", report.diagnostics.culprits.names);
+    }
 
     std::size_t found = 0;
     for (const winding_result& w : report.windings)
@@ -150,7 +195,15 @@ std::string text_report(const import_report& report)
            " s, max step " + number_text(report.transient.max_step) + " s\n";
     out += "temperature: " + number_text(report.temperature) + " C, nominal " +
            number_text(report.nominal_temperature) + " C\n";
+    add_diagnostics(out, report);
     return out;
+}
+
+std::string located_file(const import_report& report)
+{
+    if (!report.diagnostics.location)
+        return report.file;
+    return report.file + ":" + std::to_string(report.diagnostics.location->line);
 }
 
 std::string netlist_listing(const import_report& report)

@@ -5,9 +5,16 @@
 
 #include "import_report.h"
 
-// The text summary: result and message first, then windings, node and loop
-// counts, the element table, inductors, sources, probes, couplings and settings.
+// The text summary: result and message first (the message after FILE:LINE:
+// when it points at a line of the file) with the elements a failed check is
+// about, then windings, node and loop counts, the element table, inductors,
+// sources, probes, couplings and settings, and last the warnings, why each
+// source follows what it follows, and the loops that hold windings.
 std::string text_report(const import_report& report);
+
+// The file a message is shown with: FILE:LINE when the message points at a line
+// of the file, FILE otherwise.
+std::string located_file(const import_report& report);
 
 // Every element's netlist line in slot order, then the probes' lines, one a line.
 std::string netlist_listing(const import_report& report);

@@ -1,0 +1,335 @@
+#include "diagnostics/culprits.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <set>
+
+#include "circuit/circuit.h"
+#include "circuit/text.h"
+#include "elements/element.h"
+#include "elements/probes.h"
+#include "topology/topology.h"
+
+namespace {
+
+constexpr const char* k_reserved_head = "Element name ";
+constexpr const char* k_reserved_tail = " is reserved for winding back EMF.";
+constexpr const char* k_ground = "The ground is improperly connected to the circuit.";
+constexpr const char* k_dangling_head = "The element '";
+constexpr const char* k_dangling_tail = "' is improperly\nconnected to the circuit.";
+constexpr const char* k_probe_node = "One or more voltage probes are\nimproperly connected to the circuit.";
+constexpr const char* k_cut_set =
+    "The circuit contains independent sub-circuits\nor an invalid current source set.";
+constexpr const char* k_source_loop = "The circuit contains loops with only voltage sources.";
+constexpr const char* k_strand_loop =
+    "The circuit contains loops with only\nvoltage sources and strand windings.";
+constexpr const char* k_cotree_head = "Invalid Circuit.  Cannot find loop for co-tree ";
+
+bool starts_with(const std::string& text, const char* head)
+{
+    return text.rfind(head, 0) == 0;
+}
+
+bool ends_with(const std::string& text, const char* tail)
+{
+    const std::string t(tail);
+    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
+}
+
+class record_view {
+public:
+    explicit record_view(const vrn_circuit& circuit) : circuit_(circuit)
+    {
+        columns_ = circuit.element_count < 0 ? 0 : circuit.element_count;
+        columns_ = std::min<std::int32_t>(columns_, static_cast<std::int32_t>(circuit.elements.size()));
+    }
+
+    std::int32_t columns() const { return columns_; }
+    const vrn_element* element(std::int32_t j) const
+    {
+        return j >= 0 && j < columns_ ? circuit_.elements[static_cast<std::size_t>(j)].get() : nullptr;
+    }
+    std::int32_t kind(std::int32_t j) const
+    {
+        const vrn_element* e = element(j);
+        return e ? e->kind : 0;
+    }
+    std::int32_t windings() const { return std::clamp(circuit_.winding_element_count, 0, columns_); }
+    std::int32_t cell(std::size_t row, std::int32_t column) const
+    {
+        if (row >= circuit_.incidence.size())
+            return 0;
+        const std::vector<std::int32_t>& entries = circuit_.incidence[row];
+        return static_cast<std::size_t>(column) < entries.size() ? entries[static_cast<std::size_t>(column)]
+                                                                 : 0;
+    }
+    // Incidence rows that stand for nodes.
+    std::size_t rows() const
+    {
+        const auto nodes = static_cast<std::size_t>(circuit_.node_count < 0 ? 0 : circuit_.node_count);
+        return std::min(circuit_.incidence.size(), nodes);
+    }
+    std::int32_t tree_flag(std::int32_t j) const
+    {
+        return static_cast<std::size_t>(j) < circuit_.tree_flags.size()
+                   ? circuit_.tree_flags[static_cast<std::size_t>(j)]
+                   : 0;
+    }
+
+    void add(failure_culprits& out, std::int32_t j) const
+    {
+        if (const vrn_element* e = element(j))
+            out.names.push_back(e->name);
+    }
+
+    const vrn_circuit& circuit() const { return circuit_; }
+
+private:
+    const vrn_circuit& circuit_;
+    std::int32_t columns_ = 0;
+};
+
+void reserved_name(const record_view& view, failure_culprits& out)
+{
+    for (std::int32_t i = 0; i < view.windings(); ++i) {
+        const vrn_element* winding = view.element(i);
+        if (!winding)
+            continue;
+        const std::string reserved = "V" + winding->name;
+        for (std::int32_t j = view.windings(); j < view.columns(); ++j) {
+            const vrn_element* e = view.element(j);
+            if (e && compare_names(reserved.c_str(), e->name.c_str()) == 0) {
+                view.add(out, i);
+                view.add(out, j);
+                return;
+            }
+        }
+    }
+}
+
+void ground_ends(const record_view& view, failure_culprits& out)
+{
+    out.nodes.push_back(0);
+    for (std::int32_t j = 0; j < view.columns(); ++j)
+        if (view.cell(0, j) != 0)
+            view.add(out, j);
+}
+
+// The highest node that fewer than two branch ends touch, as the connection
+// check finds it.
+struct bad_node {
+    std::int32_t node = -1;    // -1 when every node has two ends
+    std::int32_t ends = 0;     // 0 or 1
+    std::int32_t column = -1;  // the element of the single end
+};
+
+bad_node first_bad_node(const record_view& view)
+{
+    for (std::size_t row = view.rows(); row-- > 0;) {
+        bad_node found;
+        for (std::int32_t j = 0; j < view.columns(); ++j) {
+            if (view.cell(row, j) != 0) {
+                ++found.ends;
+                found.column = j;
+            }
+        }
+        if (found.ends < 2) {
+            found.node = static_cast<std::int32_t>(row);
+            return found;
+        }
+    }
+    return bad_node{};
+}
+
+void dangling_element(const record_view& view, failure_culprits& out)
+{
+    const bad_node bad = first_bad_node(view);
+    if (bad.node <= 0 || bad.ends != 1)
+        return;
+    out.nodes.push_back(bad.node);
+    view.add(out, bad.column);
+}
+
+void probe_node(const record_view& view, failure_culprits& out)
+{
+    const bad_node bad = first_bad_node(view);
+    const std::int32_t node = bad.node;
+    if (node <= 0 || bad.ends != 0)
+        return;
+    out.nodes.push_back(node);
+    for (const auto& probe : view.circuit().vprobes)
+        if (probe && (probe->node1 == node || probe->node2 == node))
+            out.names.push_back(probe->name);
+}
+
+// Groups of nodes joined by every element but the current sources, as the tree
+// joins them.
+class node_groups {
+public:
+    explicit node_groups(std::size_t size) : parent_(size) { std::iota(parent_.begin(), parent_.end(), 0); }
+    std::int32_t find(std::int32_t n)
+    {
+        while (parent_[static_cast<std::size_t>(n)] != n)
+            n = parent_[static_cast<std::size_t>(n)] =
+                parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(n)])];
+        return n;
+    }
+    void join(std::int32_t a, std::int32_t b) { parent_[static_cast<std::size_t>(find(a))] = find(b); }
+
+private:
+    std::vector<std::int32_t> parent_;
+};
+
+void cut_off_part(const record_view& view, failure_culprits& out)
+{
+    std::vector<std::int32_t> end_a;
+    std::vector<std::int32_t> end_b;
+    incidence_ends(view.circuit(), end_a, end_b);
+    const std::int32_t past_last = view.circuit().node_count < 0 ? 0 : view.circuit().node_count;
+    node_groups groups(static_cast<std::size_t>(past_last) + 1);
+    const auto end_of = [&](const std::vector<std::int32_t>& ends, std::int32_t j) {
+        return static_cast<std::size_t>(j) < ends.size() ? ends[static_cast<std::size_t>(j)] : past_last;
+    };
+    for (std::int32_t j = 0; j < view.columns(); ++j) {
+        if (view.kind(j) == kind_current_source)
+            continue;
+        const std::int32_t a = end_of(end_a, j);
+        const std::int32_t b = end_of(end_b, j);
+        // An end off the node table joins nothing.
+        if (a != past_last && b != past_last)
+            groups.join(a, b);
+    }
+    std::set<std::int32_t> nodes;
+    for (std::int32_t j = 0; j < view.columns(); ++j) {
+        if (!view.element(j))
+            continue;
+        bool cut_off = false;
+        for (const std::int32_t end : {end_of(end_a, j), end_of(end_b, j)}) {
+            if (groups.find(end) != groups.find(0)) {
+                cut_off = true;
+                if (end != past_last)
+                    nodes.insert(end);
+            }
+        }
+        if (cut_off)
+            view.add(out, j);
+    }
+    out.nodes.assign(nodes.begin(), nodes.end());
+}
+
+// The voltage source the tree left out, with the tree path between its ends.
+void source_loop(const record_view& view, failure_culprits& out)
+{
+    std::int32_t link = -1;
+    for (std::int32_t k = 0; k < view.columns() && link < 0; ++k)
+        if (view.element(k) && view.tree_flag(k) != 1 && view.kind(k) == kind_voltage_source)
+            link = k;
+    if (link < 0)
+        return;
+    std::vector<std::int32_t> end_a;
+    std::vector<std::int32_t> end_b;
+    incidence_ends(view.circuit(), end_a, end_b);
+    const auto at = [](const std::vector<std::int32_t>& v, std::int32_t j) {
+        return v[static_cast<std::size_t>(j)];
+    };
+
+    // A search over the tree branches from one end of the link to the other;
+    // the tree has one path between them.
+    const std::int32_t past_last = view.circuit().node_count < 0 ? 0 : view.circuit().node_count;
+    std::vector<std::int32_t> via(static_cast<std::size_t>(past_last) + 1, -1);
+    std::vector<bool> seen(static_cast<std::size_t>(past_last) + 1, false);
+    std::vector<std::int32_t> queue{at(end_a, link)};
+    seen[static_cast<std::size_t>(at(end_a, link))] = true;
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const std::int32_t node = queue[q];
+        for (std::int32_t j = 0; j < view.columns(); ++j) {
+            if (view.tree_flag(j) != 1)
+                continue;
+            const std::int32_t a = at(end_a, j);
+            const std::int32_t b = at(end_b, j);
+            const std::int32_t other = a == node ? b : b == node ? a : -1;
+            if (other < 0 || seen[static_cast<std::size_t>(other)])
+                continue;
+            seen[static_cast<std::size_t>(other)] = true;
+            via[static_cast<std::size_t>(other)] = j;
+            queue.push_back(other);
+        }
+    }
+    std::set<std::int32_t> loop{link};
+    for (std::int32_t node = at(end_b, link); node != at(end_a, link);) {
+        const std::int32_t j = via[static_cast<std::size_t>(node)];
+        if (j < 0)
+            return;  // the ends are not joined by the tree: no loop to show
+        loop.insert(j);
+        node = at(end_a, j) == node ? at(end_b, j) : at(end_a, j);
+    }
+    for (const std::int32_t j : loop)
+        view.add(out, j);
+}
+
+// The first loop row that holds a strand winding first and otherwise only
+// voltage sources.
+void strand_loop(const record_view& view, failure_culprits& out)
+{
+    const vrn_circuit& circuit = view.circuit();
+    for (const std::vector<std::int32_t>& row : circuit.loop_matrix) {
+        const auto entry = [&](std::int32_t j) {
+            return static_cast<std::size_t>(j) < row.size() ? row[static_cast<std::size_t>(j)] : 0;
+        };
+        std::int32_t winding = -1;
+        for (std::int32_t j = 0; j < view.windings() && winding < 0; ++j)
+            if (entry(j) != 0)
+                winding = j;
+        if (winding < 0)
+            continue;
+        const int host = host_winding_of(circuit, winding);
+        if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
+            circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
+            continue;
+        std::int32_t other = -1;
+        for (std::int32_t j = view.windings(); j < view.columns() && other < 0; ++j)
+            if (entry(j) != 0)
+                other = j;
+        if (other < 0 || view.kind(other) != kind_voltage_source)
+            continue;
+        for (std::int32_t j = 0; j < view.columns(); ++j)
+            if (entry(j) != 0)
+                view.add(out, j);
+        return;
+    }
+}
+
+void lost_link(const record_view& view, const std::string& message, failure_culprits& out)
+{
+    const char* digits = message.c_str() + std::string(k_cotree_head).size();
+    char* after = nullptr;
+    const long link = std::strtol(digits, &after, 10);
+    if (after != digits && link >= 0 && link < view.columns())
+        view.add(out, static_cast<std::int32_t>(link));
+}
+
+}  // namespace
+
+failure_culprits find_culprits(const vrn_circuit& circuit, const std::string& message)
+{
+    const record_view view(circuit);
+    failure_culprits out;
+    if (starts_with(message, k_reserved_head) && ends_with(message, k_reserved_tail))
+        reserved_name(view, out);
+    else if (message == k_ground)
+        ground_ends(view, out);
+    else if (starts_with(message, k_dangling_head) && ends_with(message, k_dangling_tail))
+        dangling_element(view, out);
+    else if (message == k_probe_node)
+        probe_node(view, out);
+    else if (message == k_cut_set)
+        cut_off_part(view, out);
+    else if (message == k_source_loop)
+        source_loop(view, out);
+    else if (message == k_strand_loop)
+        strand_loop(view, out);
+    else if (starts_with(message, k_cotree_head))
+        lost_link(view, message, out);
+    return out;
+}

@@ -1,0 +1,81 @@
+#include "diagnostics/diagnostics.h"
+
+#include <map>
+
+#include "circuit/circuit.h"
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+#include "netlist/parameter_store.h"
+
+namespace {
+
+// Each statement's text after its quoted expressions were replaced, as the
+// reader's passes hold it; a line whose expressions do not evaluate keeps its
+// text as read.
+std::vector<std::string> substituted_texts(vrn_circuit* circuit, const netlist_scan& scan)
+{
+    std::vector<std::string> texts;
+    for (const scanned_line& line : scan.statements) {
+        if (circuit == nullptr || line.text.find('\'') == std::string::npos) {
+            texts.push_back(line.text);
+            continue;
+        }
+        char working[k_text_size];
+        copy_field(working, line.text);
+        bool too_long = false;
+        if (substitute_expressions(*circuit, working, &too_long) && !too_long)
+            texts.push_back(working);
+        else
+            texts.push_back(line.text);
+    }
+    return texts;
+}
+
+// The source text of every V and I line, from its fourth word on, by name.
+std::map<std::string, std::string> source_texts(const netlist_scan& scan,
+                                                const std::vector<std::string>& texts)
+{
+    std::map<std::string, std::string> found;
+    for (const std::string& text : texts) {
+        const std::vector<std::string> words = line_words_of(text);
+        if (words.size() < 4 || (words[0][0] != 'V' && words[0][0] != 'I'))
+            continue;
+        if (scan.sph_form && words[0][0] == 'I' && words[3] == "DC")
+            continue;
+        found.emplace(words[0], token_at(text.c_str(), 3));
+    }
+    return found;
+}
+
+}  // namespace
+
+circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, const std::string& message)
+{
+    circuit_diagnostics d;
+    const char* file = path_file_part(path.c_str());
+    const char* dot = path_extension(file);
+    const std::string extension = dot != nullptr ? dot : "";
+    std::map<std::string, std::string> texts;
+    std::map<std::int32_t, host_source_type> host_types;
+    std::string src_file;
+
+    if (extension == ".spi" || extension == ".sph") {
+        const netlist_scan scan = scan_netlist(path, extension == ".sph");
+        const std::vector<std::string> substituted = substituted_texts(circuit, scan);
+        if (!message.empty())
+            d.location = locate_error(scan, substituted, message);
+        d.warnings = find_warnings(scan, substituted, circuit);
+        texts = source_texts(scan, substituted);
+    } else if (extension == ".ckt" && circuit != nullptr) {
+        const std::string base = path.substr(0, path.size() - extension.size());
+        src_file = std::string(file, dot) + ".src";
+        host_types = replay_source_types(*circuit, base + ".src");
+    }
+    if (circuit != nullptr) {
+        if (!message.empty())
+            d.culprits = find_culprits(*circuit, message);
+        d.source_reasons = find_source_reasons(*circuit, texts, host_types, src_file);
+        d.winding_loops = find_winding_loops(*circuit);
+    }
+    return d;
+}

@@ -1,0 +1,111 @@
+#include "diagnostics/error_location.h"
+
+#include <set>
+
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+
+namespace {
+
+constexpr const char* k_netlist_head = "Error in netlist file.\n";
+constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
+
+bool starts_with(const std::string& text, const std::string& head)
+{
+    return text.rfind(head, 0) == 0;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// What a repeated definition repeats: the element name, the model name, or
+// the probe name with its kind; empty for any other line.
+std::string definition_key(const std::string& text)
+{
+    const std::vector<std::string> words = line_words_of(text);
+    if (words.empty())
+        return std::string();
+    if (words[0][0] != '.')
+        return "element " + words[0];
+    if (compare_names(words[0].c_str(), ".MODEL") == 0 && words.size() >= 2)
+        return "model " + upper(words[1]);
+    if (compare_names(words[0].c_str(), ".PRINT") == 0 && words.size() >= 5) {
+        const std::string name = words[3].substr(0, words[3].find('('));
+        const char kind = words[4][0] == 'v' ? 'V' : words[4][0] == 'i' ? 'I' : words[4][0];
+        return std::string("probe ") + kind + " " + name;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> quoted_line(const std::string& message)
+{
+    // Only the reader's own messages quote a line; a path in another message
+    // could hold any text.
+    if (!starts_with(message, k_netlist_head) && !starts_with(message, "Invalid "))
+        return std::nullopt;
+    std::size_t at = message.find(" in line: ");
+    if (at == std::string::npos)
+        at = message.find(" at line: ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::string quoted = message.substr(at + 10);
+    if (!quoted.empty() && quoted[0] == '\n')
+        quoted.erase(0, 1);
+    return quoted;
+}
+
+std::optional<error_location> locate_error(const netlist_scan& scan,
+                                           const std::vector<std::string>& substituted,
+                                           const std::string& message)
+{
+    const std::optional<std::string> quoted = quoted_line(message);
+    if (!quoted || quoted->empty())
+        return std::nullopt;
+    const bool cut = message.size() >= k_text_max;
+    const auto matches = [&](const std::string& text) {
+        return text == *quoted || (cut && starts_with(text, *quoted));
+    };
+    const bool redefined = message.find("' is redefined in line: \n") != std::string::npos;
+    const auto& lines = scan.statements;
+
+    const auto find_in = [&](const auto& text_of) -> std::optional<error_location> {
+        std::optional<error_location> first;
+        std::set<std::string> defined;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string& text = text_of(i);
+            const std::string key = definition_key(text);
+            if (matches(text)) {
+                if (!redefined || (!key.empty() && defined.count(key) != 0))
+                    return error_location{lines[i].line, lines[i].text};
+                if (!first)
+                    first = error_location{lines[i].line, lines[i].text};
+            }
+            if (!key.empty())
+                defined.insert(key);
+        }
+        return first;
+    };
+
+    if (auto found = find_in([&](std::size_t i) -> const std::string& { return lines[i].text; }))
+        return found;
+    if (substituted.size() == lines.size()) {
+        if (auto found = find_in([&](std::size_t i) -> const std::string& { return substituted[i]; }))
+            return found;
+    }
+    if (starts_with(message, k_control_source)) {
+        const std::vector<std::string> words = line_words_of(*quoted);
+        for (const scanned_line& line : lines) {
+            const std::vector<std::string> own = line_words_of(line.text);
+            if (!words.empty() && !own.empty() && own[0] == words[0])
+                return error_location{line.line, line.text};
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,60 @@
+// A second reading of a netlist file, line for line as the netlist reader takes
+// it, that keeps the physical line each logical line starts on, so that reports
+// can point into the file. It never touches the circuit record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One logical line: a physical line with the text of its "+" continuation
+// lines appended.
+struct scanned_line {
+    // The physical line it starts on: 1-based, every line of the file counted,
+    // blank lines, comments and definition blocks included. A physical line
+    // longer than 511 characters reaches the reader in pieces of 511; a piece
+    // after the first starts on the same physical line.
+    std::int32_t line = 0;
+    std::string text;  // at most 511 characters, as the reader holds it
+    // Continuation text beyond 511 characters was dropped; the reader refuses
+    // such a line.
+    bool too_long = false;
+};
+
+struct netlist_scan {
+    bool readable = false;  // the file could be opened
+    bool sph_form = false;
+    // The .spi title: the first line that is neither blank nor a comment nor
+    // inside a definition block. Every pass skips it.
+    std::optional<scanned_line> title;
+    // True when comment lines stand before the title.
+    bool comments_before_title = false;
+    // The statement lines the reader's passes see, in file order: no title, no
+    // comments, nothing inside a .SUBCKT ... .ENDS block, and nothing from the
+    // first .END line on.
+    std::vector<scanned_line> statements;
+    // The block structure is broken (a block left open, or an .ENDS with a name
+    // and no open block); the statements stop where the reader gives up.
+    bool subcircuit_error = false;
+};
+
+// Reads the netlist at path in the spi or the sph form. A file that cannot be
+// opened gives an empty scan with readable false. Bytes are read as the C
+// runtime's text mode delivers them, so line ends count as the reader sees them.
+netlist_scan scan_netlist(const std::string& path, bool sph_form);
+
+// The same on a text held in memory.
+netlist_scan scan_netlist_text(const std::string& text, bool sph_form);
+
+// Reads a whole file as the C runtime's text mode delivers it; false when it
+// cannot be opened.
+bool read_text_file(const std::string& path, std::string& bytes);
+
+// The lines of a text as the library's line reading delivers them: pieces of
+// at most 511 characters, trailing characters outside printable ASCII removed,
+// lines without a word left out, each with the physical line it starts on.
+std::vector<scanned_line> physical_lines_of(const std::string& bytes);
+
+// The words of a line, split at the reader's white space.
+std::vector<std::string> line_words_of(const std::string& text);

@@ -1,0 +1,487 @@
+#include "diagnostics/netlist_warnings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "circuit/circuit.h"
+#include "circuit/text.h"
+#include "diagnostics/source_reasons.h"
+#include "elements/source.h"
+
+namespace {
+
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+bool starts_with(const std::string& text, const char* head)
+{
+    return text.rfind(head, 0) == 0;
+}
+
+std::string number_text(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A word as a value: the number a floating-point scan reads at its start and
+// the rest of the word, which parse_value takes as the scale word.
+struct value_word {
+    bool number = false;
+    double scanned = 0;
+    std::string suffix;
+};
+
+value_word read_value_word(const std::string& word)
+{
+    value_word v;
+    char* after = nullptr;
+    v.scanned = std::strtod(word.c_str(), &after);
+    v.number = after != word.c_str();
+    if (v.number)
+        v.suffix = after;
+    return v;
+}
+
+// A word that parse_value would take as a scale: letters only, the first one
+// a scale letter.
+bool is_scale_word(const std::string& word)
+{
+    if (word.empty() || std::strchr("FPNUMKGT", upper(word.substr(0, 1))[0]) == nullptr)
+        return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A plain number without a scale word.
+bool is_bare_number(const std::string& word)
+{
+    const value_word v = read_value_word(word);
+    return v.number && v.suffix.empty();
+}
+
+// Where a value stands, which decides whether an "M" more likely meant mega.
+enum class value_use { plain, resistance, frequency };
+
+class warning_list {
+public:
+    warning_list(std::vector<netlist_warning>& out, std::int32_t line) : out_(out), line_(line) {}
+
+    void add(const char* code, const std::string& text) { out_.push_back({line_, code, text}); }
+
+    // A value word as parse_value reads it. upper_cased: the reader upper-cases
+    // the text first (model texts, waveform values), so even "farad" scales.
+    void value(const std::string& word, const std::string& what, value_use use, bool upper_cased = false)
+    {
+        const value_word v = read_value_word(word);
+        if (!v.number) {
+            add("non-numeric-value", "'" + word + "' (" + what + ") is not a number and reads as 0");
+            return;
+        }
+        if (v.scanned == 0 || v.suffix.empty())
+            return;
+        const std::string scale = upper(v.suffix);
+        const double read = parse_value(upper_cased ? upper(word).c_str() : word.c_str());
+        if (v.suffix == "F" || (starts_with(scale, "FARAD") && (upper_cased || v.suffix != "farad"))) {
+            add("femto-farad", "'" + word + "' (" + what + ") reads as " + number_text(read) +
+                                   ": F is the femto scale (1e-15)" +
+                                   (upper_cased ? "; this text is read in upper case, so farad is femto too"
+                                                : "; write the number alone, or the lower-case word farad"));
+            return;
+        }
+        if (v.suffix[0] == 'M' && use != value_use::plain && !starts_with(scale, "MEG") &&
+            !starts_with(scale, "MIL"))
+            add("milli-not-mega", "'" + word + "' (" + what + ") reads as " + number_text(read) +
+                                      ": M is milli (1e-3); write " + number_text(v.scanned) +
+                                      "MEG for mega");
+    }
+
+    // A bare number followed by a scale word on its own: the scale is not read.
+    bool separate(const std::string& word, const std::string& next, const std::string& what)
+    {
+        if (!is_bare_number(word) || !is_scale_word(next))
+            return false;
+        add("separate-suffix", "'" + word + " " + next + "' (" + what +
+                                   "): the scale word stands apart and is not read, so the value is " + word +
+                                   "; write " + word + next);
+        return true;
+    }
+
+private:
+    std::vector<netlist_warning>& out_;
+    std::int32_t line_;
+};
+
+const char* const k_element_letters = "BCDGIKLRSVW";
+
+bool is_element_letter(char c)
+{
+    return c != '\0' && std::strchr(k_element_letters, c) != nullptr;
+}
+
+// The waveform list of a source text as the source reads it: "(" turned into a
+// blank and the text cut at the first ")".
+std::vector<std::string> waveform_words(const std::string& text)
+{
+    std::string copy = text.substr(0, text.find(')'));
+    const std::size_t open = copy.find('(');
+    if (open != std::string::npos)
+        copy[open] = ' ';
+    return line_words_of(copy);
+}
+
+void check_source_text(warning_list& w, const std::string& name, const std::string& text)
+{
+    std::vector<std::string> words = line_words_of(text);
+    if (words.empty())
+        return;
+    std::string rest = text;
+    if (is_number_start(words[0][0])) {
+        // A leading number is read without its scale word.
+        const value_word v = read_value_word(words[0]);
+        if (v.number && v.scanned != 0 && is_scale_word(v.suffix))
+            w.add("source-value-suffix", "'" + words[0] + "' (" + name +
+                                             ") is read without its scale word, so the value is " +
+                                             number_text(v.scanned) + "; write DC " + words[0]);
+        if (words.size() < 2)
+            return;
+        if (words.size() == 2)
+            w.separate(words[0], words[1], "the value of " + name);
+        rest = text.substr(text.find(words[1], text.find(words[0]) + words[0].size()));
+        words.erase(words.begin());
+    }
+    const std::string keyword = upper(words[0].substr(0, words[0].find('(')));
+    if (keyword == "DC" && upper(words[0]) == "DC" && words.size() >= 2) {
+        w.value(words[1], "the DC value of " + name, value_use::plain);
+        if (words.size() >= 3)
+            w.separate(words[1], words[2], "the DC value of " + name);
+    }
+    static const char* const waveforms[] = {"EXP", "PULSE", "PWL", "SFFM", "SIN"};
+    const std::vector<std::string> list = waveform_words(rest);
+    if (!list.empty() &&
+        std::find(std::begin(waveforms), std::end(waveforms), upper(list[0])) != std::end(waveforms)) {
+        const std::string kw = upper(list[0]);
+        std::size_t j = 1;
+        for (; j < list.size() && is_number_start(list[j][0]); ++j) {
+            const std::size_t v = j - 1;
+            const bool frequency = (kw == "SIN" && v == 2) || (kw == "SFFM" && (v == 2 || v == 4));
+            w.value(list[j], "value " + std::to_string(v + 1) + " of the " + kw + " of " + name,
+                    frequency ? value_use::frequency : value_use::plain, true);
+        }
+        if (j > 1 && j < list.size())
+            w.separate(list[j - 1], list[j],
+                       "value " + std::to_string(j - 1) + " of the " + kw + " of " + name);
+    }
+    // The type keywords are searched for exactly as written.
+    const std::string folded = upper(text);
+    for (const char* key : {"TYPE=POS", "POSITION", "SPEED"}) {
+        const std::size_t at = folded.find(key);
+        if (at != std::string::npos && text.find(key) == std::string::npos) {
+            w.add("lower-case-keyword",
+                  "'" + text.substr(at, std::strlen(key)) + "' (" + name +
+                      ") is not seen: the source type keywords count only in upper case; write " + key);
+            break;
+        }
+    }
+}
+
+// The value and IC= of an R, L or C line.
+void check_passive(warning_list& w, const std::vector<std::string>& words)
+{
+    const std::string& name = words[0];
+    const char letter = name[0];
+    w.value(words[3], "the value of " + name, letter == 'R' ? value_use::resistance : value_use::plain);
+    if (words.size() < 5)
+        return;
+    if (w.separate(words[3], words[4], "the value of " + name) || letter == 'R')
+        return;
+    const std::string& fifth = words[4];
+    const std::size_t ic = fifth.find("IC=");
+    if (ic != std::string::npos) {
+        if (fifth.size() == 3 && words.size() >= 6)
+            w.add("blanks-around-equals",
+                  "'IC= " + words[5] + "' (" + name +
+                      "): the initial value must follow IC= without a blank; it reads as 0");
+        else if (fifth.size() > 3)
+            w.value(fifth.substr(3), "the initial value of " + name, value_use::plain);
+    } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
+        w.add("blanks-around-equals",
+              "'IC " + words[5] + "' (" + name +
+                  "): IC= must be written without blanks; the initial value is not set");
+    } else if (starts_with(upper(fifth), "IC=")) {
+        w.add("lower-case-keyword", "'" + fifth + "' (" + name + ") is not seen: write IC= in upper case");
+    }
+}
+
+void check_element(warning_list& w, const std::vector<std::string>& words, const std::string& text,
+                   bool sph_form)
+{
+    const std::string& name = words[0];
+    const std::size_t n = words.size();
+    switch (name[0]) {
+        case 'R':
+        case 'L':
+        case 'C':
+            if (n >= 4)
+                check_passive(w, words);
+            break;
+        case 'D':
+            if (n >= 5 && is_number_start(words[4][0]))
+                w.value(words[4], "the area of " + name, value_use::plain);
+            break;
+        case 'B':
+            if (n >= 4)
+                w.value(words[3], "the position of " + name, value_use::plain);
+            break;
+        case 'K':
+            if (n >= 4)
+                w.value(words[3], "the coupling factor of " + name, value_use::plain);
+            break;
+        case 'G':
+            if (n >= 6)
+                w.value(words[5], "the gain of " + name, value_use::plain);
+            break;
+        case 'V':
+        case 'I':
+            // An sph current-source line whose text is exactly DC builds nothing.
+            if (n >= 4 && !(sph_form && name[0] == 'I' && words[3] == "DC"))
+                check_source_text(w, name, token_at(text.c_str(), 3));
+            break;
+        default:
+            break;
+    }
+}
+
+void check_model(warning_list& w, const std::vector<std::string>& words, const std::string& text)
+{
+    const char* model = token_at(text.c_str(), 2);
+    if (model == nullptr)
+        return;
+    const std::string model_text(model);
+    const std::string model_name = words.size() >= 2 ? words[1] : std::string();
+    for (const std::string& word : line_words_of(model_text)) {
+        const std::string bare = word.substr(0, word.find(')'));
+        if (bare.find('=') != std::string::npos && (bare.front() == '=' || bare.back() == '=')) {
+            w.add("blanks-around-equals", "the model text of " + model_name +
+                                              " has blanks around '=': a parameter is set only by KEY=value "
+                                              "written as one word");
+            break;
+        }
+    }
+    // The parameter list: after the first "(", up to the first ")".
+    std::string list = model_text.substr(0, model_text.find(')'));
+    const std::size_t open = list.find('(');
+    if (open != std::string::npos)
+        list.erase(0, open + 1);
+    for (const std::string& word : line_words_of(list)) {
+        const std::size_t eq = word.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == word.size())
+            continue;
+        const std::string key = upper(word.substr(0, eq));
+        if (key == "TYPE")
+            continue;
+        const bool resistance = key == "R" || key == "RON" || key == "ROFF" || key == "RS";
+        w.value(word.substr(eq + 1), key + " of model " + model_name,
+                resistance ? value_use::resistance : value_use::plain, true);
+    }
+}
+
+void check_tran(warning_list& w, const std::vector<std::string>& words)
+{
+    static const char* const names[] = {"the .TRAN step", "the .TRAN stop time", "the .TRAN start time",
+                                        "the .TRAN maximum step"};
+    for (std::size_t k = 1; k < words.size() && k <= 4; ++k) {
+        if (k >= 2 && w.separate(words[k - 1], words[k], names[k - 2]))
+            continue;
+        w.value(words[k], names[k - 1], value_use::plain);
+    }
+}
+
+void check_options(warning_list& w, const std::string& text)
+{
+    const std::string folded = upper(text);
+    for (const char* key : {"TEMP", "TNOM"}) {
+        for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 4)) {
+            std::size_t q = at + 4;
+            while (q < text.size() && is_blank(text[q]))
+                ++q;
+            if (q >= text.size() || text[q] != '=')
+                continue;
+            if (q != at + 4)
+                w.add("blanks-around-equals", "'" + text.substr(at, q + 1 - at) +
+                                                  "' in .OPTIONS is not read: write " + key +
+                                                  "= without a blank");
+            else if (text.compare(at, 4, key) != 0)
+                w.add("lower-case-option", "'" + text.substr(at, 5) + "' in .OPTIONS is not read: write " +
+                                               key + "= in upper case");
+        }
+    }
+}
+
+void check_inline_comment(warning_list& w, const std::vector<std::string>& words)
+{
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::string& word = words[k];
+        if (word.find(';') != std::string::npos || (k > 0 && word[0] == '$')) {
+            w.add("inline-comment",
+                  "'" + word +
+                      "' looks like an inline comment, but a line has none: the words from it on "
+                      "are read as part of the line");
+            return;
+        }
+    }
+}
+
+// The title of a .spi file that reads like an element line of the circuit:
+// its nodes are nodes of the other element lines, or the ground.
+void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
+{
+    if (!scan.title)
+        return;
+    const std::vector<std::string> words = line_words_of(scan.title->text);
+    if (words.size() < 4 || words[0].size() < 2 || !is_element_letter(words[0][0]))
+        return;
+    std::set<std::string> nodes{"0"};
+    std::set<std::string> inductors;
+    for (const scanned_line& line : scan.statements) {
+        const std::vector<std::string> other = line_words_of(line.text);
+        if (other.size() < 3 || other[0][0] == '.' || other[0][0] == 'K')
+            continue;
+        nodes.insert(upper(other[1]));
+        nodes.insert(upper(other[2]));
+        if (other[0][0] == 'L')
+            inductors.insert(other[0]);
+    }
+    const char letter = words[0][0];
+    bool joined;
+    if (letter == 'K')
+        joined = inductors.count(words[1]) != 0 && inductors.count(words[2]) != 0;
+    else
+        joined = upper(words[1]) != upper(words[2]) && nodes.count(upper(words[1])) != 0 &&
+                 nodes.count(upper(words[2])) != 0;
+    if (!joined)
+        return;
+    if ((letter == 'R' || letter == 'L' || letter == 'C') && !is_number_start(words[3][0]))
+        return;
+    std::string text =
+        "'" + scan.title->text + "' is the title of the .spi file and is not read as an element";
+    text += scan.comments_before_title
+                ? ": comment lines do not count, so the first line after them is the title"
+                : ": the first line of a .spi file is its title";
+    out.push_back({scan.title->line, "title-is-element", text});
+}
+
+// Warnings about sources that the record holds: a PWL table of the time that
+// repeats, and a position type that only the period gave.
+void check_sources(const netlist_scan& scan, const std::vector<std::string>& texts,
+                   const vrn_circuit& circuit, std::vector<netlist_warning>& out)
+{
+    for (const auto& slot : circuit.elements) {
+        const auto* source = dynamic_cast<const vrn_source*>(slot.get());
+        if (source == nullptr || source->waveform == waveform_dc)
+            continue;
+        std::int32_t line = 0;
+        std::string text;
+        for (std::size_t i = 0; i < scan.statements.size() && line == 0; ++i) {
+            const std::vector<std::string> words = line_words_of(texts[i]);
+            if (!words.empty() && words[0] == source->name) {
+                line = scan.statements[i].line;
+                const char* from = token_at(texts[i].c_str(), 3);
+                text = from != nullptr ? from : "";
+            }
+        }
+        if (line == 0)
+            continue;
+        const double period = waveform_period(*source);
+        const std::vector<double>& p = source->points;
+        if (source->waveform == waveform_pwl && source->type_code == source_time && p.size() >= 4) {
+            const double last = p[p.size() - 2];
+            if (circuit.tran_stop <= 0 || circuit.tran_stop > last)
+                out.push_back(
+                    {line, "pwl-repeats",
+                     "the PWL table of " + source->name + " repeats with its span of " + number_text(period) +
+                         " s once the time passes " + number_text(last) +
+                         " s, where a SPICE simulator would hold the last value; add a last point at "
+                         "the end of the run to hold it"});
+        }
+        if (source->type_code == source_position && text.find("TYPE=POS") == std::string::npos &&
+            text.find("POSITION") == std::string::npos && period_means_position(period)) {
+            const std::string what = source->waveform == waveform_pwl
+                                         ? "PWL span "
+                                         : std::string(waveform_keyword(*source)) + " period ";
+            out.push_back({line, "position-by-period",
+                           source->name + " follows the rotor position only because its " + what +
+                               number_text(period) +
+                               " divides 360; write TYPE=POS in its text if degrees are meant"});
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
+                                           const std::vector<std::string>& substituted,
+                                           const vrn_circuit* circuit)
+{
+    std::vector<netlist_warning> out;
+    check_title(scan, out);
+    const bool use_substituted = substituted.size() == scan.statements.size();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < scan.statements.size(); ++i)
+        texts.push_back(use_substituted ? substituted[i] : scan.statements[i].text);
+
+    for (std::size_t i = 0; i < scan.statements.size(); ++i) {
+        const scanned_line& line = scan.statements[i];
+        warning_list w(out, line.line);
+        if (is_blank(line.text[0])) {
+            const char first = line.text[line.text.find_first_not_of(" \t\n\v\f\r")];
+            if (first == '+') {
+                w.add("indented-continuation",
+                      "a '+' line continues the line before only when '+' stands in the first column; this "
+                      "one is "
+                      "read as a line of its own");
+                continue;
+            }
+            if (first == '*') {
+                w.add(
+                    "indented-comment",
+                    "a '*' line is a comment only when '*' stands in the first column; this one is read as a "
+                    "line of the circuit");
+                continue;
+            }
+        }
+        const std::string& text = texts[i];
+        const std::vector<std::string> words = line_words_of(text);
+        if (words.empty())
+            continue;
+        check_inline_comment(w, words);
+        const std::string keyword = upper(words[0]);
+        if (words[0][0] != '.')
+            check_element(w, words, text, scan.sph_form);
+        else if (keyword == ".MODEL")
+            check_model(w, words, text);
+        else if (keyword == ".TRAN")
+            check_tran(w, words);
+        else if (keyword == ".OPTIONS")
+            check_options(w, text);
+    }
+    if (circuit != nullptr)
+        check_sources(scan, texts, *circuit, out);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const netlist_warning& a, const netlist_warning& b) { return a.line < b.line; });
+    return out;
+}

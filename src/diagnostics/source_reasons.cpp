@@ -1,0 +1,179 @@
+#include "diagnostics/source_reasons.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/text.h"
+#include "diagnostics/netlist_scan.h"
+#include "elements/source.h"
+
+namespace {
+
+std::string number_text(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// What the period of a waveform is called in a reason.
+std::string period_words(const vrn_source& source)
+{
+    switch (source.waveform) {
+        case waveform_pulse:
+            return "PULSE period " + number_text(waveform_period(source));
+        case waveform_pwl:
+            return "PWL span " + number_text(waveform_period(source));
+        case waveform_sin:
+            return "SIN period " + number_text(waveform_period(source)) + " (1/FREQ)";
+        default:
+            return std::string();
+    }
+}
+
+std::string reason_for(const vrn_source& source, const std::string* text)
+{
+    const auto has = [&](const char* word) {
+        return text != nullptr && text->find(word) != std::string::npos;
+    };
+    const std::string period = period_words(source);
+    switch (source.type_code) {
+        case source_speed:
+            return "SPEED in the text";
+        case source_position:
+            if (has("TYPE=POS"))
+                return "TYPE=POS in the text";
+            if (has("POSITION"))
+                return "POSITION in the text";
+            if (period_means_position(waveform_period(source)))
+                return period + " divides 360";
+            return "position";
+        case source_time: {
+            std::string reason = "time: no TYPE=POS, POSITION or SPEED in the text";
+            if (!period.empty())
+                reason += ", and the " + period + " does not divide 360";
+            return reason;
+        }
+        default:
+            return "type " + std::to_string(source.type_code);
+    }
+}
+
+// A data line of the source-type file: a name, then an integer that fits the
+// 32-bit range.
+bool source_type_line(const std::string& line, std::string& name, std::int32_t& type)
+{
+    const std::vector<std::string> words = line_words_of(line);
+    if (words.empty())
+        return false;
+    name = words[0];
+    const char* rest = line.c_str() + line.find(words[0]) + words[0].size();
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(rest, &end, 10);
+    if (end == rest || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return false;
+    type = static_cast<std::int32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+double waveform_period(const vrn_source& source)
+{
+    const std::vector<double>& p = source.points;
+    switch (source.waveform) {
+        case waveform_pulse:
+            return p.size() >= 7 ? p[6] : 0;
+        case waveform_pwl:
+            return p.size() >= 2 ? p[p.size() - 2] - p[0] : 0;
+        case waveform_sin:
+            return p.size() >= 3 && p[2] != 0 ? 1 / p[2] : 0;
+        default:
+            return 0;
+    }
+}
+
+bool period_means_position(double period)
+{
+    return period >= 10 && period <= 360 && std::floor(period) == period &&
+           360 % static_cast<int>(period) == 0;
+}
+
+const char* waveform_keyword(const vrn_source& source)
+{
+    switch (source.waveform) {
+        case waveform_exp:
+            return "EXP";
+        case waveform_pulse:
+            return "PULSE";
+        case waveform_pwl:
+            return "PWL";
+        case waveform_sffm:
+            return "SFFM";
+        case waveform_sin:
+            return "SIN";
+        default:
+            return "DC";
+    }
+}
+
+std::vector<source_reason> find_source_reasons(const vrn_circuit& circuit,
+                                               const std::map<std::string, std::string>& texts,
+                                               const std::map<std::int32_t, host_source_type>& host_types,
+                                               const std::string& src_file)
+{
+    std::vector<source_reason> reasons;
+    for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
+        const auto* source = dynamic_cast<const vrn_source*>(circuit.elements[i].get());
+        if (source == nullptr || source->waveform == waveform_dc)
+            continue;
+        source_reason reason{source->name, source->type_code, std::string()};
+        const auto host = host_types.find(static_cast<std::int32_t>(i));
+        if (host != host_types.end()) {
+            reason.reason = "host type " + std::to_string(host->second.type) + " from " + src_file +
+                            " line " + std::to_string(host->second.line);
+        } else {
+            const auto text = texts.find(source->name);
+            reason.reason = reason_for(*source, text == texts.end() ? nullptr : &text->second);
+        }
+        reasons.push_back(std::move(reason));
+    }
+    return reasons;
+}
+
+std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& circuit,
+                                                             const std::string& path)
+{
+    std::map<std::int32_t, host_source_type> types;
+    std::string bytes;
+    if (!read_text_file(path, bytes))
+        return types;
+    // A waveform source always has a nonzero type before the file is read.
+    std::vector<std::int32_t> present(circuit.elements.size(), 0);
+    for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
+        const auto* source = dynamic_cast<const vrn_source*>(circuit.elements[i].get());
+        present[i] = source != nullptr && source->waveform != waveform_dc ? 1 : 0;
+    }
+    for (const scanned_line& line : physical_lines_of(bytes)) {
+        if (line.text == "E_SrcType")
+            break;
+        std::string name;
+        std::int32_t type = 0;
+        if (!source_type_line(line.text, name, type))
+            continue;
+        for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
+            const vrn_element* element = circuit.elements[i].get();
+            if (present[i] != 0 && compare_names(element->name.c_str(), name.c_str()) == 0) {
+                present[i] = type;
+                types[static_cast<std::int32_t>(i)] = {type, line.line};
+                break;
+            }
+        }
+    }
+    return types;
+}

@@ -1,0 +1,52 @@
+// Why each waveform source follows the time, the rotor position or the speed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class vrn_circuit;
+class vrn_source;
+
+struct source_reason {
+    std::string name;
+    std::int32_t type = 0;  // the type the source has in the record
+    std::string reason;
+};
+
+// A type given by the host's source-type file.
+struct host_source_type {
+    std::int32_t type = 0;
+    std::int32_t line = 0;  // line of the source-type file, 1-based
+};
+
+// The period that decides whether a waveform follows the position: PER of a
+// PULSE, the span of a PWL table (last abscissa minus first), 1/FREQ of a SIN;
+// 0 for the other waveforms and for a table too short to have one.
+double waveform_period(const vrn_source& source);
+
+// True when a period makes a waveform a function of the position in degrees:
+// a whole number of at least 10 that divides 360.
+bool period_means_position(double period);
+
+// The waveform's keyword: "EXP", "PULSE", "PWL", "SFFM", "SIN", or "DC".
+const char* waveform_keyword(const vrn_source& source);
+
+// One reason per source with a waveform, in element order. texts maps a
+// source's name to its source text as the element line gives it (after quoted
+// expressions were replaced), which the keyword search reads; host_types maps
+// an element slot to the type the source-type file gave it, named src_file.
+std::vector<source_reason> find_source_reasons(const vrn_circuit& circuit,
+                                               const std::map<std::string, std::string>& texts,
+                                               const std::map<std::int32_t, host_source_type>& host_types,
+                                               const std::string& src_file);
+
+// Replays the source-type file at path over the circuit's sources as the
+// import applies it: each line with a name and a type sets the first source in
+// element order, still of a nonzero type, whose name equals the name ignoring
+// case; a later line for the same source wins, and a type 0 takes the source
+// out of later matches. Reading stops at a line that is exactly "E_SrcType".
+// Lines are numbered as the file has them. A missing file gives nothing.
+std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& circuit,
+                                                             const std::string& path);
