@@ -1,0 +1,83 @@
+// The second reading of a netlist: logical lines with the physical line each
+// starts on, as the reader's passes see them.
+#include "diagnostics/netlist_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::int32_t, std::string>> lines_of(const netlist_scan& scan)
+{
+    std::vector<std::pair<std::int32_t, std::string>> lines;
+    for (const scanned_line& line : scan.statements)
+        lines.emplace_back(line.line, line.text);
+    return lines;
+}
+
+}  // namespace
+
+TEST(NetlistScan, CountsEveryPhysicalLineAndSkipsWhatTheReaderSkips)
+{
+    const netlist_scan scan = scan_netlist_text(
+        "* comment\n"                // 1
+        "Title line\n"               // 2
+        "\n"                         // 3
+        "R1 1 0\n"                   // 4
+        "  \t\n"                     // 5: blank, does not break the continuation
+        "+ 10k\n"                    // 6
+        "* c\n"                      // 7
+        "+ continues the comment\n"  // 8
+        ".SUBCKT F 1 2\n"            // 9
+        "R9 1 2 5\n"                 // 10
+        ".ENDS F\n"                  // 11
+        "V1 1 0 5\r\n"               // 12
+        ".end\n"                     // 13
+        "R5 1 0 5\n",                // 14: after .END, never read
+        false);
+    ASSERT_TRUE(scan.title);
+    EXPECT_EQ(scan.title->line, 2);
+    EXPECT_EQ(scan.title->text, "Title line");
+    EXPECT_TRUE(scan.comments_before_title);
+    const std::vector<std::pair<std::int32_t, std::string>> expected = {{4, "R1 1 0 10k"}, {12, "V1 1 0 5"}};
+    EXPECT_EQ(lines_of(scan), expected);
+    EXPECT_FALSE(scan.subcircuit_error);
+}
+
+TEST(NetlistScan, SphHasNoTitleAndAFirstContinuationStartsALine)
+{
+    const netlist_scan scan = scan_netlist_text("\n+R1 1 0 5\nR2 1 0 5", true);
+    EXPECT_FALSE(scan.title);
+    const std::vector<std::pair<std::int32_t, std::string>> expected = {{2, "R1 1 0 5"}, {3, "R2 1 0 5"}};
+    EXPECT_EQ(lines_of(scan), expected);
+}
+
+TEST(NetlistScan, LongPhysicalLineReachesTheReaderInPiecesOfOneLine)
+{
+    // The first 511 characters are a comment; the rest is a line of its own,
+    // still on physical line 1.
+    const std::string rest(89, 'x');
+    const netlist_scan scan = scan_netlist_text("*" + std::string(510, 'x') + rest + "\nR1 1 0 5\n", true);
+    const std::vector<std::pair<std::int32_t, std::string>> expected = {{1, rest}, {2, "R1 1 0 5"}};
+    EXPECT_EQ(lines_of(scan), expected);
+}
+
+TEST(NetlistScan, MarksALogicalLineCutAt511Characters)
+{
+    const std::string more(400, '1');
+    const netlist_scan scan = scan_netlist_text("R1 1 0 5\n+ " + more + "\n+ " + more + "\n", true);
+    ASSERT_EQ(scan.statements.size(), 1u);
+    EXPECT_EQ(scan.statements[0].line, 1);
+    EXPECT_EQ(scan.statements[0].text.size(), 511u);
+    EXPECT_TRUE(scan.statements[0].too_long);
+}
+
+TEST(NetlistScan, StopsAtABrokenBlockStructure)
+{
+    const netlist_scan scan = scan_netlist_text("R1 1 0 5\n.ENDS X\nR2 1 0 5\n", true);
+    EXPECT_TRUE(scan.subcircuit_error);
+    EXPECT_EQ(scan.statements.size(), 1u);
+}
