@@ -72,6 +72,12 @@ public:
 
     bool read_schematic_file();
 
+    // ---- Editor script (script/) ----
+
+    // Writes the editor script that redraws the imported schematic beside it;
+    // false (nothing written) when the record has no element array.
+    bool write_editor_script();
+
     // ---- Topology (topology/) ----
 
     // Replaces the file node numbers of every element, control pair and voltage
