@@ -10,6 +10,7 @@ if(TARGET tools_tests)
 endif()
 
 find_program(VRN_DOT_PROGRAM dot)
+find_program(VRN_NGSPICE_PROGRAM ngspice)
 set(vrn_tool_golden ${CMAKE_CURRENT_SOURCE_DIR}/tools/golden)
 set(vrn_tool_data ${CMAKE_CURRENT_SOURCE_DIR}/tools/data)
 set(vrn_tool_out ${CMAKE_CURRENT_BINARY_DIR}/tools)
@@ -46,8 +47,32 @@ function(vrn_tool_test name)
   endif()
 endfunction()
 
+# vrn_spice_test(<name> DIR <dir> ARGS <args...>): ngspice loads the SPICE deck
+# that --export-spice writes for the circuit in ARGS.
+function(vrn_spice_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR" "ARGS")
+  string(REPLACE ";" "|" joined "${t_ARGS}")
+  add_test(NAME tool.${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DTOOL=$<TARGET_FILE:vrn-import>
+      "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      -DWORKDIR=${t_DIR}
+      "-DARGS=${joined}"
+      -DDECK=${vrn_tool_out}/${name}.cir
+      "-DNGSPICE_PROGRAM=${VRN_NGSPICE_PROGRAM}"
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_ngspice.cmake)
+  set_tests_properties(tool.${name} PROPERTIES
+    LABELS tools
+    SKIP_REGULAR_EXPRESSION "ngspice check skipped"
+    TIMEOUT 120)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(tool.${name} PROPERTIES
+      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+
 # Each example with the windings its comments name; the JSON report must
-# equal its reference and Graphviz must accept its graph.
+# equal its reference, Graphviz must accept its graph and ngspice its deck.
 set(vrn_examples
   "three_phase_motor.sph|-w|PhaseA|-w|PhaseB|-w|PhaseC"
   "dc_machine.spi|-w|Coil1|-w|Coil2|-w|Coil3|-w|Coil4"
@@ -62,7 +87,10 @@ foreach(entry ${vrn_examples})
   vrn_tool_test(example.${stem}.dot DIR ${PROJECT_SOURCE_DIR}/examples
     ARGS --dot ${vrn_tool_out}/${stem}.dot ${entry_args} ${file} EXIT 0
     DOT_FILE ${vrn_tool_out}/${stem}.dot)
+  vrn_spice_test(example.${stem}.spice DIR ${PROJECT_SOURCE_DIR}/examples ARGS ${entry_args} ${file})
 endforeach()
+# Every mapping the deck makes for elements a simulator has no equal for.
+vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)
 
 # The readable report and the netlist listing, each checked once.
 vrn_tool_test(example.three_phase_motor.text DIR ${PROJECT_SOURCE_DIR}/examples
@@ -78,6 +106,15 @@ vrn_tool_test(failed_import.json DIR ${vrn_tool_data}
   STDERR_REGEX "^dangling.sph: The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
 vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
   ARGS --dot ${vrn_tool_out}/dangling.dot dangling.sph EXIT 1 DOT_FILE ${vrn_tool_out}/dangling.dot)
+# The text report points at the line and names the elements of the failure;
+# a failed import writes no SPICE deck.
+vrn_tool_test(failed_import.text DIR ${vrn_tool_data}
+  ARGS same_node.sph EXIT 1
+  STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nwindings:")
+vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}
+  ARGS --export-spice ${vrn_tool_out}/no_deck.cir dangling.sph EXIT 1
+  STDOUT_REGEX "\nculprits: RLEAD\n"
+  STDERR_REGEX "^dangling.sph: The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
 vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
   ARGS --json same_node.sph EXIT 1
   STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
@@ -104,7 +141,9 @@ set(vrn_usage_cases
   "two_forms|--json|--netlist|rectifier.spi|--json and --netlist exclude each other"
   "no_file|--json|no circuit file given"
   "two_files|rectifier.spi|dc_machine.spi|only one circuit file"
-  "graph_unwritable|--dot|${vrn_tool_out}/no/such/dir/x.dot|rectifier.spi|cannot write the graph file")
+  "graph_unwritable|--dot|${vrn_tool_out}/no/such/dir/x.dot|rectifier.spi|cannot write the graph file"
+  "deck_missing|rectifier.spi|--export-spice|option '--export-spice' needs a value"
+  "deck_unwritable|--export-spice|${vrn_tool_out}/no/such/dir/x.cir|rectifier.spi|cannot write the SPICE deck")
 foreach(entry ${vrn_usage_cases})
   string(REPLACE "|" ";" entry_args "${entry}")
   list(POP_FRONT entry_args case)

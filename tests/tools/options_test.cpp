@@ -53,7 +53,7 @@ TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
     tool_options o;
     std::string error;
     ASSERT_TRUE(parse_options({"-w", "PhaseA", "motor.sph", "--winding=PhaseB:ic=2", "--winding", "PhaseC",
-                               "--json", "--dot=graph.dot"},
+                               "--json", "--dot=graph.dot", "--export-spice", "deck.cir"},
                               o, error))
         << error;
     ASSERT_EQ(o.windings.size(), 3u);
@@ -64,7 +64,10 @@ TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
     EXPECT_TRUE(o.json);
     EXPECT_FALSE(o.netlist);
     EXPECT_EQ(o.dot_path, "graph.dot");
+    EXPECT_EQ(o.spice_path, "deck.cir");
     EXPECT_EQ(o.circuit_path, "motor.sph");
+    ASSERT_TRUE(parse_options({"--export-spice=x.cir", "motor.sph"}, o, error)) << error;
+    EXPECT_EQ(o.spice_path, "x.cir");
 
     ASSERT_TRUE(parse_options({"--dot", "--json", "--", "-odd.sph"}, o, error)) << error;
     EXPECT_EQ(o.dot_path, "--json");  // a value is taken as it comes
@@ -88,6 +91,8 @@ TEST(Options, UsageErrorsGiveOneLineReason)
         {"--dot"},
         {"a.sph", "-w"},
         {"--dot=", "a.sph"},
+        {"--export-spice=", "a.sph"},
+        {"a.sph", "--export-spice"},
         {"-x", "a.sph"},
         {"--winding=:ic=1", "a.sph"},
     };

@@ -68,6 +68,38 @@ TEST(TextReport, FailedImportShowsResultThenEveryLineOfTheMessage)
         << text;
 }
 
+TEST(TextReport, DiagnosticsFollowTheSettings)
+{
+    import_report report;
+    report.file = "m.sph";
+    report.ok = true;
+    report.diagnostics.warnings.push_back({3, "milli-not-mega", "'1M' reads as 0.001"});
+    report.diagnostics.source_reasons.push_back({"VA", 2, "TYPE=POS in the text"});
+    report.diagnostics.winding_loops.push_back({0, {{"LA", 1}, {"LB", -1}}, {}});
+    const std::string text = text_report(report);
+    const std::string tail =
+        "C\n"
+        "warnings:\n"
+        "  m.sph:3: milli-not-mega: '1M' reads as 0.001\n"
+        "source reasons:\n"
+        "  VA  TYPE=POS in the text\n"
+        "winding loops:\n"
+        "  loop 0  windings +LA -LB  others none\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+}
+
+TEST(JsonReport, DiagnosticsCarryTheLocationAndTheCulprits)
+{
+    const std::string reader = json_report(run_import(k_data + "same_node.sph", {}));
+    EXPECT_NE(reader.find("\n  \"diagnostics\": {\n    \"error_location\": {\"line\": 5, \"text\": \"R2 2 2 "
+                          "10\"},\n    \"culprits\": [],\n"),
+              std::string::npos)
+        << reader;
+    const std::string topology = json_report(run_import(k_data + "dangling.sph", {}));
+    EXPECT_EQ(topology.find("error_location"), std::string::npos) << topology;
+    EXPECT_NE(topology.find("\n    \"culprits\": [\"RLEAD\"],\n"), std::string::npos) << topology;
+}
+
 TEST(DotText, EscapesQuotesBackslashesAndControlsAndKeepsUtf8)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -103,4 +135,34 @@ TEST(DotGraph, ShowsEveryNodeAnElementTouchesAndMarksMissingTree)
     EXPECT_NE(dot.find("\"n5\" [label=\"5\"];"), std::string::npos) << dot;
     EXPECT_NE(dot.find("\"n5\" -> \"n0\" [label=\"R\\\"1\", style=dotted"), std::string::npos) << dot;
     EXPECT_NE(dot.find("(import failed)\\nno spanning tree was built"), std::string::npos) << dot;
+}
+
+TEST(DotGraph, FailedCheckShowsItsCulpritsInRedAndTheRestGrey)
+{
+    import_report report;
+    report.file = "x.sph";
+    report.node_count = 3;
+    element_entry v;
+    v.name = "V1";
+    v.kind = 8;
+    v.node1 = 1;
+    element_entry r = v;
+    r.index = 1;
+    r.name = "R1";
+    r.kind = 1;
+    r.node2 = 2;
+    report.elements = {v, r};
+    report.diagnostics.culprits.names = {"R1"};
+    report.diagnostics.culprits.nodes = {2};
+    const std::string dot = dot_graph(report);
+    EXPECT_NE(
+        dot.find("\"n1\" -> \"n2\" [label=\"R1\", style=dotted, color=\"#ff0000\", fontcolor=\"#ff0000\", "
+                 "penwidth=3];"),
+        std::string::npos)
+        << dot;
+    EXPECT_NE(dot.find("[label=\"V1\", style=dotted, color=\"#bbbbbb\""), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"n2\" [label=\"2\", color=\"#ff0000\", penwidth=3];"), std::string::npos) << dot;
+
+    report.ok = true;  // a successful import has nothing to show in red
+    EXPECT_EQ(dot_graph(report).find("#ff0000"), std::string::npos);
 }

@@ -47,15 +47,19 @@ double limited(double r)
 // Names a simulator reads: letters, digits and "_", unique ignoring case.
 class name_table {
 public:
+    // True when name is made of letters, digits and "_" only and is still free.
+    bool is_plain(const std::string& name) const
+    {
+        return std::all_of(name.begin(), name.end(), [](char c) { return is_name_byte(c); }) &&
+               taken_.count(upper(name)) == 0;
+    }
+
     std::string take(const std::string& wanted)
     {
         std::string name = wanted;
-        for (char& c : name) {
-            const auto b = static_cast<unsigned char>(c);
-            const bool letter = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
-            if (!letter && !(b >= '0' && b <= '9') && b != '_')
+        for (char& c : name)
+            if (!is_name_byte(c))
                 c = '_';
-        }
         std::string unique = name;
         for (int n = 2; taken_.count(upper(unique)) != 0; ++n)
             unique = name + "_" + std::to_string(n);
@@ -64,6 +68,12 @@ public:
     }
 
 private:
+    static bool is_name_byte(char c)
+    {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '_';
+    }
+
     std::set<std::string> taken_;
 };
 
@@ -141,7 +151,16 @@ public:
 
 private:
     void line(const std::string& text) { out_ += text + '\n'; }
-    void comment(const std::string& text) { out_ += "* " + text + '\n'; }
+    // A comment line; bytes outside printable ASCII that names may hold show as "?".
+    void comment(std::string text)
+    {
+        for (char& c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b > 0x7E)
+                c = '?';
+        }
+        out_ += "* " + text + '\n';
+    }
     std::string head(const vrn_element& e) const
     {
         return deck_names_.at(&e) + " " + std::to_string(e.node1) + " " + std::to_string(e.node2);
@@ -167,17 +186,26 @@ private:
 
 void deck_writer::name_elements()
 {
+    // Names the deck takes as they are go first, so that a name made up for
+    // another element (a bar's "R<name>") yields to an element of that name.
+    std::vector<std::pair<const vrn_element*, std::string>> made_up;
     for (const auto& slot : circuit_.elements) {
         if (!slot)
             continue;
         const char letter = deck_letter(circuit_, *slot);
-        std::string wanted = slot->name;
-        if (wanted.empty() || upper(wanted.substr(0, 1))[0] != letter)
-            wanted = std::string(1, letter) + wanted;
+        const std::string& name = slot->name;
+        if (!name.empty() && upper(name.substr(0, 1))[0] == letter && names_.is_plain(name))
+            deck_names_[slot.get()] = names_.take(name);
+        else
+            made_up.emplace_back(slot.get(), name.empty() || upper(name.substr(0, 1))[0] != letter
+                                                 ? std::string(1, letter) + name
+                                                 : name);
+    }
+    for (const auto& [element, wanted] : made_up) {
         const std::string name = names_.take(wanted);
-        deck_names_[slot.get()] = name;
-        if (name != slot->name)
-            comment(name + " stands for " + slot->name + " of the circuit");
+        deck_names_[element] = name;
+        if (name != wanted)
+            comment(name + " stands for " + element->name + " of the circuit");
     }
 }
 
@@ -255,7 +283,7 @@ void deck_writer::element(const vrn_element& e)
             const auto& l = static_cast<const vrn_inductor&>(e);
             double henry = e.value * l.l;
             if (henry == 0) {
-                comment(e.name + " is a winding of the field model with no inductance of its own here; " +
+                comment(e.name + " is marked WINDING and has no inductance of its own here; " +
                         number(k_placeholder_inductance) + " H stands in for it");
                 henry = k_placeholder_inductance;
             }
@@ -328,7 +356,7 @@ void deck_writer::couplings()
         if (wanted.empty() || upper(wanted.substr(0, 1))[0] != 'K')
             wanted = "K" + wanted;
         const std::string name = names_.take(wanted);
-        if (name != k->name)
+        if (name != wanted)
             comment(name + " stands for " + k->name + " of the circuit");
         line(name + " " + deck_names_.at(a) + " " + deck_names_.at(b) + " " + number(k->coupling_factor));
     }
