@@ -111,6 +111,8 @@ vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
 vrn_tool_test(failed_import.text DIR ${vrn_tool_data}
   ARGS same_node.sph EXIT 1
   STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nwindings:")
+vrn_tool_test(failed_import.source_loop.text DIR ${vrn_tool_data}
+  ARGS -w Main source_loop.sph EXIT 1 GOLDEN ${vrn_tool_golden}/source_loop.txt)
 vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}
   ARGS --export-spice ${vrn_tool_out}/no_deck.cir dangling.sph EXIT 1
   STDOUT_REGEX "\nculprits: RLEAD\n"
