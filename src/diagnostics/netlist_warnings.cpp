@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "circuit/circuit.h"
@@ -390,22 +391,23 @@ void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
 void check_sources(const netlist_scan& scan, const std::vector<std::string>& texts,
                    const vrn_circuit& circuit, std::vector<netlist_warning>& out)
 {
+    // The first element line of each name, as the reader builds it.
+    std::map<std::string, std::size_t> line_of;
+    for (std::size_t i = 0; i < scan.statements.size(); ++i) {
+        const std::vector<std::string> words = line_words_of(texts[i]);
+        if (!words.empty() && words[0][0] != '.')
+            line_of.emplace(words[0], i);
+    }
     for (const auto& slot : circuit.elements) {
         const auto* source = dynamic_cast<const vrn_source*>(slot.get());
         if (source == nullptr || source->waveform == waveform_dc)
             continue;
-        std::int32_t line = 0;
-        std::string text;
-        for (std::size_t i = 0; i < scan.statements.size() && line == 0; ++i) {
-            const std::vector<std::string> words = line_words_of(texts[i]);
-            if (!words.empty() && words[0] == source->name) {
-                line = scan.statements[i].line;
-                const char* from = token_at(texts[i].c_str(), 3);
-                text = from != nullptr ? from : "";
-            }
-        }
-        if (line == 0)
+        const auto found = line_of.find(source->name);
+        if (found == line_of.end())
             continue;
+        const std::int32_t line = scan.statements[found->second].line;
+        const char* from = token_at(texts[found->second].c_str(), 3);
+        const std::string text = from != nullptr ? from : "";
         const double period = waveform_period(*source);
         const std::vector<double>& p = source->points;
         if (source->waveform == waveform_pwl && source->type_code == source_time && p.size() >= 4) {
