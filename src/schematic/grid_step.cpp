@@ -1,0 +1,75 @@
+// The grid step of the editor script: a quarter of the shortest element of the
+// drawing, so that every element spans at least four grid steps.
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "circuit/circuit.h"
+#include "elements/elements.h"
+
+namespace {
+
+struct position {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+bool find_position(const vrn_circuit& circuit, std::int32_t id, position& at)
+{
+    return circuit.find_terminal(id, at.x, at.y);
+}
+
+}  // namespace
+
+bool vrn_circuit::compute_grid_step()
+{
+    if (elements.empty())
+        return false;
+
+    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
+    for (const auto& element : elements) {
+        if (!element)
+            return false;
+        position a;
+        position b;
+        if (!find_position(*this, element->terminal1, a) || !find_position(*this, element->terminal2, b))
+            return false;
+        // Differences in 64 bits: two int32 positions may lie more than
+        // INT32_MAX apart.
+        std::int64_t length = 0;
+        if (a.x == b.x && a.y == b.y)
+            return false;
+        if (a.x == b.x)
+            length = std::llabs(std::int64_t{b.y} - a.y);
+        else if (a.y == b.y)
+            length = std::llabs(std::int64_t{b.x} - a.x);
+        else
+            return false;
+        if (length < shortest)
+            shortest = length;
+    }
+
+    position at;
+    for (std::int32_t i = 0; i < vprobe_count && static_cast<std::size_t>(i) < vprobes.size(); ++i) {
+        const auto& probe = vprobes[static_cast<std::size_t>(i)];
+        if (probe && !find_position(*this, probe->terminal1, at))
+            return false;
+    }
+    for (std::int32_t i = 0; i < iprobe_count && static_cast<std::size_t>(i) < iprobes.size(); ++i) {
+        const auto& probe = iprobes[static_cast<std::size_t>(i)];
+        if (probe &&
+            (!find_position(*this, probe->terminal1, at) || !find_position(*this, probe->terminal2, at)))
+            return false;
+    }
+    for (const terminal_pair& ends : wire_ends)
+        if (!find_position(*this, ends.first, at) || !find_position(*this, ends.second, at))
+            return false;
+
+    // A shortest element of one to three units would give a step of 0, which
+    // the script layout divides by; the previous step is kept instead.
+    const std::int64_t step = shortest / 4;
+    if (step < 1)
+        return false;
+    grid_step = static_cast<std::int32_t>(step);
+    return true;
+}

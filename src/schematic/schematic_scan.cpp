@@ -1,0 +1,129 @@
+#include "schematic/schematic_scan.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "circuit/text.h"
+
+namespace {
+
+bool is_blank(int c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+bool word_is(const char* line, int n, const char* keyword) noexcept
+{
+    const char* word = token_at(line, n);
+    if (word == nullptr)
+        return false;
+    const std::size_t length = std::strlen(keyword);
+    return std::strncmp(word, keyword, length) == 0 && (word[length] == '\0' || is_blank(word[length]));
+}
+
+bool scan_int(const char*& p, std::int32_t& value) noexcept
+{
+    const char* start = p;
+    while (is_blank(*start))
+        ++start;
+    // strtoll also reads a hexadecimal prefix; a "%d" scan stops at the "x", so
+    // the digits are checked here first.
+    const char* digits = start;
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    if (*digits < '0' || *digits > '9')
+        return false;
+    const char* end = digits;
+    while (*end >= '0' && *end <= '9')
+        ++end;
+    errno = 0;
+    char* after = nullptr;
+    const long long number = std::strtoll(start, &after, 10);
+    if (errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
+        number > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<std::int32_t>(number);
+    p = end;
+    return true;
+}
+
+bool scan_number(const char*& p, double& value) noexcept
+{
+    char* after = nullptr;
+    const double number = std::strtod(p, &after);
+    if (after == p)
+        return false;
+    value = number;
+    p = after;
+    return true;
+}
+
+bool scan_word(const char*& p, std::string& word)
+{
+    const char* start = p;
+    while (is_blank(*start))
+        ++start;
+    if (*start == '\0')
+        return false;
+    const char* end = start;
+    while (*end != '\0' && !is_blank(*end))
+        ++end;
+    word = cut_text(std::string_view(start, static_cast<std::size_t>(end - start)));
+    p = end;
+    return true;
+}
+
+bool file_words::fill()
+{
+    if (!pending_.empty())
+        return true;
+    // A NUL byte counts as a blank: it cannot stand inside a C text.
+    int c = std::fgetc(file_);
+    while (c != EOF && (c == '\0' || is_blank(c)))
+        c = std::fgetc(file_);
+    if (c == EOF)
+        return false;
+    while (c != EOF && c != '\0' && !is_blank(c)) {
+        if (pending_.size() < k_text_max)
+            pending_.push_back(static_cast<char>(c));
+        c = std::fgetc(file_);
+    }
+    // The delimiter after the word is consumed; line-wise reading resumes at the
+    // character after it.
+    return true;
+}
+
+bool file_words::next_word(std::string& word)
+{
+    if (!fill())
+        return false;
+    word.swap(pending_);
+    pending_.clear();
+    return true;
+}
+
+bool file_words::next_int(std::int32_t& value)
+{
+    if (!fill())
+        return false;
+    const char* p = pending_.c_str();
+    if (!scan_int(p, value))
+        return false;
+    pending_.erase(0, static_cast<std::size_t>(p - pending_.c_str()));
+    return true;
+}
+
+bool file_words::next_number(double& value)
+{
+    if (!fill())
+        return false;
+    const char* p = pending_.c_str();
+    if (!scan_number(p, value))
+        return false;
+    pending_.erase(0, static_cast<std::size_t>(p - pending_.c_str()));
+    return true;
+}

@@ -1,0 +1,87 @@
+// The schematic's terminal table: filling rows from terminal lines, and the
+// lookups the reader and the editor script make in it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "circuit/circuit.h"
+#include "circuit/text.h"
+#include "schematic/schematic_scan.h"
+
+namespace {
+
+// The rows that every column really holds; count alone for a table filled
+// through resize_terms.
+std::size_t row_count(const terminal_table& terms) noexcept
+{
+    if (terms.count <= 0)
+        return 0;
+    return std::min({static_cast<std::size_t>(terms.count), terms.ids.size(), terms.nodes.size(),
+                     terms.xs.size(), terms.ys.size()});
+}
+
+// Reads the integer at word `skip` counted from *word into column; *word moves
+// to that word. False when the word is missing, so the later columns stay as
+// they were too. A word that does not read as an integer leaves its column
+// alone but the later words are still read.
+bool read_column(const char*& word, int skip, std::int32_t& column) noexcept
+{
+    word = token_at(word, skip);
+    if (word == nullptr)
+        return false;
+    const char* p = word;
+    std::int32_t value = 0;
+    if (scan_int(p, value))
+        column = value;
+    return true;
+}
+
+}  // namespace
+
+bool vrn_circuit::store_terminal_line(const char* line, std::int32_t row)
+{
+    if (line == nullptr || !word_is(line, 0, "B_TERM") || row < 0 ||
+        static_cast<std::size_t>(row) >= row_count(terms))
+        return false;
+    const auto r = static_cast<std::size_t>(row);
+    const char* word = line;
+    // Word 1 id, word 4 node, words 6 and 7 the position; words 2, 3 and 5 are
+    // labels of the old editor.
+    if (read_column(word, 1, terms.ids[r]) && read_column(word, 3, terms.nodes[r]) &&
+        read_column(word, 2, terms.xs[r]))
+        (void)read_column(word, 1, terms.ys[r]);
+    return true;
+}
+
+bool vrn_circuit::find_terminal(std::int32_t id, std::int32_t& x, std::int32_t& y) const
+{
+    const std::size_t n = row_count(terms);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (terms.ids[r] == id) {
+            x = terms.xs[r];
+            y = terms.ys[r];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool vrn_circuit::terms_max(std::int32_t& x, std::int32_t& y) const
+{
+    const std::size_t n = row_count(terms);
+    if (n == 0)
+        return false;
+    x = *std::max_element(terms.xs.begin(), terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
+    y = *std::max_element(terms.ys.begin(), terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
+}
+
+bool vrn_circuit::terms_min(std::int32_t& x, std::int32_t& y) const
+{
+    const std::size_t n = row_count(terms);
+    if (n == 0)
+        return false;
+    x = *std::min_element(terms.xs.begin(), terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
+    y = *std::min_element(terms.ys.begin(), terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
+    return true;
+}
