@@ -1,0 +1,163 @@
+#include "script/script_commands.h"
+
+#include <cstdio>
+#include <string>
+
+#include "circuit/error_text.h"
+#include "script/script_text.h"
+
+std::int32_t next_item_id = 0;
+std::int32_t grid_unit = 1;
+std::int32_t page_number = 1;
+
+double editor_coordinate(std::int64_t v)
+{
+    return static_cast<double>(v) * 0.00254 / grid_unit;
+}
+
+namespace {
+
+std::string id_text(std::int32_t id)
+{
+    // Ids are written like every script number, so seven digits or more come out
+    // in exponent form.
+    return format_text("%g", static_cast<double>(id));
+}
+
+}  // namespace
+
+script_item::script_item(const char* component_name, vrn_circuit* drawn)
+    : id(++next_item_id), name(component_name != nullptr ? component_name : ""), circuit(drawn)
+{
+}
+
+bool script_item::emit_attributes(const placement& at)
+{
+    if (script_file == nullptr)
+        return false;
+    emit_token("Array(");
+    emit_quoted("NAME:Attributes", ", ");
+    if (emit_quoted("Page:=", ", "))
+        emit_number(page_number, ", ");
+    if (emit_quoted("X:=", ", "))
+        emit_number(editor_coordinate(at.x), ", ");
+    if (emit_quoted("Y:=", ", "))
+        emit_number(editor_coordinate(at.y), ", ");
+    // Code 2 is a half turn, which the editor draws as an unrotated, mirrored symbol.
+    const bool half_turn = at.angle_code == 2;
+    const std::int32_t angle = half_turn ? 0 : at.angle_code;
+    const bool flip = half_turn ? !at.flip : at.flip;
+    if (emit_quoted("Angle:=", ", "))
+        emit_number(angle * 90.0, ", ");
+    return emit_flag("Flip:=", flip, ") ");
+}
+
+bool script_item::create_component(const placement& at, std::int32_t lead, std::int32_t direction)
+{
+    if (script_file == nullptr || created)
+        return false;
+    emit_token("oEditor.CreateComponent Array(");
+    emit_quoted("NAME:ComponentProps", ", ");
+    if (emit_quoted("Name:=", ", "))
+        emit_quoted(name.c_str(), ", ");
+    emit_pair("Id:=", id_text(id).c_str(), "), ");
+    emit_attributes(at);
+    const bool written = end_line();
+    created = true;
+    if (lead < 0) {
+        const std::int64_t length = -static_cast<std::int64_t>(lead);
+        draw_lead(at, length, direction, 2);
+        draw_lead(at, length, direction + 2, 2);
+    } else if (lead > 0) {
+        draw_lead(at, lead, direction, 2);
+    }
+    return written;
+}
+
+bool script_item::create_ground(const placement& at, std::int32_t lead)
+{
+    if (script_file == nullptr)
+        return false;
+    emit_token("oEditor.CreateGround Array(");
+    emit_quoted("NAME:GroundProps", ", ");
+    if (emit_quoted("Id:=", ", "))
+        emit_quoted(id_text(id).c_str(), "), ");
+    emit_attributes(at);
+    const bool written = end_line();
+    draw_lead(at, lead, at.angle_code, 1);
+    return written;
+}
+
+bool script_item::create_wire(const std::int64_t* xs, const std::int64_t* ys, int count)
+{
+    if (script_file == nullptr || count < 2 || xs == nullptr || ys == nullptr)
+        return false;
+    emit_token("oEditor.CreateWire Array(");
+    emit_quoted("NAME:WireData", ", ");
+    emit_pair("Id:=", id_text(id).c_str(), ", ");
+    emit_quoted("Points:=", ", ");
+    emit_token("Array(");
+    for (int i = 0; i < count; ++i) {
+        const std::string point = format_text("(%g, %g)", editor_coordinate(xs[i]), editor_coordinate(ys[i]));
+        emit_quoted(point.c_str(), i + 1 < count ? ", " : ")), ");
+    }
+    emit_token("Array(");
+    emit_quoted("NAME:Attributes", ", ");
+    if (emit_quoted("Page:=", ", "))
+        emit_number(page_number, ") ");
+    return end_line();
+}
+
+bool script_item::draw_lead(const placement& at, std::int64_t length, std::int32_t direction,
+                            std::int32_t offset)
+{
+    if (script_file == nullptr || length <= 0)
+        return false;
+    const std::int32_t d = ((direction % 4) + 4) % 4;
+    const std::int64_t sign = d < 2 ? 1 : -1;
+    const std::int64_t start = sign * grid_unit * offset;
+    std::int64_t xs[2] = {at.x, at.x};
+    std::int64_t ys[2] = {at.y, at.y};
+    if (d % 2 == 0) {
+        xs[0] += start;
+        xs[1] = xs[0] + sign * length;
+    } else {
+        ys[0] += start;
+        ys[1] = ys[0] + sign * length;
+    }
+    return create_wire(xs, ys, 2);
+}
+
+bool script_item::change_property(const char* property, const char* value, std::int32_t id_override,
+                                  const char* name_override)
+{
+    if (script_file == nullptr || value == nullptr || value[0] == '\0')
+        return false;
+    const std::string address =
+        format_text("CompInst@%s;%d", name_override != nullptr ? name_override : name.c_str(),
+                    id_override > 0 ? id_override : id);
+    const std::string changed = format_text("NAME:%s", property != nullptr ? property : "");
+    emit_token("oEditor.ChangeProperty Array(");
+    emit_quoted("NAME:AllTabs", ", ");
+    emit_token("Array(");
+    emit_quoted("NAME:PassedParameterTab", ", ");
+    emit_token("Array(");
+    emit_quoted("NAME:PropServers", ", ");
+    emit_quoted(address.c_str(), "), ");
+    emit_token("Array(");
+    emit_quoted("NAME:ChangedProps", ", ");
+    emit_token("Array(");
+    emit_quoted(changed.c_str(), ", ");
+    emit_flag("OverridingDef:=", true, nullptr);
+    emit_pair("Value:=", value, ")");
+    // The closing parentheses follow the value on its line, unmeasured.
+    std::fputs(")))", script_file);
+    return end_line();
+}
+
+bool script_item::change_number_property(const char* property, double value, const char* unit,
+                                         std::int32_t id_override, const char* name_override)
+{
+    const std::string text = format_text("%g%s", value, unit != nullptr ? unit : "");
+    return change_property(property, text.c_str(), id_override, name_override);
+}

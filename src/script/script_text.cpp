@@ -1,0 +1,82 @@
+#include "script/script_text.h"
+
+#include <cstring>
+#include <string>
+
+std::FILE* script_file = nullptr;
+long line_start = 0;
+
+namespace {
+
+bool write_raw(const char* text)
+{
+    return std::fputs(text, script_file) >= 0;
+}
+
+// Writes the separator after a token that was written; a null separator is none.
+bool finish_with(bool written, const char* separator)
+{
+    if (written && separator != nullptr)
+        write_raw(separator);
+    return written;
+}
+
+}  // namespace
+
+bool emit_token(const char* text)
+{
+    if (script_file == nullptr || text == nullptr)
+        return false;
+    const long position = std::ftell(script_file);
+    const auto length = static_cast<long>(std::strlen(text));
+    if (position - line_start + length > k_script_line_limit) {
+        // The continuation belongs to the new line: its underscore, its stored
+        // newline and its indent all count towards the next measurement.
+        write_raw("_\n  ");
+        line_start = position;
+    }
+    return write_raw(text);
+}
+
+bool emit_quoted(const char* text, const char* separator)
+{
+    if (script_file == nullptr || text == nullptr)
+        return false;
+    if (text[0] == '"')
+        return finish_with(emit_token(text), separator);
+    const std::string quoted = std::string("\"") + text + "\"";
+    return finish_with(emit_token(quoted.c_str()), separator);
+}
+
+bool emit_number(double x, const char* separator)
+{
+    if (script_file == nullptr)
+        return false;
+    char number[64];
+    std::snprintf(number, sizeof number, "%g", x);
+    return finish_with(emit_token(number), separator);
+}
+
+bool emit_pair(const char* key, const char* value, const char* separator)
+{
+    if (!emit_quoted(key, ", "))
+        return false;
+    return emit_quoted(value, separator != nullptr ? separator : ", ");
+}
+
+bool emit_flag(const char* key, bool flag, const char* separator)
+{
+    if (!emit_quoted(key, ", "))
+        return false;
+    const std::string token =
+        std::string(flag ? "true" : "false") + (separator != nullptr ? separator : ", ");
+    return emit_token(token.c_str());
+}
+
+bool end_line()
+{
+    if (script_file == nullptr)
+        return false;
+    line_start = std::ftell(script_file);
+    return write_raw("\n");
+}

@@ -1,0 +1,42 @@
+// The editor script's text: physical lines broken before 80 columns, and the
+// bare, quoted, number and flag arguments its commands are built from.
+#pragma once
+
+#include <cstdio>
+
+// The script being written; null when none is. Every operation of the script
+// writer does nothing and returns false while it is null. It is opened in text
+// mode, so a stored newline may take more than one byte.
+extern std::FILE* script_file;
+
+// The file position (as the file reports it) at which the physical line being
+// written began; 0 at load. Meaningful only while script_file is open.
+extern long line_start;
+
+// The longest a physical line may grow before a token is moved onto a new one.
+constexpr long k_script_line_limit = 80;
+
+// Writes text unchanged. When the line, measured from line_start to the end of
+// text, would exceed k_script_line_limit, the continuation "_\n  " comes first
+// and line_start moves to where it began; a token longer than the limit goes
+// alone onto its own line. False when text is null or nothing was written.
+bool emit_token(const char* text);
+
+// Writes text in double quotes (unchanged when it already begins with one) as
+// one token, then the separator, if any, unmeasured. False (nothing written)
+// for a null text.
+bool emit_quoted(const char* text, const char* separator);
+
+// Writes x with "%g" as one token, then the separator, if any, unmeasured.
+bool emit_number(double x, const char* separator);
+
+// Writes the quoted key with ", ", then the quoted value with the separator
+// (", " for a null one). False when the key or the value was not written.
+bool emit_pair(const char* key, const char* value, const char* separator);
+
+// Writes the quoted key with ", ", then "true" or "false" and the separator
+// (", " for a null one) as one measured token.
+bool emit_flag(const char* key, bool flag, const char* separator);
+
+// Records the present position in line_start, then ends the physical line.
+bool end_line();

@@ -1,0 +1,194 @@
+// A fixture for the editor script writer: a circuit record filled by hand with
+// terminals, elements, probes, grounds and wires, a scratch folder for the
+// script, and readers of what was written.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "elements/elements.h"
+#include "script/script_commands.h"
+#include "script/script_text.h"
+#include "support/scratch.h"
+
+// The whole content of a file; in text mode a stored line end reads as "\n".
+inline std::string read_file(const std::filesystem::path& path, bool binary = false)
+{
+    std::ifstream in(path, binary ? std::ios::binary : std::ios::in);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The logical lines of a script: every line continuation removed.
+inline std::string unwrap(std::string text)
+{
+    for (std::size_t at = text.find("_\n  "); at != std::string::npos; at = text.find("_\n  ", at))
+        text.erase(at, 4);
+    return text;
+}
+
+// The bytes one "\n" takes in a file written in text mode on this platform.
+inline long stored_newline_bytes()
+{
+    const std::string path = scratch_path("newline");
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return 1;
+    std::fputs("\n", file);
+    const long bytes = std::ftell(file);
+    std::fclose(file);
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_circuit_ = g_circuit;
+        saved_item_id_ = next_item_id;
+        saved_grid_unit_ = grid_unit;
+        dir_ = scratch_path("script");
+        std::filesystem::create_directories(dir_);
+        circuit_ = std::make_unique<vrn_circuit>("", "");
+        circuit_->circuit_dir = dir_.string() + "/";
+        g_circuit = circuit_.get();
+        next_item_id = 0;
+        grid_unit = 1;
+    }
+
+    void TearDown() override
+    {
+        if (script_file != nullptr)
+            std::fclose(script_file);
+        script_file = nullptr;
+        line_start = 0;
+        g_circuit = saved_circuit_;
+        circuit_.reset();
+        next_item_id = saved_item_id_;
+        grid_unit = saved_grid_unit_;
+        clear_error();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // Opens a scratch file as the script being written, at the start of a line.
+    void open_script()
+    {
+        script_file = std::fopen((dir_ / "out.vbs").string().c_str(), "w");
+        ASSERT_NE(script_file, nullptr);
+        line_start = 0;
+    }
+
+    // Closes the script opened by open_script and returns what it holds.
+    std::string close_script()
+    {
+        if (script_file != nullptr)
+            std::fclose(script_file);
+        script_file = nullptr;
+        return read_file(dir_ / "out.vbs");
+    }
+
+    // ---- Record building ----
+
+    void add_terminal(std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t node = 1)
+    {
+        terminal_table& terms = circuit_->terms;
+        terms.ids.push_back(id);
+        terms.nodes.push_back(node);
+        terms.xs.push_back(x);
+        terms.ys.push_back(y);
+        terms.count = static_cast<std::int32_t>(terms.ids.size());
+    }
+
+    // Stores an element drawn from terminal t1 to terminal t2 and returns it.
+    template <class T>
+    T& add_element(std::unique_ptr<T> element, std::int32_t t1, std::int32_t t2)
+    {
+        T& stored = *element;
+        stored.terminal1 = t1;
+        stored.terminal2 = t2;
+        circuit_->elements.push_back(std::move(element));
+        circuit_->element_count = static_cast<std::int32_t>(circuit_->elements.size());
+        return stored;
+    }
+
+    vrn_resistor& add_resistor(const char* name, double value, std::int32_t t1, std::int32_t t2,
+                               const char* model = nullptr)
+    {
+        return add_element(std::make_unique<vrn_resistor>(name, 1, 0, value, model, 0.0), t1, t2);
+    }
+
+    // A source of the kind its name gives, with a source text applied when one is given.
+    vrn_source& add_source(const char* name, const char* text, std::int32_t t1, std::int32_t t2)
+    {
+        vrn_source& source = add_element(std::make_unique<vrn_source>(name, 1, 0, 0.0), t1, t2);
+        if (text != nullptr) {
+            EXPECT_TRUE(source.parse_model(text)) << text;
+        }
+        return source;
+    }
+
+    // A voltage probe on terminal t turned by angle degrees.
+    void add_vprobe(const char* name, std::int32_t t, std::int32_t angle)
+    {
+        auto probe = std::make_unique<vrn_vprobe>(name, 1, 0);
+        probe->terminal1 = t;
+        probe->terminal2 = angle;
+        circuit_->vprobes.push_back(std::move(probe));
+        circuit_->vprobe_count = static_cast<std::int32_t>(circuit_->vprobes.size());
+    }
+
+    // A current probe on the element named source, at its terminals t1 and t2.
+    void add_iprobe(const char* name, const char* source, std::int32_t t1, std::int32_t t2)
+    {
+        auto probe = std::make_unique<vrn_iprobe>(name, source);
+        probe->terminal1 = t1;
+        probe->terminal2 = t2;
+        circuit_->iprobes.push_back(std::move(probe));
+        circuit_->iprobe_count = static_cast<std::int32_t>(circuit_->iprobes.size());
+    }
+
+    void add_coupling(const char* name, const char* l1, const char* l2, double k)
+    {
+        circuit_->couplings.push_back(std::make_unique<vrn_coupling>(name, l1, l2, k));
+        circuit_->coupling_count = static_cast<std::int32_t>(circuit_->couplings.size());
+    }
+
+    void add_ground(std::int32_t t, std::int32_t angle)
+    {
+        circuit_->ground_terms.push_back(terminal_pair{t, angle});
+        circuit_->ground_count = static_cast<std::int32_t>(circuit_->ground_terms.size());
+    }
+
+    void add_wire(std::int32_t t1, std::int32_t t2)
+    {
+        circuit_->wire_ends.push_back(terminal_pair{t1, t2});
+        circuit_->wire_count = static_cast<std::int32_t>(circuit_->wire_ends.size());
+    }
+
+    // Writes the script of the record and returns it, or the empty text when
+    // none was written.
+    std::string write_script(bool binary = false)
+    {
+        EXPECT_TRUE(circuit_->write_editor_script());
+        return read_file(dir_ / "VeltrCkt.vbs", binary);
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<vrn_circuit> circuit_;
+
+private:
+    vrn_circuit* saved_circuit_ = nullptr;
+    std::int32_t saved_item_id_ = 0;
+    std::int32_t saved_grid_unit_ = 1;
+};

@@ -1,0 +1,163 @@
+// Line breaking, quoting and argument forms of the script text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script/script_text.h"
+#include "script_fixture.h"
+
+namespace {
+
+class ScriptTextTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        open_script();
+    }
+
+    // Bytes written without measuring, as the header lines are.
+    static void write_raw(const std::string& text) { std::fputs(text.c_str(), script_file); }
+};
+
+}  // namespace
+
+TEST_F(ScriptTextTest, TokenThatWouldPassColumn80StartsContinuationLine)
+{
+    write_raw(std::string(70, 'x'));
+    EXPECT_TRUE(emit_quoted("NAME:PassedParameterTab", ", "));
+    EXPECT_EQ(line_start, 70);
+    EXPECT_EQ(close_script(), std::string(70, 'x') + "_\n  \"NAME:PassedParameterTab\", ");
+}
+
+TEST_F(ScriptTextTest, LineMayReachColumn80Exactly)
+{
+    struct limit_case {
+        int written;  // bytes already on the line
+        const char* token;
+        bool broken;
+    };
+    const limit_case cases[] = {
+        {78, "ab", false},
+        {79, "ab", true},
+        {0, "", false},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.written);
+        open_script();
+        write_raw(std::string(c.written, 'x'));
+        EXPECT_TRUE(emit_token(c.token));
+        EXPECT_EQ(close_script(), std::string(c.written, 'x') + (c.broken ? "_\n  " : "") + c.token);
+    }
+}
+
+TEST_F(ScriptTextTest, SeparatorsAreUnmeasuredExceptAfterFlag)
+{
+    // The quoted text ends at column 80; its separator runs past it unmeasured,
+    // and the next token breaks the line.
+    write_raw(std::string(76, 'x'));
+    EXPECT_TRUE(emit_quoted("ab", ", "));
+    EXPECT_TRUE(emit_number(1, nullptr));
+    EXPECT_EQ(close_script(), std::string(76, 'x') + "\"ab\", _\n  1");
+    // The flag's separator belongs to its token: "true, " would end at column 81.
+    open_script();
+    write_raw(std::string(70, 'y'));
+    EXPECT_TRUE(emit_flag("K", true, nullptr));
+    EXPECT_EQ(close_script(), std::string(70, 'y') + "\"K\", _\n  true, ");
+}
+
+TEST_F(ScriptTextTest, ContinuationAndStoredNewlineCountTowardsNextLine)
+{
+    const long newline = stored_newline_bytes();
+    // After a continuation the line already holds "_", its newline and two spaces.
+    write_raw(std::string(70, 'x'));
+    emit_token(std::string(20, 'a').c_str());
+    const auto fits = static_cast<std::size_t>(80 - (3 + newline) - 20);
+    emit_token(std::string(fits, 'b').c_str());
+    emit_token("c");
+    // After end_line the newline just written belongs to the next line.
+    end_line();
+    emit_token(std::string(static_cast<std::size_t>(80 - newline), 'd').c_str());
+    end_line();
+    emit_token(std::string(static_cast<std::size_t>(81 - newline), 'e').c_str());
+    EXPECT_EQ(close_script(), std::string(70, 'x') + "_\n  " + std::string(20, 'a') + std::string(fits, 'b') +
+                                  "_\n  c\n" + std::string(static_cast<std::size_t>(80 - newline), 'd') +
+                                  "\n_\n  " + std::string(static_cast<std::size_t>(81 - newline), 'e'));
+}
+
+TEST_F(ScriptTextTest, TokenLongerThanLineGoesAloneOntoItsOwnLine)
+{
+    const std::string long_token(90, 'z');
+    emit_token("Array(");
+    emit_token(long_token.c_str());
+    emit_token(")");
+    EXPECT_EQ(close_script(), "Array(_\n  " + long_token + "_\n  )");
+}
+
+TEST_F(ScriptTextTest, QuotingKeepsTextThatIsAlreadyQuotedAndHoldsAnyLength)
+{
+    const std::string long_text(600, 'q');
+    EXPECT_TRUE(emit_quoted("\"Res\"", ", "));
+    EXPECT_TRUE(emit_quoted("", nullptr));
+    end_line();
+    EXPECT_TRUE(emit_quoted(long_text.c_str(), nullptr));
+    EXPECT_EQ(close_script(), "\"Res\", \"\"\n_\n  \"" + long_text + "\"");
+}
+
+TEST_F(ScriptTextTest, NullTextsWriteNothing)
+{
+    EXPECT_FALSE(emit_token(nullptr));
+    EXPECT_FALSE(emit_quoted(nullptr, ", "));
+    EXPECT_FALSE(emit_pair(nullptr, "v", ", "));
+    EXPECT_FALSE(emit_flag(nullptr, true, ", "));
+    EXPECT_EQ(close_script(), "");
+    open_script();
+    // A pair whose value is missing keeps its key.
+    EXPECT_FALSE(emit_pair("Id:=", nullptr, ", "));
+    EXPECT_EQ(close_script(), "\"Id:=\", ");
+}
+
+TEST_F(ScriptTextTest, ArgumentForms)
+{
+    EXPECT_TRUE(emit_pair("Name:=", "Res", nullptr));
+    EXPECT_TRUE(emit_pair("Id:=", "7", "), "));
+    EXPECT_TRUE(emit_flag("Flip:=", false, ") "));
+    EXPECT_TRUE(emit_flag("OverridingDef:=", true, nullptr));
+    EXPECT_EQ(close_script(),
+              "\"Name:=\", \"Res\", \"Id:=\", \"7\"), \"Flip:=\", false) \"OverridingDef:=\", true, ");
+}
+
+TEST_F(ScriptTextTest, NumbersUseShortestGeneralForm)
+{
+    struct number_case {
+        double x;
+        const char* text;
+    };
+    const number_case cases[] = {
+        {1, "1"},
+        {0.00254, "0.00254"},
+        {90, "90"},
+        {-90, "-90"},
+        {0.0254, "0.0254"},
+        {1e-5, "1e-05"},
+        {1234567, "1.23457e+06"},
+        {100 * 0.00254 / 10, "0.0254"},
+    };
+    for (const number_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        open_script();
+        EXPECT_TRUE(emit_number(c.x, nullptr));
+        EXPECT_EQ(close_script(), c.text);
+    }
+}
+
+TEST_F(ScriptTextTest, NothingIsWrittenWithoutScriptFile)
+{
+    close_script();
+    EXPECT_FALSE(emit_token("x"));
+    EXPECT_FALSE(emit_quoted("x", ", "));
+    EXPECT_FALSE(emit_number(1, ", "));
+    EXPECT_FALSE(emit_pair("k", "v", ", "));
+    EXPECT_FALSE(emit_flag("k", true, ", "));
+    EXPECT_FALSE(end_line());
+}
