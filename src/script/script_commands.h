@@ -122,10 +122,11 @@ struct script_item {
 bool is_ammeter(const vrn_circuit& circuit, const vrn_element& element);
 
 // The element that controls a switch, or null. A current switch names its
-// control source (null when it names none). A voltage switch looks for an
-// element across its control nodes: an element named with "I" wins at once, else
-// the last one named with "V", else the first other one; same_orientation
-// tells whether the last such element examined runs from the positive to the
-// negative control node. Any other element has none.
+// control source (null when it names none; same_orientation untouched). A
+// voltage switch looks for an element across its control nodes: an element
+// named with "I" wins at once, else the last one named with "V", else the first
+// other one; same_orientation then tells whether the element found runs from
+// the positive to the negative control node (untouched when none is found).
+// Any other element has none.
 const char* control_element_name(const vrn_circuit& circuit, const vrn_element& element,
                                  bool& same_orientation);

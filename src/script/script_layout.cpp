@@ -286,24 +286,34 @@ const char* control_element_name(const vrn_circuit& circuit, const vrn_element& 
     const std::int32_t a = element.control_node_pos();
     const std::int32_t b = element.control_node_neg();
     const char* remembered = nullptr;
+    bool remembered_same = true;
     for (const auto& slot : circuit.elements) {
         const vrn_element* candidate = slot.get();
         if (candidate == nullptr)
             continue;
+        bool same = true;
         if (candidate->node1 == a && candidate->node2 == b)
-            same_orientation = true;
+            same = true;
         else if (candidate->node1 == b && candidate->node2 == a)
-            same_orientation = false;
+            same = false;
         else
             continue;
         // A current source across the control nodes is the best match, then the
-        // last voltage source, then whatever else spans them first.
+        // last voltage source, then whatever else spans them first. The
+        // orientation reported is that of the element named, so that the
+        // switch senses the control voltage with the right sign.
         const char first = candidate->name.empty() ? '\0' : candidate->name[0];
-        if (first == 'I')
+        if (first == 'I') {
+            same_orientation = same;
             return candidate->name.c_str();
-        if (first == 'V' || remembered == nullptr)
+        }
+        if (first == 'V' || remembered == nullptr) {
             remembered = candidate->name.c_str();
+            remembered_same = same;
+        }
     }
+    if (remembered != nullptr)
+        same_orientation = remembered_same;
     return remembered;
 }
 

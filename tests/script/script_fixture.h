@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
@@ -99,6 +102,14 @@ protected:
     }
 
     // ---- Record building ----
+
+    // Replaces the record by an empty one with the same script folder.
+    void renew_circuit()
+    {
+        circuit_ = std::make_unique<vrn_circuit>("", "");
+        circuit_->circuit_dir = dir_.string() + "/";
+        g_circuit = circuit_.get();
+    }
 
     void add_terminal(std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t node = 1)
     {
@@ -191,4 +202,79 @@ private:
     vrn_circuit* saved_circuit_ = nullptr;
     std::int32_t saved_item_id_ = 0;
     std::int32_t saved_grid_unit_ = 1;
+};
+
+// A short form of each logical line of a script, for layout expectations, with
+// positions turned back into drawing units (grid_unit as written):
+//   "Res#3 (20, 0) 90 flip"   a component: name, id, position, angle, flip
+//   "ground#1 (0, -10) 0"     a ground symbol
+//   "wire#3 (60, 0) (80, 0)"  a wire and its points
+//   "3:R=10ohm"               a property change: component id, property, value
+// Other lines are kept as they are.
+class script_summary {
+public:
+    explicit script_summary(const std::string& text)
+    {
+        std::size_t start = 0;
+        const std::string lines = unwrap(text);
+        while (start < lines.size()) {
+            std::size_t end = lines.find('\n', start);
+            if (end == std::string::npos)
+                end = lines.size();
+            entries.push_back(summarise(lines.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+
+    std::vector<std::string> entries;
+
+private:
+    // The text between the first from (after at) and the next to.
+    static std::string between(const std::string& line, const std::string& from, const std::string& to,
+                               std::size_t at = 0)
+    {
+        const std::size_t begin = line.find(from, at);
+        if (begin == std::string::npos)
+            return "?";
+        const std::size_t first = begin + from.size();
+        const std::size_t last = line.find(to, first);
+        return line.substr(first, last == std::string::npos ? std::string::npos : last - first);
+    }
+
+    static std::string drawing_units(const std::string& editor)
+    {
+        const double v = std::strtod(editor.c_str(), nullptr);
+        return std::to_string(std::llround(v * grid_unit / 0.00254));
+    }
+
+    static std::string position(const std::string& line)
+    {
+        return "(" + drawing_units(between(line, "\"X:=\", ", ",")) + ", " +
+               drawing_units(between(line, "\"Y:=\", ", ",")) + ") " + between(line, "\"Angle:=\", ", ",") +
+               (between(line, "\"Flip:=\", ", ")") == "true" ? " flip" : "");
+    }
+
+    static std::string summarise(const std::string& line)
+    {
+        if (line.rfind("oEditor.CreateComponent", 0) == 0)
+            return between(line, "\"Name:=\", \"", "\"") + "#" + between(line, "\"Id:=\", \"", "\"") + " " +
+                   position(line);
+        if (line.rfind("oEditor.CreateGround", 0) == 0)
+            return "ground#" + between(line, "\"Id:=\", \"", "\"") + " " + position(line);
+        if (line.rfind("oEditor.CreateWire", 0) == 0) {
+            std::string out = "wire#" + between(line, "\"Id:=\", \"", "\"");
+            for (std::size_t at = line.find("\"("); at != std::string::npos; at = line.find("\"(", at + 1)) {
+                const std::string point = between(line, "\"(", ")\"", at);
+                const std::size_t comma = point.find(", ");
+                out += " (" + drawing_units(point.substr(0, comma)) + ", " +
+                       drawing_units(point.substr(comma + 2)) + ")";
+            }
+            return out;
+        }
+        if (line.rfind("oEditor.ChangeProperty", 0) == 0)
+            return between(between(line, "CompInst@", "\""), ";", "\"") + ":" +
+                   between(line, "NAME:ChangedProps\", Array(\"NAME:", "\"") + "=" +
+                   between(line, "\"Value:=\", \"", "\"))))");
+        return line;
+    }
 };
