@@ -1,8 +1,609 @@
-// Schematic circuit files (.ckt) are recognised but not read by this library yet.
+// The schematic circuit file reader: a counting pass over the whole file, then
+// the task, terminal and device blocks placed in the record's block order, the
+// model blocks, the wires, the grid step and the editor script.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
+#include "circuit/fixed_text.h"
+#include "circuit/text.h"
+#include "elements/elements.h"
+#include "schematic/device_entry.h"
+#include "schematic/schematic_scan.h"
+
+namespace {
+
+struct file_closer {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using file_handle = std::unique_ptr<std::FILE, file_closer>;
+
+// The blocks of the element array, in their order.
+enum element_block : int {
+    block_windings,
+    block_isources,
+    block_vccs,
+    block_inductors,
+    block_diodes,
+    block_switches,
+    block_resistors,
+    block_capacitors,
+    block_vsources,
+    block_total,
+};
+
+// The block a device of this type goes to; block_total for the devices that
+// are no elements. An inductor goes to the winding block only when it matches
+// a winding descriptor, which the caller decides.
+element_block block_of(device_type type) noexcept
+{
+    switch (type) {
+        case device_type::isource:
+            return block_isources;
+        case device_type::vccs:
+            return block_vccs;
+        case device_type::inductor:
+            return block_inductors;
+        case device_type::diode:
+            return block_diodes;
+        case device_type::vswitch:
+        case device_type::iswitch:
+            return block_switches;
+        case device_type::resistor:
+            return block_resistors;
+        case device_type::capacitor:
+            return block_capacitors;
+        case device_type::vsource:
+        case device_type::iprobe:
+            return block_vsources;
+        default:
+            return block_total;
+    }
+}
+
+// Counts of the counting pass.
+struct device_counts {
+    std::int64_t blocks[block_total] = {};
+    std::int64_t terminals = 0;
+    std::int64_t windings_found = 0;
+    std::int64_t vprobes = 0;
+    std::int64_t iprobes = 0;
+    std::int64_t couplings = 0;
+    std::int64_t grounds = 0;
+};
+
+class schematic_reader {
+public:
+    explicit schematic_reader(vrn_circuit& circuit);
+
+    bool open();
+    void discard_derived();
+    void count_pass();
+    bool lay_out();
+    void read_tasks();
+    void read_terminals();
+    void read_devices();
+    void check_placement();
+    void read_models();
+    void finish_geometry();
+
+private:
+    bool next_line() { return read_line(file_.get(), line_) != nullptr; }
+    // Reads lines up to the one whose keyword is keyword; false at the end of file.
+    bool skip_to(const char* keyword);
+    // The first unclaimed winding descriptor whose name is name, or -1. Two
+    // inductors with one winding's name: the first takes the winding, the
+    // second is an ordinary inductor (or takes a second descriptor of that name).
+    int winding_slot(const std::string& name, const std::vector<std::uint8_t>& claimed) const;
+    // The node of the first terminal row with this id; -1 when no row has it.
+    std::int32_t terminal_node(std::int32_t id) const;
+
+    void place_device();
+    // Stores element at the next index of its block; false, element dropped,
+    // when the block is full (the file's blocks lie out of order).
+    bool place(element_block block, std::unique_ptr<vrn_element> element);
+    void apply_source_text(vrn_source& source);
+    void check_control_nodes(std::int32_t control1, std::int32_t control2);
+    bool fail_invalid_format();
+
+    vrn_circuit& circuit_;
+    std::string path_;
+    file_handle file_;
+    char line_[k_text_size] = {};
+    std::vector<std::string> winding_names_;  // first word of every winding descriptor
+    device_counts counts_;
+    std::int64_t block_start_[block_total] = {};
+    std::int64_t block_next_[block_total] = {};
+    std::int32_t stored_terminals_ = 0;
+    device_entry entry_;
+    std::string model_text_;  // the model block being read
+    bool out_of_order_ = false;
+};
+
+schematic_reader::schematic_reader(vrn_circuit& circuit) : circuit_(circuit)
+{
+    const std::size_t n =
+        std::min(circuit.winding_specs.size(),
+                 static_cast<std::size_t>(circuit.winding_count < 0 ? 0 : circuit.winding_count));
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string name;
+        const char* p = circuit.winding_specs[i].c_str();
+        (void)scan_word(p, name);
+        winding_names_.push_back(std::move(name));
+    }
+}
+
+bool schematic_reader::open()
+{
+    clear_error();
+    path_ = circuit_.circuit_dir + circuit_.circuit_base + ".ckt";
+    file_.reset(std::fopen(path_.c_str(), "r"));
+    if (!file_)
+        return fail("Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'%s'.",
+                    path_.c_str());
+    return true;
+}
+
+void schematic_reader::discard_derived()
+{
+    circuit_.previous_node_count = circuit_.node_count;
+    circuit_.node_ids.clear();
+    circuit_.node_count = 0;
+    circuit_.incidence.clear();
+    circuit_.loop_matrix.clear();
+    circuit_.loop_count = 0;
+    circuit_.tree_flags.clear();
+}
+
+bool schematic_reader::skip_to(const char* keyword)
+{
+    while (next_line())
+        if (word_is(line_, 0, keyword))
+            return true;
+    return false;
+}
+
+int schematic_reader::winding_slot(const std::string& name, const std::vector<std::uint8_t>& claimed) const
+{
+    for (std::size_t i = 0; i < winding_names_.size(); ++i)
+        if (!claimed[i] && compare_names(name.c_str(), winding_names_[i].c_str()) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::int32_t schematic_reader::terminal_node(std::int32_t id) const
+{
+    const terminal_table& terms = circuit_.terms;
+    for (std::size_t r = 0; r < static_cast<std::size_t>(stored_terminals_); ++r)
+        if (terms.ids[r] == id)
+            return terms.nodes[r];
+    return -1;
+}
+
+// ---- Counting pass ----
+
+void schematic_reader::count_pass()
+{
+    std::vector<std::uint8_t> claimed(winding_names_.size(), 0);
+    device_entry entry;
+    while (next_line() && !word_is(line_, 0, "E_DATA")) {
+        if (word_is(line_, 0, "B_TERM")) {
+            // The node number starts past the word "Node" and one separator.
+            const char* node = std::strstr(line_, "Node");
+            if (node == nullptr || node[4] == '\0')
+                continue;
+            const char* p = node + 5;
+            std::int32_t number = 0;
+            if (!scan_int(p, number))
+                continue;
+            ++counts_.terminals;
+            (void)circuit_.add_nodes(number, 0);
+            continue;
+        }
+        if (!read_device_line(line_, entry))
+            continue;
+        if (entry.type == device_type::inductor) {
+            const int slot = winding_slot(entry.name, claimed);
+            if (slot >= 0) {
+                claimed[static_cast<std::size_t>(slot)] = 1;
+                ++counts_.windings_found;
+                continue;
+            }
+        }
+        switch (entry.type) {
+            case device_type::iprobe:
+                ++counts_.iprobes;
+                break;
+            case device_type::vprobe:
+                ++counts_.vprobes;
+                break;
+            case device_type::mutual:
+                ++counts_.couplings;
+                break;
+            case device_type::ground:
+                ++counts_.grounds;
+                break;
+            case device_type::label:
+                break;
+            case device_type::unsupported:
+                fail_first(
+                    "Error in file '%s'.\nElement '%s' is not supported\nfor external connection circuits.",
+                    path_.c_str(), entry.name.c_str());
+                break;
+            default:
+                break;
+        }
+        const element_block block = block_of(entry.type);
+        if (block != block_total)
+            ++counts_.blocks[block];
+    }
+}
+
+// ---- Layout ----
+
+bool schematic_reader::lay_out()
+{
+    circuit_.winding_element_count = static_cast<std::int32_t>(counts_.windings_found);
+    counts_.blocks[block_windings] = circuit_.winding_count < 0 ? 0 : circuit_.winding_count;
+    std::int64_t total = 0;
+    for (int b = 0; b < block_total; ++b) {
+        block_start_[b] = total;
+        block_next_[b] = total;
+        total += counts_.blocks[b];
+    }
+    circuit_.elements.clear();
+    circuit_.element_count = 0;
+    if (total == 0)
+        return fail("Error in file '%s'.\nNo elements in the circuit", path_.c_str());
+    if (total > std::numeric_limits<std::int32_t>::max())
+        return fail("Out of memory.");
+    circuit_.element_count = static_cast<std::int32_t>(total);
+    circuit_.elements.resize(static_cast<std::size_t>(total));
+
+    circuit_.vprobes.clear();
+    circuit_.vprobes.resize(static_cast<std::size_t>(counts_.vprobes));
+    circuit_.vprobe_count = 0;
+    circuit_.iprobes.clear();
+    circuit_.iprobes.resize(static_cast<std::size_t>(counts_.iprobes));
+    circuit_.iprobe_count = 0;
+    circuit_.couplings.clear();
+    circuit_.couplings.resize(static_cast<std::size_t>(counts_.couplings));
+    circuit_.coupling_count = 0;
+    circuit_.winding_found.assign(static_cast<std::size_t>(counts_.blocks[block_windings]), 0);
+    circuit_.vccs_count = static_cast<std::int32_t>(counts_.blocks[block_vccs]);
+    circuit_.ground_terms.assign(static_cast<std::size_t>(counts_.grounds), terminal_pair{});
+    circuit_.ground_count = 0;
+
+    // Fresh rows: a column that no terminal line gives is id -1 and node -1
+    // (no node), at position 0, 0, whatever an earlier import left.
+    circuit_.terms.clear_terms();
+    circuit_.terms.resize_terms(static_cast<std::int32_t>(
+        std::min<std::int64_t>(counts_.terminals, std::numeric_limits<std::int32_t>::max())));
+    std::fill(circuit_.terms.ids.begin(), circuit_.terms.ids.end(), -1);
+    std::fill(circuit_.terms.nodes.begin(), circuit_.terms.nodes.end(), -1);
+    return true;
+}
+
+// ---- Task and terminal blocks ----
+
+void schematic_reader::read_tasks()
+{
+    std::rewind(file_.get());
+    if (!skip_to("B_TASKS"))
+        return;
+    struct task_key {
+        const char* key;
+        double vrn_circuit::*field;
+    };
+    static constexpr task_key keys[] = {
+        {"Tstep", &vrn_circuit::tran_step},   {"Tstop", &vrn_circuit::tran_stop},
+        {"Tstart", &vrn_circuit::tran_start}, {"Tmax", &vrn_circuit::tran_max_step},
+        {"TEMP", &vrn_circuit::temperature},  {"TNOM", &vrn_circuit::nominal_temperature},
+    };
+    while (next_line() && !word_is(line_, 0, "E_TASKS")) {
+        const char* p = line_;
+        std::string key;
+        double number = 0;
+        if (!scan_word(p, key) || !scan_number(p, number))
+            continue;
+        for (const task_key& known : keys)
+            if (key == known.key)
+                circuit_.*known.field = number;
+    }
+}
+
+void schematic_reader::read_terminals()
+{
+    std::int32_t row = 0;
+    while (next_line() && !word_is(line_, 0, "E_TERMS")) {
+        if (word_is(line_, 0, "B_TERM") && row < circuit_.terms.count) {
+            (void)circuit_.store_terminal_line(line_, row);
+            ++row;
+        }
+    }
+    // Rows that no terminal line filled (terminal lines counted outside the
+    // terminal block) leave the table, so that no lookup can find them.
+    terminal_table& terms = circuit_.terms;
+    stored_terminals_ = row;
+    const auto n = static_cast<std::size_t>(row);
+    terms.ids.resize(n);
+    terms.nodes.resize(n);
+    terms.xs.resize(n);
+    terms.ys.resize(n);
+    terms.count = row;
+}
+
+// ---- Device block ----
+
+bool schematic_reader::place(element_block block, std::unique_ptr<vrn_element> element)
+{
+    const std::int64_t end = block_start_[block] + counts_.blocks[block];
+    if (block_next_[block] >= end) {
+        out_of_order_ = true;
+        return false;
+    }
+    circuit_.elements[static_cast<std::size_t>(block_next_[block]++)] = std::move(element);
+    return true;
+}
+
+bool schematic_reader::fail_invalid_format()
+{
+    return fail_first("Error in file '%s'.\nInvalid format for '%s' in line\n'%s'.", path_.c_str(),
+                      entry_.name.c_str(), entry_.line.c_str());
+}
+
+void schematic_reader::apply_source_text(vrn_source& source)
+{
+    // A refused text leaves the source's own message, which replaces any other.
+    if (!entry_.model_text.empty() && !source.parse_model(entry_.model_text.c_str()))
+        fail_invalid_format();
+}
+
+void schematic_reader::check_control_nodes(std::int32_t control1, std::int32_t control2)
+{
+    if (control1 < 0 || control2 < 0)
+        fail_invalid_format();
+}
+
+void schematic_reader::place_device()
+{
+    const device_entry& e = entry_;
+    if (e.type == device_type::label || e.type == device_type::unsupported)
+        return;
+    const std::int32_t node1 = terminal_node(e.terminal1);
+    const std::int32_t node2 = terminal_node(e.terminal2);
+    if (node1 == node2 && e.terminal_count == 2)
+        fail_first("The circuit containing a loop with only one element (%s)\nis not allowed.",
+                   e.name.c_str());
+
+    const char* name = e.name.c_str();
+    const char* model = e.model_text.c_str();
+    auto set_terminals = [&e](vrn_element& element) {
+        element.terminal1 = e.terminal1;
+        element.terminal2 = e.terminal2;
+    };
+    std::unique_ptr<vrn_element> element;
+    switch (e.type) {
+        case device_type::resistor:
+            element = std::make_unique<vrn_resistor>(name, node1, node2, e.value, model, 0);
+            break;
+        case device_type::inductor: {
+            element = std::make_unique<vrn_inductor>(name, node1, node2, e.value, model, e.second_value);
+            set_terminals(*element);
+            const int slot = winding_slot(e.name, circuit_.winding_found);
+            if (slot >= 0) {
+                circuit_.winding_found[static_cast<std::size_t>(slot)] = 1;
+                circuit_.elements[static_cast<std::size_t>(slot)] = std::move(element);
+                return;
+            }
+            break;
+        }
+        case device_type::capacitor:
+            element = std::make_unique<vrn_capacitor>(name, node1, node2, e.value, model, e.second_value);
+            break;
+        case device_type::diode:
+            element = std::make_unique<vrn_diode>(name, node1, node2, e.value, model, e.second_value);
+            break;
+        case device_type::vsource:
+        case device_type::isource: {
+            auto source = std::make_unique<vrn_source>(name, node1, node2, e.value);
+            apply_source_text(*source);
+            element = std::move(source);
+            break;
+        }
+        case device_type::vswitch: {
+            const std::int32_t control1 = terminal_node(e.control1);
+            const std::int32_t control2 = terminal_node(e.control2);
+            check_control_nodes(control1, control2);
+            element =
+                std::make_unique<vrn_vswitch>(name, node1, node2, control1, control2, model, e.second_value);
+            break;
+        }
+        case device_type::iswitch:
+            element = std::make_unique<vrn_iswitch>(name, node1, node2, e.control_source.c_str(), model,
+                                                    e.second_value);
+            break;
+        case device_type::vccs: {
+            const std::int32_t control1 = terminal_node(e.control1);
+            const std::int32_t control2 = terminal_node(e.control2);
+            check_control_nodes(control1, control2);
+            element = std::make_unique<vrn_vccs>(name, node1, node2, control1, control2, e.value);
+            break;
+        }
+        case device_type::iprobe: {
+            const std::string source_name = source_name_for(e.name);
+            element = std::make_unique<vrn_source>(source_name.c_str(), node1, node2, 0);
+            auto probe = std::make_unique<vrn_iprobe>(name, source_name.c_str());
+            set_terminals(*probe);
+            if (static_cast<std::size_t>(circuit_.iprobe_count) < circuit_.iprobes.size())
+                circuit_.iprobes[static_cast<std::size_t>(circuit_.iprobe_count++)] = std::move(probe);
+            else
+                out_of_order_ = true;
+            break;
+        }
+        case device_type::vprobe: {
+            auto probe = std::make_unique<vrn_vprobe>(name, node1, 0);
+            set_terminals(*probe);
+            if (static_cast<std::size_t>(circuit_.vprobe_count) < circuit_.vprobes.size())
+                circuit_.vprobes[static_cast<std::size_t>(circuit_.vprobe_count++)] = std::move(probe);
+            else
+                out_of_order_ = true;
+            return;
+        }
+        case device_type::mutual: {
+            auto coupling =
+                std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value);
+            if (static_cast<std::size_t>(circuit_.coupling_count) < circuit_.couplings.size())
+                circuit_.couplings[static_cast<std::size_t>(circuit_.coupling_count++)] = std::move(coupling);
+            else
+                out_of_order_ = true;
+            return;
+        }
+        case device_type::ground:
+            if (static_cast<std::size_t>(circuit_.ground_count) < circuit_.ground_terms.size())
+                circuit_.ground_terms[static_cast<std::size_t>(circuit_.ground_count++)] = {e.terminal1,
+                                                                                            e.terminal2};
+            else
+                out_of_order_ = true;
+            return;
+        default:
+            return;
+    }
+    set_terminals(*element);
+    (void)place(block_of(e.type), std::move(element));
+}
+
+void schematic_reader::read_devices()
+{
+    while (next_line() && !word_is(line_, 0, "E_DEVCS")) {
+        if (!read_device_line(line_, entry_))
+            continue;
+        read_device_body(file_.get(), entry_);
+        place_device();
+    }
+}
+
+// ---- Checks after the device block ----
+
+void schematic_reader::check_placement()
+{
+    // Every slot must hold an element, except the winding slots whose inductor
+    // is missing, which the winding message reports. A slot stays empty (or a
+    // block overflows) only when the counting pass saw other entries than the
+    // reading passes did: blocks out of order, devices outside their block, or
+    // an entry whose body runs into the next one.
+    std::int64_t windings_placed = 0;
+    for (std::uint8_t found : circuit_.winding_found)
+        windings_placed += found;
+    bool complete = !out_of_order_ && windings_placed == counts_.windings_found;
+    for (std::size_t i = 0; complete && i < circuit_.elements.size(); ++i) {
+        const bool winding_slot = i < circuit_.winding_found.size();
+        if (!circuit_.elements[i] && !(winding_slot && circuit_.winding_found[i] == 0))
+            complete = false;
+    }
+    if (!complete)
+        fail_first("Error in file '%s'.\nThe blocks of the circuit file are incomplete\nor out of order.",
+                   path_.c_str());
+
+    if (circuit_.winding_element_count < circuit_.winding_count)
+        fail_first("The circuit does not contain all\nexternal connection windings.");
+
+    if (g_error_text[0] != '\0')
+        return;
+    for (const auto& element : circuit_.elements) {
+        if (element && (element->node1 < 0 || element->node2 < 0)) {
+            fail(
+                "The circuit nodes must be numbered in the circuit editor.\nYou must choose 'Number Nodes' "
+                "from "
+                "the 'Solve' menu and\nthen save the circuit.");
+            return;
+        }
+    }
+}
+
+// ---- Model block ----
+
+void schematic_reader::read_models()
+{
+    // One text serves the device entries and the model blocks: a "B_MODEL" line
+    // without a model name keeps what the text holds, the last entry's model
+    // name or waveform included.
+    model_text_ = entry_.model_text;
+    std::rewind(file_.get());
+    if (!skip_to("B_MODELS"))
+        return;
+    std::string model_name;
+    while (next_line() && !word_is(line_, 0, "E_MODELS")) {
+        if (word_is(line_, 0, "B_MODEL")) {
+            // The kind word is not used: each element's class reads the text.
+            const char* p = token_at(line_, 1);
+            std::string kind;
+            std::string name;
+            if (p != nullptr && scan_word(p, kind) && scan_word(p, name)) {
+                model_text_.clear();
+                model_name = std::move(name);
+            } else {
+                model_name.clear();
+            }
+            continue;
+        }
+        if (word_is(line_, 0, "E_MODEL")) {
+            for (const auto& element : circuit_.elements)
+                if (element && compare_names(element->model_name.c_str(), model_name.c_str()) == 0)
+                    (void)element->parse_model(model_text_.c_str());
+            continue;
+        }
+        const char* p = line_;
+        std::string key;
+        double number = 0;
+        if (!scan_word(p, key) || !scan_number(p, number))
+            continue;
+        char formatted[64];
+        std::snprintf(formatted, sizeof formatted, "=%.16G", number);
+        model_text_ += ' ';
+        model_text_ += key;
+        model_text_ += formatted;
+    }
+}
+
+void schematic_reader::finish_geometry()
+{
+    (void)circuit_.read_wire_list(file_.get());
+    file_.reset();
+    (void)circuit_.compute_grid_step();
+}
+
+}  // namespace
 
 bool vrn_circuit::read_schematic_file()
 {
-    return fail("Schematic circuit files (.ckt) cannot be read by this version of the library.");
+    schematic_reader reader(*this);
+    if (!reader.open())
+        return false;
+    reader.discard_derived();
+    reader.count_pass();
+    if (!reader.lay_out())
+        return false;
+    reader.read_tasks();
+    reader.read_terminals();
+    reader.read_devices();
+    reader.check_placement();
+    g_temperature = temperature;
+    g_nominal_temperature = nominal_temperature;
+    if (g_error_text[0] != '\0')
+        return false;
+    reader.read_models();
+    reader.finish_geometry();
+    (void)write_editor_script();
+    if (g_error_text[0] != '\0')
+        return false;
+    return check_models();
 }

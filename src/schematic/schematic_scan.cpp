@@ -25,29 +25,16 @@ bool word_is(const char* line, int n, const char* keyword) noexcept
     return std::strncmp(word, keyword, length) == 0 && (word[length] == '\0' || is_blank(word[length]));
 }
 
-bool scan_int(const char*& p, std::int32_t& value) noexcept
+bool scan_int(const char*& p, std::int32_t& value, int base) noexcept
 {
-    const char* start = p;
-    while (is_blank(*start))
-        ++start;
-    // strtoll also reads a hexadecimal prefix; a "%d" scan stops at the "x", so
-    // the digits are checked here first.
-    const char* digits = start;
-    if (*digits == '+' || *digits == '-')
-        ++digits;
-    if (*digits < '0' || *digits > '9')
-        return false;
-    const char* end = digits;
-    while (*end >= '0' && *end <= '9')
-        ++end;
     errno = 0;
     char* after = nullptr;
-    const long long number = std::strtoll(start, &after, 10);
-    if (errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
+    const long long number = std::strtoll(p, &after, base);
+    if (after == p || errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
         number > std::numeric_limits<std::int32_t>::max())
         return false;
     value = static_cast<std::int32_t>(number);
-    p = end;
+    p = after;
     return true;
 }
 
@@ -106,12 +93,12 @@ bool file_words::next_word(std::string& word)
     return true;
 }
 
-bool file_words::next_int(std::int32_t& value)
+bool file_words::next_int(std::int32_t& value, int base)
 {
     if (!fill())
         return false;
     const char* p = pending_.c_str();
-    if (!scan_int(p, value))
+    if (!scan_int(p, value, base))
         return false;
     pending_.erase(0, static_cast<std::size_t>(p - pending_.c_str()));
     return true;

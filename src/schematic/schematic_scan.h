@@ -13,11 +13,12 @@
 // whole word).
 bool word_is(const char* line, int n, const char* keyword) noexcept;
 
-// Reads an integer the way a "%d" scan does: blanks skipped, an optional sign,
-// decimal digits. On success p moves past the digits. False, p and value
-// untouched, when no digit follows or the number lies outside the int32 range
-// (no terminal id, node number or count of a file takes such a value).
-bool scan_int(const char*& p, std::int32_t& value) noexcept;
+// Reads an integer the way a "%d" scan does (base 10; base 0 reads it as "%i",
+// with an octal or hexadecimal prefix): blanks skipped, an optional sign, the
+// digits. On success p moves past the digits. False, p and value untouched,
+// when no digit follows or the number lies outside the int32 range (no terminal
+// id, node number or count of a file takes such a value).
+bool scan_int(const char*& p, std::int32_t& value, int base = 10) noexcept;
 // Reads a floating-point number the way a "%lf" scan does; false, p and value
 // untouched, when none starts there.
 bool scan_number(const char*& p, double& value) noexcept;
@@ -38,7 +39,7 @@ public:
     bool next_word(std::string& word);
     // The next word as an integer (scan_int) or a number (scan_number). When the
     // word does not start with one, false and the word stays to be read next.
-    bool next_int(std::int32_t& value);
+    bool next_int(std::int32_t& value, int base = 10);
     bool next_number(double& value);
 
 private:

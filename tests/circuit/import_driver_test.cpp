@@ -18,8 +18,10 @@
 
 namespace {
 
-const char k_schematic_placeholder[] =
-    "Schematic circuit files (.ckt) cannot be read by this version of the library.";
+std::string schematic_open_failure(const std::string& path)
+{
+    return "Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'" + path + "'.";
+}
 
 std::string netlist_open_failure(const std::string& path)
 {
@@ -115,9 +117,10 @@ TEST_F(ImportDriverTest, PathIsSplitIntoDirectoryBaseAndExtension)
         {"motor.SPI", "", "motor", k_unsupported_extension_message, false},
         {"motor.", "", "motor", k_unsupported_extension_message, false},
         {"motor.spi.txt", "", "motor.spi", k_unsupported_extension_message, false},
-        {"motor.ckt", "", "motor", k_schematic_placeholder, true},
+        {"motor.ckt", "", "motor", schematic_open_failure("motor.ckt"), true},
         // Bytes above 127 are plain bytes of a name.
-        {"d\xC3\xA9j\xC3\xA0/m\xF6tor.ckt", "d\xC3\xA9j\xC3\xA0/", "m\xF6tor", k_schematic_placeholder, true},
+        {"d\xC3\xA9j\xC3\xA0/m\xF6tor.ckt", "d\xC3\xA9j\xC3\xA0/", "m\xF6tor",
+         schematic_open_failure("d\xC3\xA9j\xC3\xA0/m\xF6tor.ckt"), true},
         {"\xFF\xFE.\xE9pi", "", "\xFF\xFE", k_unsupported_extension_message, false},
     };
     for (const auto& c : cases) {
@@ -242,11 +245,10 @@ TEST_F(ImportDriverTest, SourceTypeTerminatorStandsAloneOnItsLine)
 
 TEST_F(ImportDriverTest, SchematicFailureSkipsTheSourceTypeFile)
 {
-    write("drawing.ckt", "");
     write("drawing.src", "VA 2\n");
     vrn_element& va = source("VA", 1);
     EXPECT_FALSE(import(prefix() + "drawing.ckt"));
-    EXPECT_STREQ(error_, k_schematic_placeholder);
+    EXPECT_EQ(error_, schematic_open_failure(prefix() + "drawing.ckt"));
     EXPECT_EQ(va.source_type(), 1);
 }
 

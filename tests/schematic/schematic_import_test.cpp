@@ -1,0 +1,383 @@
+// Schematic circuit files imported end to end through the exported functions:
+// the record a drawing fills, every message of the reader, the entry forms, the
+// model blocks, the source-type file beside a drawing, and hostile files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/error_text.h"
+#include "elements/elements.h"
+#include "support/scratch.h"
+#include "vrncircuit/vrncircuit.h"
+
+namespace {
+
+using name_list = std::vector<std::string>;
+using source_list = std::vector<std::pair<std::string, std::int32_t>>;
+
+winding_record make_winding(const char* name)
+{
+    winding_record record;
+    std::memset(&record, 0, sizeof record);
+    std::snprintf(record.name, sizeof record.name, "%s", name);
+    return record;
+}
+
+std::string read_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A drawing with these terminal lines and device entries in their blocks, and
+// what follows the end of the data.
+std::string drawing(const std::string& terms, const std::string& devices, const std::string& rest = "")
+{
+    return "B_TASKS\nE_TASKS\n" + terms + "E_TERMS\n" + devices + "E_DEVCS\nE_DATA\n" + rest;
+}
+
+// Terminal 1 on node 1 and terminal 2 on the ground, 40 units apart.
+const std::string k_terms = "B_TERM 1 t Node 1 p 0 0\nB_TERM 2 t Node 0 p 0 40\n";
+// A source and a resistor between them.
+const std::string k_source_and_load =
+    "B_DEVICE VSource 1 V1 0 Terms 1 2\nB_DEVICE Resistor 2 R1 0 Terms 1 2\n";
+
+class SchematicImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = scratch_path("schematic");
+        std::filesystem::create_directories(dir_);
+    }
+
+    void TearDown() override
+    {
+        ClearProbeMemory(reinterpret_cast<void**>(&names_), reinterpret_cast<void**>(&sources_));
+        ClearMemory(nullptr, nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    void write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+
+    void declare(std::vector<winding_record> windings)
+    {
+        windings_ = std::move(windings);
+        InitializeWinding(windings_.empty() ? nullptr : windings_.data(),
+                          static_cast<std::int32_t>(windings_.size()));
+    }
+
+    // Declares the windings and imports text as drawing.ckt.
+    bool import(const std::string& text, std::vector<winding_record> windings = {})
+    {
+        write("drawing.ckt", text);
+        declare(std::move(windings));
+        error_[0] = '\0';
+        return ImportCircuit(path("drawing.ckt").c_str(), error_);
+    }
+
+    // Reads text with the schematic reader alone, so that the record keeps the
+    // file's node numbers that the topology checks would replace.
+    bool read_only(const std::string& text, std::vector<winding_record> windings = {})
+    {
+        write("drawing.ckt", text);
+        declare(std::move(windings));
+        g_circuit->circuit_dir = dir_.string() + "/";
+        g_circuit->circuit_base = "drawing";
+        return g_circuit->read_schematic_file();
+    }
+
+    std::string fixture() const
+    {
+        return read_text(std::filesystem::path(VRN_SOURCE_DIR) / "tests/schematic/data/drive.ckt");
+    }
+
+    std::string in_file(const char* message) const
+    {
+        return "Error in file '" + path("drawing.ckt") + "'.\n" + message;
+    }
+
+    vrn_circuit& record() const { return *g_circuit; }
+
+    name_list element_names() const
+    {
+        name_list out;
+        for (const auto& e : record().elements)
+            out.push_back(e ? e->name : "<empty>");
+        return out;
+    }
+
+    vrn_element& element(const std::string& name) const
+    {
+        for (const auto& e : record().elements)
+            if (e && e->name == name)
+                return *e;
+        ADD_FAILURE() << "no element " << name;
+        return *record().elements.at(0);
+    }
+
+    source_list source_types(bool* merged = nullptr)
+    {
+        std::int32_t count = 0;
+        const bool result = GetSourceType(&sources_, &count);
+        if (merged != nullptr)
+            *merged = result;
+        source_list out;
+        for (std::int32_t i = 0; i < count; ++i)
+            out.emplace_back(sources_[i].name, sources_[i].type);
+        return out;
+    }
+
+    name_list probes(void (*query)(name_entry**, std::int32_t*))
+    {
+        std::int32_t count = 0;
+        query(&names_, &count);
+        name_list out;
+        for (std::int32_t i = 0; i < count; ++i)
+            out.emplace_back(names_[i].name);
+        return out;
+    }
+
+    std::filesystem::path dir_;
+    std::vector<winding_record> windings_;
+    char error_[512] = {};
+    name_entry* names_ = nullptr;
+    source_type_record* sources_ = nullptr;
+};
+
+TEST_F(SchematicImportTest, DrawingFillsTheRecordInBlockOrder)
+{
+    ASSERT_TRUE(import(fixture(), {make_winding("PhaseA")})) << error_;
+    EXPECT_STREQ(error_, "");
+    const vrn_circuit& c = record();
+
+    EXPECT_EQ(element_names(),
+              (name_list{"lphasea", "I1", "G1", "L2", "D1", "S1", "W1", "R1", "R2", "C1", "V1", "VP1"}));
+    EXPECT_EQ(c.element_count, 12);
+    EXPECT_EQ(c.winding_element_count, 1);
+    EXPECT_EQ(c.winding_found, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(c.vccs_count, 1);
+    EXPECT_EQ(element("I1").kind, kind_current_source);
+    EXPECT_EQ(element("VP1").kind, kind_voltage_source);
+
+    // Values, second values and the switch's controlling source.
+    EXPECT_DOUBLE_EQ(element("lphasea").value, 1e-3);
+    EXPECT_DOUBLE_EQ(element("lphasea").initial_value, 0.25);
+    EXPECT_DOUBLE_EQ(element("L2").value, 2e-3);
+    EXPECT_DOUBLE_EQ(element("C1").initial_value, 2.5);
+    EXPECT_DOUBLE_EQ(element("D1").value, 1.0);
+    EXPECT_DOUBLE_EQ(element("G1").value, 0.01);
+    EXPECT_DOUBLE_EQ(element("S1").initial_value, 1.0);
+    EXPECT_DOUBLE_EQ(element("W1").initial_value, 0.0);
+    EXPECT_EQ(static_cast<vrn_iswitch&>(element("W1")).control_source, "VP1");
+
+    // Models, found ignoring case; a model line without a number adds nothing.
+    EXPECT_EQ(element("D1").model_name, "dmod");
+    EXPECT_TRUE(element("D1").model_resolved);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_diode&>(element("D1")).is, 1e-12);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_diode&>(element("D1")).rs, 0.0);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_resistor&>(element("R2")).tc1, 0.01);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_vswitch&>(element("S1")).ron, 0.1);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_vswitch&>(element("S1")).roff, 1e5);
+    EXPECT_TRUE(element("W1").model_resolved);
+    std::string waveform;
+    element("V1").write_model(waveform);
+    EXPECT_EQ(waveform, "PULSE(0 5 0 1E-06 1E-06 0.001 0.002 )");
+
+    // Terminals: the angle of an entry gives way to its second terminal.
+    EXPECT_EQ(element("R1").terminal1, 3);
+    EXPECT_EQ(element("R1").terminal2, 4);
+    EXPECT_EQ(element("VP1").terminal1, 13);
+    EXPECT_EQ(element("VP1").terminal2, 14);
+    ASSERT_EQ(c.iprobe_count, 1);
+    EXPECT_EQ(c.iprobes[0]->name, "P1");
+    EXPECT_EQ(c.iprobes[0]->probed_element, "VP1");
+    EXPECT_EQ(c.iprobes[0]->terminal1, 13);
+    EXPECT_EQ(c.iprobes[0]->terminal2, 14);
+    ASSERT_EQ(c.vprobe_count, 1);
+    EXPECT_EQ(c.vprobes[0]->name, "Vout");
+    EXPECT_EQ(c.vprobes[0]->terminal1, 25);
+    EXPECT_EQ(c.vprobes[0]->terminal2, 90);
+    ASSERT_EQ(c.coupling_count, 1);
+    EXPECT_EQ(c.couplings[0]->name, "K1");
+    EXPECT_EQ(c.couplings[0]->inductor1, "LPhaseA");
+    EXPECT_EQ(c.couplings[0]->inductor2, "L2");
+    EXPECT_DOUBLE_EQ(c.couplings[0]->coupling_factor, 0.9);
+
+    // Geometry: grounds with their rotation, the first wire block, the step.
+    ASSERT_EQ(c.ground_count, 1);
+    EXPECT_EQ(c.ground_terms[0].first, 26);
+    EXPECT_EQ(c.ground_terms[0].second, 270);
+    ASSERT_EQ(c.wire_count, 2);
+    EXPECT_EQ(c.wire_ends[1].first, 4);
+    EXPECT_EQ(c.wire_ends[1].second, 5);
+    EXPECT_EQ(c.terms.count, 26);
+    EXPECT_EQ(c.grid_step, 10);
+
+    // Tasks and temperatures.
+    EXPECT_DOUBLE_EQ(c.tran_step, 1e-6);
+    EXPECT_DOUBLE_EQ(c.tran_stop, 2e-3);
+    EXPECT_DOUBLE_EQ(c.tran_start, 1e-4);
+    EXPECT_DOUBLE_EQ(c.tran_max_step, 1e-5);
+    EXPECT_DOUBLE_EQ(c.temperature, 50);
+    EXPECT_DOUBLE_EQ(g_temperature, 50);
+    EXPECT_DOUBLE_EQ(g_nominal_temperature, 25);
+
+    // The host's queries.
+    winding_record found = windings_[0];
+    EXPECT_TRUE(CheckWinding(&found));
+    EXPECT_EQ(found.found, 1);
+    bool merged = false;
+    EXPECT_EQ(source_types(&merged), (source_list{{"V1", 1}}));
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(probes(GetCurrentProbe), (name_list{"P1"}));
+    EXPECT_EQ(probes(GetVoltageProbe), (name_list{"Vout"}));
+}
+
+TEST_F(SchematicImportTest, ReaderKeepsTheFileNodeNumbers)
+{
+    ASSERT_TRUE(read_only(fixture(), {make_winding("PhaseA")})) << g_error_text;
+    const vrn_circuit& c = record();
+    EXPECT_EQ(c.node_ids, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
+    const struct {
+        const char* name;
+        std::int32_t node1, node2;
+    } nodes[] = {
+        {"lphasea", 2, 0}, {"I1", 5, 0}, {"G1", 5, 0}, {"L2", 2, 3}, {"D1", 3, 4}, {"S1", 1, 3},
+        {"W1", 2, 5},      {"R1", 1, 2}, {"R2", 5, 0}, {"C1", 3, 0}, {"V1", 1, 0}, {"VP1", 4, 5},
+    };
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(element(n.name).node1, n.node1);
+        EXPECT_EQ(element(n.name).node2, n.node2);
+    }
+    EXPECT_EQ(element("G1").control_node_pos(), 1);
+    EXPECT_EQ(element("G1").control_node_neg(), 0);
+    EXPECT_EQ(element("S1").control_node_pos(), 3);
+    EXPECT_EQ(element("S1").control_node_neg(), 0);
+    EXPECT_EQ(c.vprobes[0]->node1, 4);
+    EXPECT_EQ(c.vprobes[0]->node2, 0);
+}
+
+TEST_F(SchematicImportTest, EveryMessageOfTheReader)
+{
+    const std::string vswitch =
+        "B_DEVICE Vswitch 3 S1 0\nB_TERMS 2 1 2\nTRM1 plus 1 77\nTRM2 minus 2 2\nE_DEVICE\n";
+    const std::string vccs = "B_DEVICE VCCS 3 G1 0\nB_TERMS 2 1 2\nTRM1 plus 1 1\nE_DEVICE\n";
+    const std::string numbered =
+        "The circuit nodes must be numbered in the circuit editor.\nYou must choose 'Number Nodes' from the "
+        "'Solve' menu and\nthen save the circuit.";
+    const std::string out_of_order =
+        in_file("The blocks of the circuit file are incomplete\nor out of order.");
+    const struct {
+        const char* title;
+        std::string text;
+        std::vector<winding_record> windings;
+        std::string message;
+    } cases[] = {
+        {"unsupported type, in lower case too",
+         drawing(k_terms, k_source_and_load + "B_DEVICE resistor 3 R9 0 Terms 1 2\n"),
+         {},
+         in_file("Element 'R9' is not supported\nfor external connection circuits.")},
+        {"only a label and a ground",
+         drawing(k_terms, "B_DEVICE Label 1 note 0 Terms 1\nB_DEVICE Ground 2 G 0 Terms 2\n"),
+         {},
+         in_file("No elements in the circuit")},
+        {"no elements replaces an earlier message",
+         drawing(k_terms, "B_DEVICE Transformer 1 T1 0 Terms 1 2\n"),
+         {},
+         in_file("No elements in the circuit")},
+        {"both terminals on one node",
+         drawing(k_terms, k_source_and_load + "B_DEVICE Resistor 3 R3 0 Terms 1 1\n"),
+         {},
+         "The circuit containing a loop with only one element (R3)\nis not allowed."},
+        {"both terminals unknown",
+         drawing(k_terms, k_source_and_load + "B_DEVICE Resistor 3 R3 0 Terms 8 9\n"),
+         {},
+         "The circuit containing a loop with only one element (R3)\nis not allowed."},
+        {"waveform refused",
+         drawing(k_terms,
+                 "B_DEVICE VSource 1 V1 0\nB_TERMS 2 1 2\nTRAN PULSE x 3 0 5 1e-3 y\nE_DEVICE\n"
+                 "B_DEVICE Resistor 2 R1 0 Terms 1 2\n"),
+         {},
+         "Invalid source V1 format."},
+        {"waveform refusal replaces an earlier message",
+         drawing(k_terms,
+                 "B_DEVICE Coil 1 X1 0 Terms 1 2\nB_DEVICE ISource 1 I1 0\nB_TERMS 2 1 2\nTRAN SIN x 1 5 y\n"
+                 "E_DEVICE\nB_DEVICE Resistor 2 R1 0 Terms 1 2\n"),
+         {},
+         "Invalid source I1 format."},
+        {"switch control terminal unknown",
+         drawing(k_terms, k_source_and_load + vswitch),
+         {},
+         in_file("Invalid format for 'S1' in line\n'B_DEVICE Vswitch 3 S1 0'.")},
+        {"controlled source control terminal unknown",
+         drawing(k_terms, k_source_and_load + "B_DEVICE Diode 1 D9 0 Terms 1 2\n" + vccs),
+         {},
+         in_file("Invalid format for 'G1' in line\n'B_DEVICE VCCS 3 G1 0'.")},
+        {"winding missing",
+         drawing(k_terms, k_source_and_load),
+         {make_winding("PhaseA")},
+         "The circuit does not contain all\nexternal connection windings."},
+        {"one end not numbered",
+         drawing(k_terms, k_source_and_load + "B_DEVICE Resistor 3 R3 0 Terms 1 9\n"),
+         {},
+         numbered},
+        {"terminal numbered below the ground",
+         drawing(k_terms + "B_TERM 3 t Node -2 p 0 0\n",
+                 k_source_and_load + "B_DEVICE Resistor 3 R3 0 Terms 1 3\n"),
+         {},
+         numbered},
+        {"model never given",
+         drawing(k_terms, k_source_and_load + "B_DEVICE Diode 3 D1 0\nB_TERMS 2 1 2\nModel DMOD\nE_DEVICE\n"),
+         {},
+         "Model 'DMOD' for 'D1' is undefined or incorrect."},
+        {"the first problem wins",
+         drawing(k_terms, "B_DEVICE Coil 1 X1 0 Terms 1 2\n" + k_source_and_load +
+                              "B_DEVICE Resistor 3 R3 0 Terms 1 1\n"),
+         {},
+         in_file("Element 'X1' is not supported\nfor external connection circuits.")},
+        {"device counted but outside its block",
+         "B_TASKS\nE_TASKS\n" + k_terms + "E_TERMS\n" + k_source_and_load +
+             "E_DEVCS\nB_DEVICE Resistor 3 R3 0 Terms 1 2\nE_DATA\n",
+         {},
+         out_of_order},
+        {"devices past the end of the data",
+         "B_TASKS\nE_TASKS\n" + k_terms + "E_TERMS\nB_DEVICE Resistor 2 R1 0 Terms 1 2\nE_DATA\n" +
+             "B_DEVICE VSource 1 V1 0 Terms 1 2\nE_DEVCS\n",
+         {},
+         out_of_order},
+        {"no task block", k_terms + "E_TERMS\n" + k_source_and_load + "E_DEVCS\n", {}, out_of_order},
+        {"entry body running into the next entry",
+         drawing(k_terms, "B_DEVICE Resistor 2 R0 0\nB_TERMS 2 1 2\nValue 5\n" + k_source_and_load),
+         {},
+         out_of_order},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_FALSE(import(c.text, c.windings));
+        EXPECT_EQ(error_, c.message);
+    }
+
+    declare({});
+    const std::string missing = path("missing.ckt");
+    EXPECT_FALSE(ImportCircuit(missing.c_str(), error_));
+    EXPECT_EQ(error_,
+              "Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'" + missing + "'.");
+}
+
+}  // namespace
