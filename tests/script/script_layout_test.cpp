@@ -202,8 +202,8 @@ TEST_F(ScriptLayoutTest, WaveformSourcesWriteTheirValues)
         // A period that divides 360 makes a position source.
         {"I1",
          "PULSE(0 1 0 1 1 8 20)",
-         {"IPulse#2 (0, 20) 0", "2:Name=1", "2:Type=POS", "2:I1=0A", "2:I2=1A", "2:Td=0", "2:Tr=1",
-          "2:Tf=1", "2:Pw=8", "2:Period=20"}},
+         {"IPulse#2 (0, 20) 0", "2:Name=1", "2:Type=POS", "2:I1=0A", "2:I2=1A", "2:Td=0", "2:Tr=1", "2:Tf=1",
+          "2:Pw=8", "2:Period=20"}},
         {"V2",
          "SIN(0 1 50 0 0) SPEED",
          {"VSin#2 (0, 20) 0", "2:Name=2", "2:Type=SPEED", "2:V0=0V", "2:Va=1V", "2:VFreq=50", "2:Td=0",

@@ -1,0 +1,157 @@
+// Whole editor scripts: header, objects in their order, trailer, the file beside
+// the schematic, and item numbers that go on from one script to the next.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "script_fixture.h"
+
+namespace {
+
+const std::filesystem::path k_data_dir = std::filesystem::path(VRN_SOURCE_DIR) / "tests" / "script" / "data";
+
+class ScriptDriverTest : public ScriptTest {
+protected:
+    // A voltage divider: a 10 V source, and two resistors joined by three wires,
+    // one of them to the ground. The long resistor gets leads.
+    void build_divider()
+    {
+        circuit_->grid_step = 20;
+        add_terminal(1, 0, 0, 1);
+        add_terminal(2, 0, 80, 0);
+        add_terminal(3, 40, 0, 1);
+        add_terminal(4, 200, 0, 2);
+        add_terminal(5, 240, 0, 2);
+        add_terminal(6, 240, 80, 0);
+        add_resistor("R1", 1000, 3, 4);
+        add_resistor("R2", 2000, 5, 6);
+        add_source("V1", "10", 1, 2);
+        add_ground(2, 0);
+        add_wire(1, 3);
+        add_wire(4, 5);
+        add_wire(2, 6);
+    }
+
+    // A pulse source driving a diode and a switch into two coupled inductors and
+    // a capacitor, with a current probe, a voltage probe, two grounds, models
+    // and a coupling.
+    void build_switching()
+    {
+        circuit_->grid_step = 10;
+        const std::int32_t positions[][2] = {{0, 0},    {0, 40},  {40, 0},   {80, 0},  {120, 0},
+                                             {120, 40}, {160, 0}, {160, 40}, {200, 0}, {200, 40},
+                                             {80, 40},  {80, 80}, {240, 0},  {240, 40}};
+        for (std::int32_t i = 0; i < 14; ++i)
+            add_terminal(i + 1, positions[i][0], positions[i][1]);
+        add_element(std::make_unique<vrn_inductor>("L1", 3, 0, 1e-3, nullptr, 0.0), 7, 8);
+        add_element(std::make_unique<vrn_inductor>("L2", 4, 0, 2e-3, nullptr, 0.5), 9, 10);
+        auto& diode = add_element(std::make_unique<vrn_diode>("D1", 1, 2, 1.0, "DM", 0.0), 3, 4);
+        EXPECT_TRUE(diode.parse_model("IS=1e-12 RS=0.1"));
+        auto& vswitch = add_element(std::make_unique<vrn_vswitch>("S1", 2, 3, 1, 0, "SWM", 1.0), 5, 6);
+        EXPECT_TRUE(vswitch.parse_model("SW(VT=1 VH=0.5 RON=0.01)"));
+        add_element(std::make_unique<vrn_capacitor>("C1", 5, 0, 1e-6, nullptr, 1.0), 13, 14);
+        // The switch senses the pulse source's voltage; the probe's source sits
+        // between the second inductor and the capacitor.
+        auto& pulse = add_element(std::make_unique<vrn_source>("V1", 1, 0, 0.0), 1, 2);
+        EXPECT_TRUE(pulse.parse_model("PULSE(0 5 0 1u 1u 1m 2m)"));
+        add_element(std::make_unique<vrn_source>("VP1", 4, 5, 0.0), 11, 12);
+        add_iprobe("P1", "VP1", 11, 12);
+        add_vprobe("OUT", 7, 90);
+        add_ground(2, 0);
+        add_ground(14, 180);
+        add_wire(1, 3);
+        add_wire(4, 11);
+        add_coupling("K1", "L1", "L2", 0.9);
+    }
+
+    // The reference script of this platform's text files. Where a line end is
+    // stored as CR LF it takes two bytes of the measured line, so the breaks fall
+    // differently from where it takes one.
+    static std::string reference(const std::string& name)
+    {
+        const char* form = stored_newline_bytes() == 2 ? "_crlf" : "";
+        return read_file(k_data_dir / (name + form + ".vbs"), true);
+    }
+
+    std::filesystem::path script_path() const { return dir_ / "VeltrCkt.vbs"; }
+};
+
+// The entry with its item number moved by offset.
+std::string shifted(const std::string& entry, int offset)
+{
+    const std::size_t hash = entry.find('#');
+    const std::size_t colon = entry.find(':');
+    const std::size_t start = hash != std::string::npos ? hash + 1 : 0;
+    const std::size_t end = hash != std::string::npos ? entry.find(' ', start) : colon;
+    return entry.substr(0, start) + std::to_string(std::stoi(entry.substr(start, end - start)) + offset) +
+           entry.substr(end);
+}
+
+}  // namespace
+
+TEST_F(ScriptDriverTest, DividerScriptMatchesReference)
+{
+    build_divider();
+    EXPECT_EQ(write_script(true), reference("divider"));
+    EXPECT_EQ(script_file, nullptr);
+}
+
+TEST_F(ScriptDriverTest, SwitchingScriptMatchesReference)
+{
+    build_switching();
+    EXPECT_EQ(write_script(true), reference("switching"));
+}
+
+TEST_F(ScriptDriverTest, SecondScriptNumbersOnFromTheFirst)
+{
+    build_switching();
+    const script_summary first(write_script());
+    const std::int32_t after_first = next_item_id;
+    const script_summary second(write_script());
+    ASSERT_EQ(first.entries.size(), second.entries.size());
+    for (std::size_t i = 0; i < first.entries.size(); ++i) {
+        const std::string& entry = first.entries[i];
+        const bool numbered = entry.find('#') != std::string::npos ||
+                              (!entry.empty() && std::isdigit(static_cast<unsigned char>(entry[0])));
+        EXPECT_EQ(second.entries[i], numbered ? shifted(entry, after_first) : entry);
+    }
+}
+
+TEST_F(ScriptDriverTest, RecordWithoutElementsWritesNoScript)
+{
+    add_terminal(1, 0, 0);
+    add_ground(1, 0);
+    std::ofstream(script_path()) << "earlier script\n";
+    EXPECT_FALSE(circuit_->write_editor_script());
+    EXPECT_EQ(read_file(script_path()), "earlier script\n");
+    EXPECT_EQ(next_item_id, 0);
+}
+
+TEST_F(ScriptDriverTest, ScriptThatCannotBeCreatedIsNotReported)
+{
+    build_divider();
+    circuit_->circuit_dir = (dir_ / "missing" / "").string();
+    EXPECT_TRUE(circuit_->write_editor_script());
+    EXPECT_EQ(script_file, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+    // The script's own item and the unused number were still taken.
+    EXPECT_EQ(next_item_id, 2);
+    EXPECT_STREQ(g_error_text, "");
+}
+
+TEST_F(ScriptDriverTest, GridStepBelowOneDrawsInDrawingUnits)
+{
+    add_terminal(1, 0, 0);
+    add_terminal(2, 40, 0);
+    add_resistor("R1", 0, 1, 2);
+    circuit_->grid_step = 0;
+    const script_summary script(write_script());
+    ASSERT_GT(script.entries.size(), 19u);
+    // With one drawing unit a grid step, the leads start two units out.
+    EXPECT_EQ(script.entries[18], "Res#3 (20, 0) 0");
+    EXPECT_EQ(script.entries[19], "wire#3 (22, 0) (40, 0)");
+    EXPECT_EQ(grid_unit, 1);
+}
