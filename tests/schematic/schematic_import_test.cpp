@@ -132,8 +132,10 @@ protected:
 
     source_list source_types(bool* merged = nullptr)
     {
-        std::int32_t count = 0;
+        // The previous array goes back with its count, as the host does.
+        std::int32_t count = source_count_;
         const bool result = GetSourceType(&sources_, &count);
+        source_count_ = count;
         if (merged != nullptr)
             *merged = result;
         source_list out;
@@ -157,6 +159,7 @@ protected:
     char error_[512] = {};
     name_entry* names_ = nullptr;
     source_type_record* sources_ = nullptr;
+    std::int32_t source_count_ = 0;
 };
 
 TEST_F(SchematicImportTest, DrawingFillsTheRecordInBlockOrder)
@@ -378,6 +381,233 @@ TEST_F(SchematicImportTest, EveryMessageOfTheReader)
     EXPECT_FALSE(ImportCircuit(missing.c_str(), error_));
     EXPECT_EQ(error_,
               "Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'" + missing + "'.");
+}
+
+TEST_F(SchematicImportTest, EntryValuesAndTheirDefaults)
+{
+    // The entry of a capacitor C1 between terminals 1 and 2; its value and
+    // second value after the entry.
+    const struct {
+        const char* body;
+        double value;
+        double second;
+    } cases[] = {
+        {"IS N", 0, 0},     {"IS Y", 0, 1},        {"IS y", 0, 0},
+        {"IC 2.5", 0, 2.5}, {"IC 2.5 IS Y", 0, 1}, {"IS Y IC 2.5", 0, 2.5},
+        {"Value 3u", 3, 0}, {"Value x IC", 0, 0},  {"Unknown 7 Value 1e-6 Other", 1e-6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        ASSERT_TRUE(
+            read_only(drawing(k_terms, k_source_and_load + "B_DEVICE Capacitor 3 C1 0\nB_TERMS 2 1 2\n" +
+                                           c.body + "\nE_DEVICE\n")))
+            << g_error_text;
+        EXPECT_DOUBLE_EQ(element("C1").value, c.value);
+        EXPECT_DOUBLE_EQ(element("C1").initial_value, c.second);
+    }
+
+    // Per-entry values start again at every entry, a diode's value at 1; the
+    // terminals of an entry that gives none are those of the entry before.
+    ASSERT_TRUE(read_only(drawing(k_terms,
+                                  "B_DEVICE Capacitor 1 C0 0\nB_TERMS 2 1 2 Value 5 IC 3 Model M\nE_DEVICE\n"
+                                  "B_DEVICE Diode 2 D1\nE_DEVICE\nB_DEVICE Resistor 3 R1\nE_DEVICE\n",
+                                  "B_MODELS\nB_MODEL C M\nE_MODEL\nE_MODELS\n")))
+        << g_error_text;
+    EXPECT_DOUBLE_EQ(element("D1").value, 1.0);
+    EXPECT_DOUBLE_EQ(element("D1").initial_value, 0.0);
+    EXPECT_EQ(element("D1").model_name, "");
+    EXPECT_DOUBLE_EQ(element("R1").value, 0.0);
+    EXPECT_EQ(element("R1").terminal1, 1);
+    EXPECT_EQ(element("R1").terminal2, 2);
+}
+
+TEST_F(SchematicImportTest, OneLineTerminals)
+{
+    // The second terminal slot of a resistor R1 after its one-line entry; the
+    // entry before it leaves terminals 1 and 2.
+    const struct {
+        const char* line;
+        std::int32_t terminal1;
+        std::int32_t terminal2;
+    } cases[] = {
+        {"B_DEVICE Resistor 2 R1 0 Terms 2 1", 2, 1},     {"B_DEVICE Resistor 2 R1 90 Terms 2", 2, 90},
+        {"B_DEVICE Resistor 2 R1 Terms 2", 2, 2},         {"B_DEVICE Resistor 2 R1 180 Terms", 1, 180},
+        {"B_DEVICE Resistor 2 R1 180 Terms x 5", 1, 180}, {"B_DEVICE Resistor 2 R1 0 XTermsY 2 1", 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // Terminal 90 is not in the table; only the slots are looked at here.
+        (void)read_only(drawing(k_terms, "B_DEVICE VSource 1 V1 0 Terms 1 2\n" + std::string(c.line) + "\n"));
+        EXPECT_EQ(element("R1").terminal1, c.terminal1);
+        EXPECT_EQ(element("R1").terminal2, c.terminal2);
+    }
+
+    // A one-line entry with one terminal has no loop to refuse, even when the
+    // second slot it carries over lies on the same node; with two it has.
+    EXPECT_TRUE(read_only(drawing(k_terms, k_source_and_load + "B_DEVICE Diode 3 D1 Terms 2\n")))
+        << g_error_text;
+    EXPECT_FALSE(read_only(drawing(k_terms, k_source_and_load + "B_DEVICE Diode 3 D1 0 Terms 2 2\n")));
+    EXPECT_STREQ(g_error_text, "The circuit containing a loop with only one element (D1)\nis not allowed.");
+}
+
+TEST_F(SchematicImportTest, SourcesAndProbesTakeTheirNamedKinds)
+{
+    const std::string devices =
+        "B_DEVICE Resistor 1 R1 0 Terms 1 2\n"
+        "B_DEVICE IProbe 2 Vx 0 Terms 1 2\n"
+        "B_DEVICE VSource 3 Src 0\nB_TERMS 2 1 2\nValue 2\nE_DEVICE\n"
+        "B_DEVICE IProbe 4 P1 0 Terms 1 2\n"
+        "B_DEVICE Iswitch 5 W1 0\nB_TERMS 2 1 2\nVSRCE vSense\nE_DEVICE\n"
+        "B_DEVICE Iswitch 6 W2 0\nB_TERMS 2 1 2\nE_DEVICE\n";
+    ASSERT_TRUE(read_only(drawing(k_terms, devices))) << g_error_text;
+    // A VSource whose name does not begin with V is a current source, kept
+    // with the voltage sources in file order.
+    EXPECT_EQ(element_names(), (name_list{"W1", "W2", "R1", "Vx", "Src", "VP1"}));
+    EXPECT_EQ(element("Src").kind, kind_current_source);
+    EXPECT_EQ(element("Vx").kind, kind_voltage_source);
+    EXPECT_EQ(static_cast<vrn_iswitch&>(element("W1")).control_source, "vSense");
+    EXPECT_EQ(static_cast<vrn_iswitch&>(element("W2")).control_source, "");
+    ASSERT_EQ(record().iprobe_count, 2);
+    EXPECT_EQ(record().iprobes[0]->probed_element, "Vx");
+    EXPECT_EQ(record().iprobes[1]->probed_element, "VP1");
+    EXPECT_EQ(probes(GetCurrentProbe), (name_list{"Vx", "P1"}));
+}
+
+TEST_F(SchematicImportTest, TerminalsWindingsAndModelsAreMatched)
+{
+    // The first row of an id gives its node; winding and model names match
+    // ignoring case, type words do not; a winding taken by one inductor is not
+    // taken again by a second of its name.
+    const std::string terms = k_terms + "B_TERM 1 t Node 3 p 0 0\nB_TERM 4 t Node 3 p 0 80\n";
+    const std::string devices =
+        "B_DEVICE VSource 1 V1 0 Terms 1 2\n"
+        "B_DEVICE Inductor 2 LPHASEA 0\nB_TERMS 2 1 4\nModel rmod\nE_DEVICE\n"
+        "B_DEVICE Inductor 3 lphasea 0\nB_TERMS 2 4 2\nModel Other\nE_DEVICE\n";
+    const std::string models =
+        "B_MODELS\nB_MODEL L RMOD\nL 2\nE_MODEL\nB_MODEL L OTHER\nL 3\nE_MODEL\nE_MODELS\n";
+    ASSERT_TRUE(read_only(drawing(terms, devices, models), {make_winding("PhaseA")})) << g_error_text;
+    EXPECT_EQ(element_names(), (name_list{"LPHASEA", "lphasea", "V1"}));
+    EXPECT_EQ(record().winding_element_count, 1);
+    EXPECT_EQ(element("LPHASEA").node1, 1);
+    EXPECT_EQ(record().terms.count, 4);
+    EXPECT_TRUE(element("LPHASEA").model_resolved);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_inductor&>(element("LPHASEA")).l, 2);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_inductor&>(element("lphasea")).l, 3);
+}
+
+TEST_F(SchematicImportTest, ModelBlockLines)
+{
+    const std::string devices =
+        k_source_and_load + "B_DEVICE Diode 3 D1 0\nB_TERMS 2 1 2\nModel DMOD\nE_DEVICE\n";
+    // A model line without a number adds nothing, a later line of a key wins,
+    // lines outside B_MODEL .. E_MODEL of the block are ignored.
+    ASSERT_TRUE(read_only(drawing(k_terms, devices,
+                                  "IS 5\nB_MODELS\nB_MODEL D DMOD\nIS 1e-12\nIS abc\nRS 2\nRS 3k\nE_MODEL\n"
+                                  "B_MODEL D NONE\nIS 7\nE_MODEL\nE_MODELS\nB_MODEL D DMOD\nE_MODEL\n")))
+        << g_error_text;
+    EXPECT_DOUBLE_EQ(static_cast<vrn_diode&>(element("D1")).is, 1e-12);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_diode&>(element("D1")).rs, 3);
+
+    // A B_MODEL line without a model name makes the next E_MODEL apply the
+    // text to every element that names no model, sources included, which
+    // refuse it.
+    const std::string no_name = "B_MODELS\nB_MODEL R\nR 2\nE_MODEL\nE_MODELS\n";
+    EXPECT_FALSE(read_only(drawing(k_terms,
+                                   "B_DEVICE Resistor 1 R1 0 Terms 1 2\nB_DEVICE Resistor 2 R2 0\n"
+                                   "B_TERMS 2 1 2\nModel RMOD\nE_DEVICE\n",
+                                   no_name)));
+    EXPECT_STREQ(g_error_text, "Model 'RMOD' for 'R2' is undefined or incorrect.");
+    EXPECT_TRUE(element("R1").model_resolved);
+    EXPECT_DOUBLE_EQ(static_cast<vrn_resistor&>(element("R1")).r, 2);
+    EXPECT_FALSE(import(drawing(k_terms, k_source_and_load, no_name)));
+    EXPECT_STREQ(error_, "Invalid source V1 format.");
+}
+
+TEST_F(SchematicImportTest, FileWithoutEndOfDataIsCountedToItsEnd)
+{
+    ASSERT_TRUE(
+        import("B_TASKS\nTEMP 40\nE_TASKS\n" + k_terms + "E_TERMS\n" + k_source_and_load + "E_DEVCS\n"))
+        << error_;
+    EXPECT_EQ(element_names(), (name_list{"R1", "V1"}));
+    EXPECT_DOUBLE_EQ(g_temperature, 40);
+}
+
+TEST_F(SchematicImportTest, ScriptIsWrittenOnceTheDevicesAreRead)
+{
+    const std::filesystem::path script = dir_ / "VeltrCkt.vbs";
+    ASSERT_TRUE(import(fixture(), {make_winding("PhaseA")})) << error_;
+    EXPECT_TRUE(std::filesystem::exists(script));
+
+    // A model check failure comes after the script.
+    std::filesystem::remove(script);
+    EXPECT_FALSE(
+        import(drawing(k_terms, k_source_and_load + "B_DEVICE Diode 3 D1 0\nB_TERMS 2 1 2\nModel DMOD\n"
+                                                    "E_DEVICE\n")));
+    EXPECT_TRUE(std::filesystem::exists(script));
+
+    // A failure in the device block writes none.
+    std::filesystem::remove(script);
+    EXPECT_FALSE(import(drawing(k_terms, k_source_and_load + "B_DEVICE Resistor 3 R3 0 Terms 1 1\n")));
+    EXPECT_FALSE(std::filesystem::exists(script));
+}
+
+TEST_F(SchematicImportTest, SourceTypeFileBesideTheDrawing)
+{
+    // VA follows the time, VDC and IDC are DC sources.
+    const std::string devices =
+        "B_DEVICE VSource 1 VA 0\nB_TERMS 2 1 2\nTRAN SIN x 5 0 10 50 0 0 y\nE_DEVICE\n"
+        "B_DEVICE ISource 2 IDC 0\nB_TERMS 2 1 2\nValue 1\nE_DEVICE\n"
+        "B_DEVICE Resistor 3 R1 0 Terms 1 2\n";
+    const struct {
+        const char* title;
+        const char* types;
+        std::int32_t va;
+    } cases[] = {
+        {"no file", nullptr, 1},
+        {"terminator first", "E_SrcType\nVA 2\n", 1},
+        {"terminator with a blank", "E_SrcType \nVA 2\n", 2},
+        {"DC sources and other elements", "IDC 3\nR1 3\n", 1},
+        {"another letter case", "header\nva 3\n", 3},
+        {"more words after the type", "VA 2 x y\n", 2},
+        {"the later line wins", "VA 2\nVA 3\n", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Each case starts without a host list to merge.
+        ClearProbeMemory(nullptr, reinterpret_cast<void**>(&sources_));
+        source_count_ = 0;
+        std::filesystem::remove(dir_ / "drawing.src");
+        if (c.types != nullptr)
+            write("drawing.src", c.types);
+        ASSERT_TRUE(import(drawing(k_terms, devices))) << error_;
+        bool merged = false;
+        EXPECT_EQ(source_types(&merged), (source_list{{"VA", c.va}}));
+        EXPECT_TRUE(merged);
+    }
+
+    // The host's types come back merged after a schematic import.
+    std::snprintf(sources_[0].name, sizeof sources_[0].name, "va");
+    sources_[0].type = 2;
+    bool merged = false;
+    EXPECT_EQ(source_types(&merged), (source_list{{"VA", 2}}));
+    EXPECT_TRUE(merged);
+}
+
+TEST_F(SchematicImportTest, SecondImportReplacesTheFirst)
+{
+    ASSERT_TRUE(import(fixture())) << error_;
+    // The same record, now a small drawing: nothing of the first is left.
+    write("small.ckt", drawing("B_TERM 1 t Node 1 p 0 0\nB_TERM 2 t Node 0 p 0 80\n", k_source_and_load));
+    ASSERT_TRUE(ImportCircuit(path("small.ckt").c_str(), error_)) << error_;
+    const vrn_circuit& c = record();
+    EXPECT_EQ(element_names(), (name_list{"R1", "V1"}));
+    EXPECT_EQ(c.node_count, 2);
+    EXPECT_EQ(c.terms.count, 2);
+    EXPECT_EQ(c.grid_step, 20);
+    EXPECT_EQ(c.vprobe_count + c.iprobe_count + c.coupling_count + c.ground_count + c.wire_count, 0);
+    EXPECT_TRUE(c.ground_terms.empty());
+    EXPECT_TRUE(c.wire_ends.empty());
+    EXPECT_EQ(probes(GetCurrentProbe), name_list{});
 }
 
 }  // namespace
