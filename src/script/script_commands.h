@@ -79,7 +79,8 @@ struct script_item {
     // ---- Layout (script_layout.cpp), operations of the script's own item ----
 
     // Draws element index of the circuit as its editor component centred between
-    // its two terminals, its leads and its property changes. False when nothing
+    // its two terminals, its leads out to the terminals along the line between
+    // them, and its property changes. False when nothing
     // is drawn for it: a controlled source or bar, an empty slot, or a terminal
     // that is not in the terminal table. The element takes an item id in every
     // case.

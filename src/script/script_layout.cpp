@@ -370,7 +370,10 @@ bool script_item::write_element_component(std::int32_t index)
     at.y = static_cast<std::int32_t>(my);
     at.angle_code = code;
     component.name = component_name(editor_kind, *element);
-    component.create_component(at, clamp_to_int32(-lead), code);
+    // The leads run along the line between the two terminals. For sources and
+    // ammeters that line lies a quarter turn on from their orientation code.
+    const std::int32_t lead_direction = source_like ? code + 1 : code;
+    component.create_component(at, clamp_to_int32(-lead), lead_direction);
     component.change_property("Name", without_letter(element->name));
 
     switch (editor_kind) {

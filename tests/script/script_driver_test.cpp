@@ -8,6 +8,7 @@
 #include <string>
 
 #include "script_fixture.h"
+#include "vrncircuit/vrncircuit.h"
 
 namespace {
 
@@ -103,6 +104,20 @@ TEST_F(ScriptDriverTest, SwitchingScriptMatchesReference)
 {
     build_switching();
     EXPECT_EQ(write_script(true), reference("switching"));
+}
+
+TEST_F(ScriptDriverTest, ImportedSchematicScriptMatchesReference)
+{
+    const std::filesystem::path drawing = dir_ / "rectifier.ckt";
+    std::filesystem::copy_file(k_data_dir / "rectifier.ckt", drawing);
+    // The library's own record takes the place of the fixture's for the import.
+    g_circuit = nullptr;
+    char error[512] = "";
+    const bool imported = InitializeCircuit(drawing.string().c_str(), error);
+    ClearMemory(nullptr, nullptr);
+    g_circuit = circuit_.get();
+    ASSERT_TRUE(imported) << error;
+    EXPECT_EQ(read_file(script_path(), true), reference("rectifier"));
 }
 
 TEST_F(ScriptDriverTest, SecondScriptNumbersOnFromTheFirst)

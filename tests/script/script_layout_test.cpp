@@ -101,6 +101,19 @@ TEST_F(ScriptLayoutTest, TwoTerminalElementIsCentredAndTurnedAlongItsTerminals)
         {"V1", 0, 40, 0, 0, {"VDC#2 (0, 20) 0 flip", "2:Name=1", "2:V=5V"}},
         {"V1", 0, 0, 40, 0, {"VDC#2 (20, 0) -90", "2:Name=1", "2:V=5V"}},
         {"V1", 40, 0, 0, 0, {"VDC#2 (20, 0) 90", "2:Name=1", "2:V=5V"}},
+        // A source's leads run along its terminals too, not along its code.
+        {"V1",
+         0,
+         0,
+         0,
+         80,
+         {"VDC#2 (0, 40) 0", "wire#2 (0, 60) (0, 80)", "wire#2 (0, 20) (0, 0)", "2:Name=1", "2:V=5V"}},
+        {"V1",
+         80,
+         0,
+         0,
+         0,
+         {"VDC#2 (40, 0) 90", "wire#2 (20, 0) (0, 0)", "wire#2 (60, 0) (80, 0)", "2:Name=1", "2:V=5V"}},
         // Shorter than four grid steps: one lead, in the orientation's direction.
         {"R1", 0, 0, 20, 0, {"Res#2 (10, 0) 0", "wire#2 (30, 0) (40, 0)", "2:Name=1", "2:R=10ohm"}},
         // Off the axes the sum rule goes on: +y and -x give code 3, drawn as -1.
