@@ -40,6 +40,17 @@ const char* const k_script_trailer[] = {
     "oProject.SaveAs oArgs(0), TRUE\n",
 };
 
+// Closes the script and clears script_file however the writing ends, so that a
+// failure part-way (an allocation, say) leaves no script open behind it.
+struct open_script {
+    ~open_script()
+    {
+        if (script_file != nullptr)
+            std::fclose(script_file);
+        script_file = nullptr;
+    }
+};
+
 void write_all(const char* const* lines, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -64,6 +75,7 @@ bool vrn_circuit::write_editor_script()
     script_file = std::fopen(path.c_str(), "w");
     if (script_file == nullptr)
         return true;  // the script is a by-product: an import goes on without it
+    const open_script closer;
 
     write_all(k_script_header, sizeof k_script_header / sizeof k_script_header[0]);
     end_line();
@@ -80,7 +92,5 @@ bool vrn_circuit::write_editor_script()
     script.write_models_and_couplings();
 
     write_all(k_script_trailer, sizeof k_script_trailer / sizeof k_script_trailer[0]);
-    std::fclose(script_file);
-    script_file = nullptr;
     return true;
 }
