@@ -69,5 +69,6 @@ bool read_device_line(const char* line, device_entry& entry);
 // holds "Terms", otherwise the words of the body read from file up to the word
 // "E_DEVICE" or the end of the file. An argument word that turns out to be
 // "E_DEVICE" ends the body there, so that a truncated entry never runs into the
-// next one.
+// next one. The values of a "TRAN" waveform end at the first word that is no
+// number, however large its count; the closing word is then not read.
 void read_device_body(std::FILE* file, device_entry& entry);

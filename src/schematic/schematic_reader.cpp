@@ -375,6 +375,8 @@ void schematic_reader::check_control_nodes(std::int32_t control1, std::int32_t c
 
 void schematic_reader::place_device()
 {
+    // Labels and unsupported devices are read and dropped; they are no branch,
+    // so no loop of their own is looked for either.
     const device_entry& e = entry_;
     if (e.type == device_type::label || e.type == device_type::unsupported)
         return;
