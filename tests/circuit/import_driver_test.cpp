@@ -5,8 +5,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "circuit/error_text.h"
 #include "circuit/import_driver.h"
 #include "elements/element.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -46,11 +45,6 @@ class ImportDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / "vrn-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         circuit_ = std::make_unique<vrn_circuit>("", "");
         g_circuit = circuit_.get();
     }
@@ -59,16 +53,12 @@ protected:
     {
         g_circuit = nullptr;
         circuit_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // The directory of this test as a path prefix with its trailing separator.
-    std::string prefix() const { return dir_.generic_string() + "/"; }
+    std::string prefix() const { return dir_.path().generic_string() + "/"; }
 
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { dir_.write(name, text); }
 
     bool import(const std::string& path)
     {
@@ -93,7 +83,7 @@ protected:
         EXPECT_TRUE(circuit_->read_source_types());
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"import-driver"};
     std::unique_ptr<vrn_circuit> circuit_;
     char error_[512] = {};
 };

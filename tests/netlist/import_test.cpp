@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -34,20 +34,10 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
 
 class NetlistImportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / "vrn-netlist-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-
     void TearDown() override
     {
         ClearProbeMemory(reinterpret_cast<void**>(&names_), reinterpret_cast<void**>(&sources_));
         ClearMemory(nullptr, nullptr);
-        std::filesystem::remove_all(dir_);
     }
 
     // Declares the windings and imports text written as the file file_name.
@@ -55,10 +45,10 @@ protected:
                 std::vector<winding_record> windings = {})
     {
         windings_ = std::move(windings);
-        std::ofstream(dir_ / file_name, std::ios::binary) << text;
+        const std::string path = dir_.write(file_name, text);
         InitializeWinding(windings_.empty() ? nullptr : windings_.data(),
                           static_cast<std::int32_t>(windings_.size()));
-        return ImportCircuit((dir_ / file_name).string().c_str(), error_);
+        return ImportCircuit(path.c_str(), error_);
     }
 
     std::vector<std::string> inductors()
@@ -93,7 +83,7 @@ protected:
         return merged;
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"netlist-import"};
     std::vector<winding_record> windings_;
     char error_[512] = {};
     name_entry* names_ = nullptr;
@@ -180,8 +170,8 @@ TEST_F(NetlistImportTest, QueriesAfterAFailedImportSkipEmptySlots)
     EXPECT_TRUE(current_probes().empty());
 
     // The next import into the same circuit starts afresh.
-    std::ofstream(dir_ / "good.spi") << "title\nV1 1 0 1\nLD 1 0 1m\n";
-    ASSERT_TRUE(ImportCircuit((dir_ / "good.spi").string().c_str(), error_)) << error_;
+    std::ofstream(dir_.file("good.spi")) << "title\nV1 1 0 1\nLD 1 0 1m\n";
+    ASSERT_TRUE(ImportCircuit(dir_.file("good.spi").string().c_str(), error_)) << error_;
     EXPECT_EQ(inductors(), (name_list{"LD"}));
 }
 

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "support/scratch.h"
 
 inline std::string invalid_data(const std::string& line)
 {
@@ -34,11 +33,6 @@ class NetlistTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() / "vrn-netlist-tests" /
-               (std::string(info->test_suite_name()) + "." + info->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         circuit_ = std::make_unique<vrn_circuit>("", "");
         g_circuit = circuit_.get();
     }
@@ -47,7 +41,6 @@ protected:
     {
         g_circuit = nullptr;
         circuit_.reset();
-        std::filesystem::remove_all(dir_);
     }
 
     // Declares host windings by name (without the leading L), as the host does.
@@ -64,8 +57,8 @@ protected:
     // Writes text as net.<extension> and reads it into the record.
     bool read(const std::string& text, const char* extension = "spi")
     {
-        std::ofstream(dir_ / (std::string("net.") + extension), std::ios::binary) << text;
-        circuit_->circuit_dir = dir_.string() + "/";
+        dir_.write(std::string("net.") + extension, text);
+        circuit_->circuit_dir = dir_.path().string() + "/";
         circuit_->circuit_base = "net";
         return circuit_->read_netlist(extension);
     }
@@ -88,6 +81,6 @@ protected:
         return names;
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"netlist"};
     std::unique_ptr<vrn_circuit> circuit_;
 };

@@ -113,11 +113,11 @@ TEST_F(NetlistReaderTest, MessagesAreCutTo511Characters)
 
 TEST_F(NetlistReaderTest, UnopenableFileNamesThePath)
 {
-    circuit_->circuit_dir = dir_.string() + "/";
+    circuit_->circuit_dir = dir_.path().string() + "/";
     circuit_->circuit_base = "missing";
     EXPECT_FALSE(circuit_->read_netlist("spi"));
-    EXPECT_EQ(error(),
-              "Project may be corrupt. Unable to\nopen netlist file\n'" + dir_.string() + "/missing.spi'.");
+    EXPECT_EQ(error(), "Project may be corrupt. Unable to\nopen netlist file\n'" + dir_.path().string() +
+                           "/missing.spi'.");
 }
 
 TEST_F(NetlistReaderTest, ParametersAreDefinedInTheCountingPass)

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <system_error>
 
 #if defined(_WIN32)
 #include <process.h>
@@ -32,3 +34,43 @@ inline std::string scratch_path(const std::string& tag)
                    std::to_string(counter++)))
         .string();
 }
+
+// A folder of its own for one test, made when the object is made and removed
+// with everything in it when the object goes. Fixtures hold one as a member, so
+// the folder outlives their TearDown: files the library still holds open are
+// released before the folder is removed. A folder that cannot be removed fails
+// the running test.
+class scratch_folder {
+public:
+    explicit scratch_folder(const std::string& tag) : path_(scratch_path(tag))
+    {
+        std::filesystem::create_directories(path_);
+    }
+
+    ~scratch_folder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path_, error);
+        if (error)
+            ADD_FAILURE() << "cannot remove " << path_.string() << ": " << error.message();
+    }
+
+    scratch_folder(const scratch_folder&) = delete;
+    scratch_folder& operator=(const scratch_folder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // The path of the file name in the folder.
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+    // Writes text byte for byte as the file name and returns the file's path.
+    std::string write(const std::string& name, const std::string& text) const
+    {
+        const std::string path = file(name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+private:
+    std::filesystem::path path_;
+};
