@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,24 +23,12 @@ struct test_winding {
 
 class DiagnosticsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = scratch_path("diag");
-        std::filesystem::create_directories(dir_);
-    }
-
-    void TearDown() override
-    {
-        ClearMemory(nullptr, nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ClearMemory(nullptr, nullptr); }
 
     // Writes text as file_name and returns its path.
     std::string write(const std::string& file_name, const std::string& text)
     {
-        const std::string path = (std::filesystem::path(dir_) / file_name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
+        return dir_.write(file_name, text);
     }
 
     // Writes and imports the circuit with the windings declared, then
@@ -64,7 +50,7 @@ protected:
         return diagnose(g_circuit, path, message_);
     }
 
-    std::string dir_;
+    scratch_folder dir_{"diag"};
     bool ok_ = false;
     std::string message_;
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include "elements/probes.h"
 #include "interface/allocation_failure.h"
 #include "interface/host_arrays.h"
+#include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -470,10 +470,8 @@ TEST_F(InterfaceTest, AllocationFailureInAListGivesAnEmptyList)
 // missing from the circuit.
 TEST_F(InterfaceTest, HostCallingOrderOnANetlist)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "vrn-tests" / "HostCallingOrderOnANetlist";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "motor.spi";
+    const scratch_folder dir("interface");
+    const auto path = dir.file("motor.spi");
     std::ofstream(path) << "Winding fed by a sine source\n"
                            "V1 1 0 SIN(0 10 50 0 0)\n"
                            "R1 1 2 1\n"
@@ -481,7 +479,7 @@ TEST_F(InterfaceTest, HostCallingOrderOnANetlist)
                            "L2 2 0 1m\n"
                            ".END\n";
     // A source-type file beside a netlist is never read.
-    std::ofstream(dir / "motor.src") << "V1 3\n";
+    std::ofstream(dir.file("motor.src")) << "V1 3\n";
 
     std::vector<winding_record> records = {make_winding("phasea", 0, 1), make_winding("PhaseB", 0, 2)};
     InitializeWinding(records.data(), static_cast<std::int32_t>(records.size()));
@@ -498,7 +496,6 @@ TEST_F(InterfaceTest, HostCallingOrderOnANetlist)
     EXPECT_EQ(sources_[0].type, source_time);
 
     ClearMemory(reinterpret_cast<void**>(&names_), reinterpret_cast<void**>(&sources_));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -21,26 +21,15 @@ namespace {
 
 class HostileInputTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = scratch_path("schematic-hostile");
-        std::filesystem::create_directories(dir_);
-        path_ = (dir_ / "drawing.ckt").string();
-    }
-
-    void TearDown() override
-    {
-        ClearMemory(nullptr, nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ClearMemory(nullptr, nullptr); }
 
     // Imports text; a failure must come with a message of at most 511 characters.
     bool import(const std::string& text)
     {
-        std::ofstream(path_, std::ios::binary) << text;
+        const std::string path = dir_.write("drawing.ckt", text);
         InitializeWinding(nullptr, 0);
         std::memset(error_, 0, sizeof error_);
-        const bool result = ImportCircuit(path_.c_str(), error_);
+        const bool result = ImportCircuit(path.c_str(), error_);
         if (result) {
             EXPECT_STREQ(g_error_text, "");
         } else {
@@ -50,8 +39,7 @@ protected:
         return result;
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
+    scratch_folder dir_{"schematic-hostile"};
     char error_[512] = {};
 };
 

@@ -54,25 +54,15 @@ const std::string k_source_and_load =
 
 class SchematicImportTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = scratch_path("schematic");
-        std::filesystem::create_directories(dir_);
-    }
-
     void TearDown() override
     {
         ClearProbeMemory(reinterpret_cast<void**>(&names_), reinterpret_cast<void**>(&sources_));
         ClearMemory(nullptr, nullptr);
-        std::filesystem::remove_all(dir_);
     }
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return dir_.file(name).string(); }
 
-    void write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) { dir_.write(name, text); }
 
     void declare(std::vector<winding_record> windings)
     {
@@ -96,7 +86,7 @@ protected:
     {
         write("drawing.ckt", text);
         declare(std::move(windings));
-        g_circuit->circuit_dir = dir_.string() + "/";
+        g_circuit->circuit_dir = dir_.path().string() + "/";
         g_circuit->circuit_base = "drawing";
         return g_circuit->read_schematic_file();
     }
@@ -154,7 +144,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"schematic"};
     std::vector<winding_record> windings_;
     char error_[512] = {};
     name_entry* names_ = nullptr;
@@ -534,7 +524,7 @@ TEST_F(SchematicImportTest, FileWithoutEndOfDataIsCountedToItsEnd)
 
 TEST_F(SchematicImportTest, ScriptIsWrittenOnceTheDevicesAreRead)
 {
-    const std::filesystem::path script = dir_ / "VeltrCkt.vbs";
+    const std::filesystem::path script = dir_.file("VeltrCkt.vbs");
     ASSERT_TRUE(import(fixture(), {make_winding("PhaseA")})) << error_;
     EXPECT_TRUE(std::filesystem::exists(script));
 
@@ -576,7 +566,7 @@ TEST_F(SchematicImportTest, SourceTypeFileBesideTheDrawing)
         // Each case starts without a host list to merge.
         ClearProbeMemory(nullptr, reinterpret_cast<void**>(&sources_));
         source_count_ = 0;
-        std::filesystem::remove(dir_ / "drawing.src");
+        std::filesystem::remove(dir_.file("drawing.src"));
         if (c.types != nullptr)
             write("drawing.src", c.types);
         ASSERT_TRUE(import(drawing(k_terms, devices))) << error_;

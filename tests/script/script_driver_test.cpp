@@ -77,7 +77,7 @@ protected:
         return read_file(k_data_dir / (name + form + ".vbs"), true);
     }
 
-    std::filesystem::path script_path() const { return dir_ / "VeltrCkt.vbs"; }
+    std::filesystem::path script_path() const { return dir_.file("VeltrCkt.vbs"); }
 };
 
 // The entry with its item number moved by offset.
@@ -108,7 +108,7 @@ TEST_F(ScriptDriverTest, SwitchingScriptMatchesReference)
 
 TEST_F(ScriptDriverTest, ImportedSchematicScriptMatchesReference)
 {
-    const std::filesystem::path drawing = dir_ / "rectifier.ckt";
+    const std::filesystem::path drawing = dir_.file("rectifier.ckt");
     std::filesystem::copy_file(k_data_dir / "rectifier.ckt", drawing);
     // The library's own record takes the place of the fixture's for the import.
     g_circuit = nullptr;
@@ -148,10 +148,10 @@ TEST_F(ScriptDriverTest, RecordWithoutElementsWritesNoScript)
 TEST_F(ScriptDriverTest, ScriptThatCannotBeCreatedIsNotReported)
 {
     build_divider();
-    circuit_->circuit_dir = (dir_ / "missing" / "").string();
+    circuit_->circuit_dir = (dir_.path() / "missing" / "").string();
     EXPECT_TRUE(circuit_->write_editor_script());
     EXPECT_EQ(script_file, nullptr);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
     // The script's own item and the unused number were still taken.
     EXPECT_EQ(next_item_id, 2);
     EXPECT_STREQ(g_error_text, "");

@@ -60,10 +60,8 @@ protected:
         saved_circuit_ = g_circuit;
         saved_item_id_ = next_item_id;
         saved_grid_unit_ = grid_unit;
-        dir_ = scratch_path("script");
-        std::filesystem::create_directories(dir_);
         circuit_ = std::make_unique<vrn_circuit>("", "");
-        circuit_->circuit_dir = dir_.string() + "/";
+        circuit_->circuit_dir = dir_.path().string() + "/";
         g_circuit = circuit_.get();
         next_item_id = 0;
         grid_unit = 1;
@@ -80,14 +78,12 @@ protected:
         next_item_id = saved_item_id_;
         grid_unit = saved_grid_unit_;
         clear_error();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     // Opens a scratch file as the script being written, at the start of a line.
     void open_script()
     {
-        script_file = std::fopen((dir_ / "out.vbs").string().c_str(), "w");
+        script_file = std::fopen(dir_.file("out.vbs").string().c_str(), "w");
         ASSERT_NE(script_file, nullptr);
         line_start = 0;
     }
@@ -98,7 +94,7 @@ protected:
         if (script_file != nullptr)
             std::fclose(script_file);
         script_file = nullptr;
-        return read_file(dir_ / "out.vbs");
+        return read_file(dir_.file("out.vbs"));
     }
 
     // ---- Record building ----
@@ -107,7 +103,7 @@ protected:
     void renew_circuit()
     {
         circuit_ = std::make_unique<vrn_circuit>("", "");
-        circuit_->circuit_dir = dir_.string() + "/";
+        circuit_->circuit_dir = dir_.path().string() + "/";
         g_circuit = circuit_.get();
     }
 
@@ -192,10 +188,10 @@ protected:
     std::string write_script(bool binary = false)
     {
         EXPECT_TRUE(circuit_->write_editor_script());
-        return read_file(dir_ / "VeltrCkt.vbs", binary);
+        return read_file(dir_.file("VeltrCkt.vbs"), binary);
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"script"};
     std::unique_ptr<vrn_circuit> circuit_;
 
 private:

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,17 +21,7 @@ struct host_winding {
 
 class TopologyImport : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = scratch_path("topology");
-        std::filesystem::create_directories(dir_);
-    }
-
-    void TearDown() override
-    {
-        ClearMemory(nullptr, nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ClearMemory(nullptr, nullptr); }
 
     void declare(const std::vector<host_winding>& windings)
     {
@@ -50,13 +38,12 @@ protected:
     // Writes the netlist and imports it into the present circuit.
     bool import(const std::string& text)
     {
-        const std::string path = (dir_ / "circuit.spi").string();
-        std::ofstream(path, std::ios::binary) << text;
+        const std::string path = dir_.write("circuit.spi", text);
         error_[0] = '\0';
         return ImportCircuit(path.c_str(), error_);
     }
 
-    std::filesystem::path dir_;
+    scratch_folder dir_{"topology"};
     char error_[512] = {};
 };
 
