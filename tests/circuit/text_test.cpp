@@ -9,26 +9,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// A file in the test's temporary directory holding bytes, open for reading.
-struct temp_file {
-    std::FILE* file = nullptr;
-    explicit temp_file(const std::string& bytes)
-    {
-        const std::string path = scratch_path("text");
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(out, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-        file = std::fopen(path.c_str(), "rb");
-        EXPECT_NE(file, nullptr);
-    }
-    ~temp_file() { std::fclose(file); }
-};
-
-}  // namespace
-
 TEST(TextTest, CompareNamesFoldsAsciiOnlyAndComparesUnsigned)
 {
     struct row {
@@ -182,40 +162,40 @@ TEST(TextTest, IsNumberStartAndUpperCase)
 
 TEST(TextTest, ReadLineSkipsBlankLinesAndStripsTrailingControls)
 {
-    temp_file f(" \t \r\n\nabc \t\r\n\x01\x02\n  x\x7f\x80\n");
+    const scratch_file f("text", " \t \r\n\nabc \t\r\n\x01\x02\n  x\x7f\x80\n");
     char buffer[512];
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "abc ");
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "  x");
-    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+    EXPECT_EQ(read_line(f.get(), buffer), nullptr);
 }
 
 TEST(TextTest, ReadLineSplitsLongLinesIntoPieces)
 {
     const std::string first(511, 'a');
-    temp_file f(first + "bc\n" + std::string(511, 'd') + "\nlast");
+    const scratch_file f("text", first + "bc\n" + std::string(511, 'd') + "\nlast");
     char buffer[512];
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_EQ(std::string(buffer), first);
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "bc");
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_EQ(std::string(buffer), std::string(511, 'd'));
     // The line feed after a full piece is a line of its own, with no word.
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "last");
-    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+    EXPECT_EQ(read_line(f.get(), buffer), nullptr);
 }
 
 TEST(TextTest, ReadLineStopsAtNulInsideALine)
 {
-    temp_file f(std::string("ab\0cd\n\0only\nz\n", 15));
+    const scratch_file f("text", std::string("ab\0cd\n\0only\nz\n", 15));
     char buffer[512];
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "ab");
     // A line starting with NUL holds no word as a text.
-    ASSERT_NE(read_line(f.file, buffer), nullptr);
+    ASSERT_NE(read_line(f.get(), buffer), nullptr);
     EXPECT_STREQ(buffer, "z");
-    EXPECT_EQ(read_line(f.file, buffer), nullptr);
+    EXPECT_EQ(read_line(f.get(), buffer), nullptr);
 }

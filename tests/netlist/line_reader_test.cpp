@@ -11,24 +11,12 @@
 
 namespace {
 
-// Writes bytes to a file in the test's temporary directory and opens it for reading.
-std::FILE* file_holding(const std::string& bytes)
-{
-    const std::string path = scratch_path("line-reader");
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(out, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    EXPECT_NE(in, nullptr);
-    return in;
-}
-
 // Every statement line of a netlist text, then "<end>" or "<subckt>" for the
 // way the input ended (a too-long line shows as "<long>" and its text).
 std::vector<std::string> statements_of(const std::string& bytes)
 {
-    std::FILE* file = file_holding(bytes);
+    const scratch_file input("line-reader", bytes);
+    std::FILE* file = input.get();
     reset_line_reader();
     std::vector<std::string> out;
     char buffer[512];
@@ -46,7 +34,6 @@ std::vector<std::string> statements_of(const std::string& bytes)
             break;
         }
     }
-    std::fclose(file);
     return out;
 }
 
@@ -154,7 +141,8 @@ TEST(LineReaderTest, OverlongLogicalLineIsRefusedAndReadingGoesOn)
 
 TEST(LineReaderTest, LogicalLinesAndReset)
 {
-    std::FILE* file = file_holding("title\nR1 1 2\n+ 3\n");
+    const scratch_file input("line-reader", "title\nR1 1 2\n+ 3\n");
+    std::FILE* file = input.get();
     reset_line_reader();
     char buffer[512];
     // Right after a reset nothing has been read ahead yet.
@@ -176,5 +164,4 @@ TEST(LineReaderTest, LogicalLinesAndReset)
     reset_line_reader();
     ASSERT_EQ(next_netlist_line(file, buffer), netlist_line::statement);
     EXPECT_STREQ(buffer, "title");
-    std::fclose(file);
 }

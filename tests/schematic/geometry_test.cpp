@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +31,6 @@ protected:
     {
         g_circuit = nullptr;
         circuit_.reset();
-        if (!file_path_.empty())
-            std::filesystem::remove(file_path_);
     }
 
     void set_rows(const std::vector<row>& rows)
@@ -68,13 +64,8 @@ protected:
     // Reads the wire list of a file holding text.
     bool read_wires(const std::string& text)
     {
-        file_path_ = scratch_path("wires");
-        std::ofstream(file_path_, std::ios::binary) << text;
-        std::FILE* file = std::fopen(file_path_.c_str(), "r");
-        EXPECT_NE(file, nullptr);
-        const bool result = circuit_->read_wire_list(file);
-        std::fclose(file);
-        return result;
+        const scratch_file file("wires", text, "r");
+        return circuit_->read_wire_list(file.get());
     }
 
     std::vector<std::pair<std::int32_t, std::int32_t>> wires() const
@@ -87,7 +78,6 @@ protected:
     }
 
     std::unique_ptr<vrn_circuit> circuit_;
-    std::string file_path_;
 };
 
 TEST_F(GeometryTest, TerminalLineFillsItsColumnsUpToTheFirstMissingWord)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,4 +74,38 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A scratch file holding bytes, open for reading from its start (mode "r"
+// reads it in text mode); closed and removed when the object goes.
+class scratch_file {
+public:
+    scratch_file(const std::string& tag, const std::string& bytes, const char* mode = "rb")
+        : path_(scratch_path(tag))
+    {
+        std::FILE* out = std::fopen(path_.c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        if (out != nullptr) {
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+        file_ = std::fopen(path_.c_str(), mode);
+        EXPECT_NE(file_, nullptr);
+    }
+
+    ~scratch_file()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+        std::remove(path_.c_str());
+    }
+
+    scratch_file(const scratch_file&) = delete;
+    scratch_file& operator=(const scratch_file&) = delete;
+
+    std::FILE* get() const { return file_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
 };
