@@ -16,6 +16,7 @@
 #include "elements/element.h"
 #include "elements/probes.h"
 #include "interface/allocation_failure.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -111,26 +112,23 @@ TEST(CircuitRecord, AdaptiveDiodeStepFollowsTheEnvironment)
 
 TEST(CircuitRecord, ProjectDirectoryGetsItsCircuitDirectory)
 {
-    const auto project = std::filesystem::temp_directory_path() / "vrn-tests" / "ProjectDirectory";
-    std::filesystem::remove_all(project);
-    std::filesystem::create_directories(project);
-    const std::string project_dir = project.generic_string() + "/";
+    const scratch_folder project("project");
+    const std::string project_dir = project.path().generic_string() + "/";
     {
         const vrn_circuit c(project_dir.c_str(), "second name");
         EXPECT_EQ(c.project_dir, project_dir);
         EXPECT_EQ(c.project_aux, "second name");
         EXPECT_EQ(c.circuit_dir, project_dir + "extnlckt.pjt/");
-        EXPECT_TRUE(std::filesystem::is_directory(project / "extnlckt.pjt"));
+        EXPECT_TRUE(std::filesystem::is_directory(project.file("extnlckt.pjt")));
     }
     // An existing directory is no failure.
     const vrn_circuit again(project_dir.c_str(), "");
     EXPECT_EQ(again.circuit_dir, project_dir + "extnlckt.pjt/");
-    std::filesystem::remove_all(project);
 
     // Without a project directory nothing is created.
+    const scratch_folder elsewhere("no-project");
     const auto work = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::temp_directory_path() / "vrn-tests");
-    std::filesystem::remove_all("extnlckt.pjt");
+    std::filesystem::current_path(elsewhere.path());
     {
         const vrn_circuit c(nullptr, nullptr);
     }
