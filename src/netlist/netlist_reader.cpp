@@ -86,6 +86,11 @@ private:
     // working_. The counting pass turns every problem into a message; later
     // passes end at a block error and ignore a failed substitution.
     taken take_line(bool counting);
+    // Hands every statement line of the rest of the file, split into at most
+    // max_words words, to handle until the end of the input or an .END line;
+    // false as soon as taking a line or handle fails.
+    template <typename Handle>
+    bool each_line(bool counting, int max_words, Handle&& handle);
 
     bool count_statement(const line_words& words);
     bool define_parameter_line(const line_words& words);
@@ -195,28 +200,33 @@ taken netlist_reader::take_line(bool counting)
     return taken::line;
 }
 
+template <typename Handle>
+bool netlist_reader::each_line(bool counting, int max_words, Handle&& handle)
+{
+    for (;;) {
+        const taken t = take_line(counting);
+        if (t == taken::failed)
+            return false;
+        if (t == taken::end)
+            return true;
+        const line_words words = split_words(working_, max_words);
+        if (compare_names(words.c_str(1), ".END") == 0)
+            return true;
+        if (!handle(words))
+            return false;
+    }
+}
+
 // ---- Counting pass ----
 
 bool netlist_reader::count_pass()
 {
     skip_title();
-    for (;;) {
-        const taken t = take_line(true);
-        if (t == taken::failed)
-            return false;
-        if (t == taken::end)
-            return true;
-        const line_words words = split_words(working_, 6);
-        if (compare_names(words.c_str(1), ".END") == 0)
-            return true;
-        if (words[1][0] == '.') {
-            if (!count_statement(words))
-                return false;
-            continue;
-        }
-        if (!count_element_line(state_, words, line_))
-            return false;
-    }
+    return each_line(true, 6, [this](const line_words& words) {
+        if (words[1][0] == '.')
+            return count_statement(words);
+        return count_element_line(state_, words, line_);
+    });
 }
 
 bool netlist_reader::count_statement(const line_words& words)
@@ -287,20 +297,11 @@ bool netlist_reader::lay_out_tables()
 bool netlist_reader::element_pass()
 {
     restart();
-    for (;;) {
-        const taken t = take_line(false);
-        if (t == taken::failed)
-            return false;
-        if (t == taken::end)
-            break;
-        const line_words words = split_words(working_, 6);
-        if (compare_names(words.c_str(1), ".END") == 0)
-            break;
-        if (words[1][0] == '.')
-            continue;
-        if (!build_element_line(state_, words, working_, line_))
-            return false;
-    }
+    const bool read = each_line(false, 6, [this](const line_words& words) {
+        return words[1][0] == '.' || build_element_line(state_, words, working_, line_);
+    });
+    if (!read)
+        return false;
     if (!state_.ground_found)
         return fail("No ground is found. Make sure the ground name is '0'.");
     return true;
@@ -311,17 +312,9 @@ bool netlist_reader::element_pass()
 bool netlist_reader::statement_pass()
 {
     restart();
-    for (;;) {
-        const taken t = take_line(false);
-        if (t == taken::failed)
-            return false;
-        if (t == taken::end)
-            return true;
-        const line_words words = split_words(working_, 5);
+    return each_line(false, 5, [this](const line_words& words) {
         const char* keyword = words.c_str(1);
         bool ok = true;
-        if (compare_names(keyword, ".END") == 0)
-            return true;
         if (compare_names(keyword, ".MODEL") == 0)
             ok = apply_model(words);
         else if (compare_names(keyword, ".PRINT") == 0)
@@ -336,7 +329,8 @@ bool netlist_reader::statement_pass()
             return false;
         copy_field(previous_, working_);
         has_previous_ = true;
-    }
+        return true;
+    });
 }
 
 // Attaches the model text (the line from word 3 on) to every element naming
