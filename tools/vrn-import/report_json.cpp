@@ -65,61 +65,54 @@ void add_key(std::string& out, const char* key)
     out += ": ";
 }
 
-void add_int_array(std::string& out, const std::vector<std::int32_t>& values)
+// Appends an array on one line; write appends the text of one item.
+template <typename Item, typename Write>
+void add_inline(std::string& out, const std::vector<Item>& items, Write write)
 {
     out += '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
-        out += std::to_string(values[i]);
+        write(items[i]);
     }
     out += ']';
+}
+
+void add_int_array(std::string& out, const std::vector<std::int32_t>& values)
+{
+    add_inline(out, values, [&](std::int32_t value) { out += std::to_string(value); });
 }
 
 void add_string_array(std::string& out, const std::vector<std::string>& values)
 {
-    out += '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            out += ", ";
-        append_json_string(out, values[i]);
+    add_inline(out, values, [&](const std::string& value) { append_json_string(out, value); });
+}
+
+// Appends an array with one item a line for a member at depth (1 for the
+// report's own members): the items stand one level deeper, two blanks a level.
+// write appends the text of one item.
+template <typename Item, typename Write>
+void add_lines(std::string& out, const std::vector<Item>& items, Write write, std::size_t depth = 1)
+{
+    if (items.empty()) {
+        out += "[]";
+        return;
     }
+    out += "[\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        out.append(2 * (depth + 1), ' ');
+        write(items[i]);
+        out += i + 1 < items.size() ? ",\n" : "\n";
+    }
+    out.append(2 * depth, ' ');
     out += ']';
 }
 
-// Appends an array with one item a line; write appends the text of one item.
-template <typename Item, typename Write>
-void add_lines(std::string& out, const std::vector<Item>& items, Write write)
-{
-    if (items.empty()) {
-        out += "[]";
-        return;
-    }
-    out += "[\n";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += "    ";
-        write(items[i]);
-        out += i + 1 < items.size() ? ",\n" : "\n";
-    }
-    out += "  ]";
-}
-
-// Appends an array with one item a line, indented for a member of the
-// diagnostics object; write appends the text of one item.
+// The same for a member of the diagnostics object.
 template <typename Item, typename Write>
 void add_inner_lines(std::string& out, const std::vector<Item>& items, Write write)
 {
-    if (items.empty()) {
-        out += "[]";
-        return;
-    }
-    out += "[\n";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        out += "      ";
-        write(items[i]);
-        out += i + 1 < items.size() ? ",\n" : "\n";
-    }
-    out += "    ]";
+    add_lines(out, items, write, 2);
 }
 
 void add_inner_key(std::string& out, const char* key, bool first)
@@ -155,15 +148,9 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
             .integer("loop", loop.loop)
             .member("windings",
                     [&] {
-                        out += '[';
-                        for (std::size_t i = 0; i < loop.windings.size(); ++i) {
-                            if (i > 0)
-                                out += ", ";
-                            line_object(out)
-                                .text("name", loop.windings[i].name)
-                                .integer("sign", loop.windings[i].sign);
-                        }
-                        out += ']';
+                        add_inline(out, loop.windings, [&](const auto& w) {
+                            line_object(out).text("name", w.name).integer("sign", w.sign);
+                        });
                     })
             .member("others", [&] { add_string_array(out, loop.others); });
     });
