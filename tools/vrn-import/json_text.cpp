@@ -47,10 +47,7 @@ std::size_t utf8_sequence_length(std::string_view text)
 void append_json_string(std::string& out, std::string_view text)
 {
     out += '"';
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        char escape[8];
+    append_escaped_utf8(out, text, [&](unsigned char c) {
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -74,23 +71,16 @@ void append_json_string(std::string& out, std::string_view text)
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
+                if (c < 0x20 || c >= 0x80) {
+                    char escape[8];
                     std::snprintf(escape, sizeof escape, "\\u%04X", c);
                     out += escape;
-                } else if (c < 0x80) {
-                    out += static_cast<char>(c);
-                } else if (const std::size_t n = utf8_sequence_length(text.substr(i)); n > 0) {
-                    out.append(text.data() + i, n);
-                    i += n;
-                    continue;
                 } else {
-                    std::snprintf(escape, sizeof escape, "\\u%04X", c);
-                    out += escape;
+                    out += static_cast<char>(c);
                 }
                 break;
         }
-        ++i;
-    }
+    });
     out += '"';
 }
 

@@ -20,3 +20,23 @@ void append_json_number(std::string& out, double value);
 // when the first byte does not start one (a stray continuation byte, an
 // overlong form, a surrogate, a code point above U+10FFFF, a cut sequence).
 std::size_t utf8_sequence_length(std::string_view text);
+
+// Appends text to out: well-formed UTF-8 sequences of two or more bytes pass
+// through unchanged; every ASCII byte and every byte that starts no such
+// sequence goes to escape, which appends it in the form the output needs.
+template <typename Escape>
+void append_escaped_utf8(std::string& out, std::string_view text, Escape escape)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 0 : utf8_sequence_length(text.substr(i));
+        if (n > 0) {
+            out.append(text.data() + i, n);
+            i += n;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+}

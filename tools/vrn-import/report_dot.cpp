@@ -39,9 +39,7 @@ std::string node_id(std::int32_t node)
 std::string dot_quoted_text(std::string_view text)
 {
     std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
+    append_escaped_utf8(out, text, [&](unsigned char c) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -49,17 +47,12 @@ std::string dot_quoted_text(std::string_view text)
             append_text(out, "\\\\x%02X", c);
         } else if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (const std::size_t n = utf8_sequence_length(text.substr(i)); n > 0) {
-            out.append(text.data() + i, n);
-            i += n;
-            continue;
         } else {
             // A Latin-1 byte as the UTF-8 form of the same code point.
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
         }
-        ++i;
-    }
+    });
     return out;
 }
 
