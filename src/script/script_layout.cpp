@@ -38,6 +38,40 @@ std::int32_t clamp_to_int32(std::int64_t v)
     return static_cast<std::int32_t>(v);
 }
 
+// The placement of a part drawn beside the terminal at (x, y) and turned by
+// quarter quarter-turns: unturned it stands at y - offset, and one, two and
+// three turns put it at x + offset, y + offset and x - offset; three turns are
+// drawn with code -1. Any other rotation leaves the part on the terminal with
+// its own code.
+placement turned_beside(std::int32_t x, std::int32_t y, std::int32_t quarter, std::int64_t offset)
+{
+    std::int64_t px = x;
+    std::int64_t py = y;
+    std::int32_t code = quarter;
+    switch (quarter) {
+        case 0:
+            py -= offset;
+            break;
+        case 1:
+            px += offset;
+            break;
+        case 2:
+            py += offset;
+            break;
+        case 3:
+            px -= offset;
+            code = -1;
+            break;
+        default:
+            break;
+    }
+    placement at;
+    at.x = clamp_to_int32(px);
+    at.y = clamp_to_int32(py);
+    at.angle_code = code;
+    return at;
+}
+
 // Element and coupling names are written without their kind letter (R12 gives 12).
 const char* without_letter(const std::string& text)
 {
@@ -423,32 +457,9 @@ bool script_item::write_voltmeter(const vrn_vprobe& probe)
     if (!circuit->find_terminal(probe.terminal1, x, y))
         return false;
     // The second terminal slot of a voltage probe holds its rotation in degrees.
-    const std::int32_t quarter = probe.terminal2 / 90;
-    const std::int64_t g = grid_unit;
-    std::int64_t px = x;
-    std::int64_t py = y;
-    std::int32_t code = quarter;
-    switch (quarter) {
-        case 0:
-            py += 2 * g;
-            break;
-        case 1:
-            px -= 2 * g;
-            break;
-        case 2:
-            py -= 2 * g;
-            break;
-        case 3:
-            px += 2 * g;
-            code = -1;
-            break;
-        default:
-            break;
-    }
-    placement at;
-    at.x = clamp_to_int32(px);
-    at.y = clamp_to_int32(py);
-    at.angle_code = code;
+    // The meter stands two grid units from its terminal, on the side opposite
+    // to where a ground goes.
+    const placement at = turned_beside(x, y, probe.terminal2 / 90, -2 * static_cast<std::int64_t>(grid_unit));
     component.create_component(at, 0, 0);
     component.change_property("Name", probe.name.c_str());
     return true;
@@ -462,33 +473,9 @@ bool script_item::write_ground(const terminal_pair& ground)
     std::int32_t y = 0;
     if (!circuit->find_terminal(ground.first, x, y))
         return false;
-    // The second slot of a ground holds its rotation in degrees.
-    const std::int32_t quarter = ground.second / 90;
-    const std::int64_t g = grid_unit;
-    std::int64_t px = x;
-    std::int64_t py = y;
-    std::int32_t code = quarter;
-    switch (quarter) {
-        case 0:
-            py -= g;
-            break;
-        case 1:
-            px += g;
-            break;
-        case 2:
-            py += g;
-            break;
-        case 3:
-            px -= g;
-            code = -1;
-            break;
-        default:
-            break;
-    }
-    where.x = clamp_to_int32(px);
-    where.y = clamp_to_int32(py);
-    where.angle_code = code;
-    where.flip = false;
+    // The second slot of a ground holds its rotation in degrees; the ground
+    // stands one grid unit from its terminal.
+    where = turned_beside(x, y, ground.second / 90, grid_unit);
     return create_ground(where, 0);
 }
 
