@@ -16,6 +16,7 @@
 #include "elements/probes.h"
 #include "interface/allocation_failure.h"
 #include "interface/host_arrays.h"
+#include "support/host_records.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -39,26 +40,6 @@ public:
 
     std::int32_t type_;
 };
-
-winding_record make_winding(const char* name, double initial_current = 0, std::int32_t tag = 0,
-                            std::uint8_t non_strand = 0)
-{
-    winding_record record;
-    std::memset(&record, 0, sizeof record);
-    std::snprintf(record.name, sizeof record.name, "%s", name);
-    record.initial_current = initial_current;
-    record.tag = tag;
-    record.non_strand = non_strand;
-    return record;
-}
-
-std::vector<std::string> names_of(const name_entry* names, std::int32_t count)
-{
-    std::vector<std::string> out;
-    for (std::int32_t i = 0; i < count; ++i)
-        out.emplace_back(names[i].name);
-    return out;
-}
 
 class InterfaceTest : public ::testing::Test {
 protected:

@@ -10,27 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/host_records.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
-
-winding_record make_winding(const char* name, std::uint8_t non_strand = 0)
-{
-    winding_record record;
-    std::memset(&record, 0, sizeof record);
-    std::snprintf(record.name, sizeof record.name, "%s", name);
-    record.non_strand = non_strand;
-    return record;
-}
-
-std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
-{
-    std::vector<std::string> out;
-    for (std::int32_t i = 0; i < count; ++i)
-        out.emplace_back(entries[i].name);
-    return out;
-}
 
 class NetlistImportTest : public ::testing::Test {
 protected:
@@ -153,12 +137,12 @@ TEST_F(NetlistImportTest, StrandCheckReadsTheWindingThatIsPresent)
     // Only winding B is in the file: it takes the first winding slot, and its
     // own non-strand byte decides whether its loop with V1 is allowed.
     const std::string text = "title\nV1 1 0 SIN(0 1 0.04 0 0)\nLB 1 0 1m\n";
-    EXPECT_TRUE(import("loop.spi", text, {make_winding("A", 0), make_winding("B", 1)})) << error_;
+    EXPECT_TRUE(import("loop.spi", text, {make_winding("A"), make_winding("B", 0, 0, 1)})) << error_;
     ASSERT_TRUE(CheckWinding(windings_.data()));
     EXPECT_EQ(windings_[0].found, 0);
     EXPECT_EQ(windings_[1].found, 1);
 
-    EXPECT_FALSE(import("loop.spi", text, {make_winding("A", 1), make_winding("B", 0)}));
+    EXPECT_FALSE(import("loop.spi", text, {make_winding("A", 0, 0, 1), make_winding("B")}));
     EXPECT_STREQ(error_, "The circuit contains loops with only\nvoltage sources and strand windings.");
 }
 

@@ -17,6 +17,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "support/host_records.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -24,14 +25,6 @@ namespace {
 
 using name_list = std::vector<std::string>;
 using source_list = std::vector<std::pair<std::string, std::int32_t>>;
-
-winding_record make_winding(const char* name)
-{
-    winding_record record;
-    std::memset(&record, 0, sizeof record);
-    std::snprintf(record.name, sizeof record.name, "%s", name);
-    return record;
-}
 
 std::string read_text(const std::filesystem::path& path)
 {
@@ -138,10 +131,7 @@ protected:
     {
         std::int32_t count = 0;
         query(&names_, &count);
-        name_list out;
-        for (std::int32_t i = 0; i < count; ++i)
-            out.emplace_back(names_[i].name);
-        return out;
+        return names_of(names_, count);
     }
 
     scratch_folder dir_{"schematic"};
