@@ -32,6 +32,25 @@ void add_message(std::string& out, const char* label, const std::string& message
     }
 }
 
+// The width of the longest name among items.
+template <typename Item>
+std::size_t widest_name(const std::vector<Item>& items)
+{
+    std::size_t width = 0;
+    for (const Item& item : items)
+        width = std::max(width, item.name.size());
+    return width;
+}
+
+// Appends a heading line, with " none" when nothing follows it.
+void add_heading(std::string& out, const char* label, bool none)
+{
+    out += label;
+    if (none)
+        out += " none";
+    out += '\n';
+}
+
 std::string number_text(double value)
 {
     char text[32];
@@ -95,40 +114,24 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
 void add_diagnostics(std::string& out, const import_report& report)
 {
     const circuit_diagnostics& d = report.diagnostics;
-    out += "warnings:";
-    if (d.warnings.empty())
-        out += " none";
-    out += '\n';
+    add_heading(out, "warnings:", d.warnings.empty());
     for (const netlist_warning& w : d.warnings)
         out += "  " + report.file + ":" + std::to_string(w.line) + ": " + w.code + ": " + w.text + '\n';
 
-    out += "source reasons:";
-    if (d.source_reasons.empty())
-        out += " none";
-    out += '\n';
-    std::size_t name_width = 0;
-    for (const source_reason& r : d.source_reasons)
-        name_width = std::max(name_width, r.name.size());
+    add_heading(out, "source reasons:", d.source_reasons.empty());
+    const std::size_t name_width = widest_name(d.source_reasons);
     for (const source_reason& r : d.source_reasons) {
         out += "  ";
         add_padded(out, r.name, name_width + 2);
         out += r.reason + '\n';
     }
 
-    out += "winding loops:";
-    if (d.winding_loops.empty())
-        out += " none";
-    out += '\n';
+    add_heading(out, "winding loops:", d.winding_loops.empty());
     for (const winding_loop& loop : d.winding_loops) {
         out += "  loop " + std::to_string(loop.loop) + "  windings";
         for (const winding_in_loop& w : loop.windings)
             out += std::string(" ") + (w.sign > 0 ? "+" : "-") + w.name;
-        out += "  others";
-        if (loop.others.empty())
-            out += " none";
-        for (const std::string& name : loop.others)
-            out += " " + name;
-        out += '\n';
+        add_name_list(out, "  others", loop.others);
     }
 }
 
@@ -150,9 +153,7 @@ std::string text_report(const import_report& report)
     for (const winding_result& w : report.windings)
         found += w.found ? 1 : 0;
     append_text(out, "windings: %zu declared, %zu found\n", report.windings.size(), found);
-    std::size_t name_width = 0;
-    for (const winding_result& w : report.windings)
-        name_width = std::max(name_width, w.name.size());
+    const std::size_t name_width = widest_name(report.windings);
     for (const winding_result& w : report.windings) {
         out += "  ";
         add_padded(out, w.name, name_width + 2);
@@ -164,16 +165,11 @@ std::string text_report(const import_report& report)
     add_elements(out, report);
     add_name_list(out, "inductors:", report.inductors);
 
-    out += "sources:";
-    if (report.sources.empty())
-        out += " none";
-    out += '\n';
-    name_width = 0;
-    for (const source_entry& s : report.sources)
-        name_width = std::max(name_width, s.name.size());
+    add_heading(out, "sources:", report.sources.empty());
+    const std::size_t source_width = widest_name(report.sources);
     for (const source_entry& s : report.sources) {
         out += "  ";
-        add_padded(out, s.name, name_width + 2);
+        add_padded(out, s.name, source_width + 2);
         out += source_type_name(s.type);
         if (s.type < 0 || s.type > 3)
             out += " " + std::to_string(s.type);
@@ -183,10 +179,7 @@ std::string text_report(const import_report& report)
     add_name_list(out, "current probes:", report.current_probes);
     add_name_list(out, "voltage probes:", report.voltage_probes);
 
-    out += "couplings:";
-    if (report.couplings.empty())
-        out += " none";
-    out += '\n';
+    add_heading(out, "couplings:", report.couplings.empty());
     for (const coupling_entry& k : report.couplings)
         out += "  " + k.name + "  " + k.inductor1 + " " + k.inductor2 + "  " + number_text(k.factor) + '\n';
 
