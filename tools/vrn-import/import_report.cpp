@@ -56,20 +56,18 @@ void collect_record(const vrn_circuit& circuit, import_report& report)
     report.node_ids = circuit.node_ids;
     report.tree = circuit.tree_flags;
     report.loops = circuit.loop_matrix;
-    for (const auto& probe : circuit.vprobes) {
-        if (probe == nullptr)
-            continue;
-        std::string line;
-        probe->write_line(line);
-        report.probe_lines.push_back(line);
-    }
-    for (const auto& probe : circuit.iprobes) {
-        if (probe == nullptr)
-            continue;
-        std::string line;
-        probe->write_line(line);
-        report.probe_lines.push_back(line);
-    }
+    // The voltage probes' lines, then the current probes'.
+    const auto add_probe_lines = [&](const auto& probes) {
+        for (const auto& probe : probes) {
+            if (probe == nullptr)
+                continue;
+            std::string line;
+            probe->write_line(line);
+            report.probe_lines.push_back(line);
+        }
+    };
+    add_probe_lines(circuit.vprobes);
+    add_probe_lines(circuit.iprobes);
     for (const auto& coupling : circuit.couplings) {
         if (coupling == nullptr)
             continue;
