@@ -13,6 +13,7 @@
 #include "circuit/error_text.h"
 #include "circuit/import_driver.h"
 #include "elements/element.h"
+#include "support/present_circuit.h"
 #include "support/scratch.h"
 
 namespace {
@@ -41,20 +42,8 @@ public:
     std::int32_t type_;
 };
 
-class ImportDriverTest : public ::testing::Test {
+class ImportDriverTest : public PresentCircuitTest {
 protected:
-    void SetUp() override
-    {
-        circuit_ = std::make_unique<vrn_circuit>("", "");
-        g_circuit = circuit_.get();
-    }
-
-    void TearDown() override
-    {
-        g_circuit = nullptr;
-        circuit_.reset();
-    }
-
     // The directory of this test as a path prefix with its trailing separator.
     std::string prefix() const { return dir_.path().generic_string() + "/"; }
 
@@ -84,7 +73,6 @@ protected:
     }
 
     scratch_folder dir_{"import-driver"};
-    std::unique_ptr<vrn_circuit> circuit_;
     char error_[512] = {};
 };
 

@@ -12,6 +12,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "support/present_circuit.h"
 #include "support/scratch.h"
 
 inline std::string invalid_data(const std::string& line)
@@ -29,20 +30,8 @@ inline std::string zero_value(const std::string& line)
     return "Error in netlist file.\nZero or negative value found in line: \n" + line;
 }
 
-class NetlistTest : public ::testing::Test {
+class NetlistTest : public PresentCircuitTest {
 protected:
-    void SetUp() override
-    {
-        circuit_ = std::make_unique<vrn_circuit>("", "");
-        g_circuit = circuit_.get();
-    }
-
-    void TearDown() override
-    {
-        g_circuit = nullptr;
-        circuit_.reset();
-    }
-
     // Declares host windings by name (without the leading L), as the host does.
     void declare_windings(const std::vector<std::string>& names)
     {
@@ -82,5 +71,4 @@ protected:
     }
 
     scratch_folder dir_{"netlist"};
-    std::unique_ptr<vrn_circuit> circuit_;
 };

@@ -10,6 +10,7 @@
 
 #include "circuit/circuit.h"
 #include "elements/elements.h"
+#include "support/present_circuit.h"
 #include "support/scratch.h"
 
 namespace {
@@ -19,20 +20,8 @@ struct row {
     bool operator==(const row&) const = default;
 };
 
-class GeometryTest : public ::testing::Test {
+class GeometryTest : public PresentCircuitTest {
 protected:
-    void SetUp() override
-    {
-        circuit_ = std::make_unique<vrn_circuit>("", "");
-        g_circuit = circuit_.get();
-    }
-
-    void TearDown() override
-    {
-        g_circuit = nullptr;
-        circuit_.reset();
-    }
-
     void set_rows(const std::vector<row>& rows)
     {
         circuit_->terms.clear_terms();
@@ -76,8 +65,6 @@ protected:
         EXPECT_EQ(static_cast<std::size_t>(circuit_->wire_count), out.size());
         return out;
     }
-
-    std::unique_ptr<vrn_circuit> circuit_;
 };
 
 TEST_F(GeometryTest, TerminalLineFillsItsColumnsUpToTheFirstMissingWord)
