@@ -22,6 +22,18 @@ void copy_field(char (&field)[N], std::string_view text) noexcept
     field[n] = '\0';
 }
 
+// Copies at most k_text_max characters of a C text into a buffer of
+// k_text_size bytes (a host's message buffer, a word), always terminated.
+inline void copy_text(char* out, const char* text) noexcept
+{
+    std::size_t n = 0;
+    while (n < k_text_max && text[n] != '\0') {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = '\0';
+}
+
 // Null-safe view of a C text handed in by the host or a caller.
 inline std::string_view view_of(const char* text) noexcept
 {

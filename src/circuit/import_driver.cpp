@@ -16,21 +16,10 @@
 
 namespace {
 
-// Copies a message into the caller's buffer, cut to 511 characters.
-void copy_message(char* error_text, const char* message) noexcept
-{
-    std::size_t n = 0;
-    while (n < k_text_max && message[n] != '\0') {
-        error_text[n] = message[n];
-        ++n;
-    }
-    error_text[n] = '\0';
-}
-
 // Refuses the path with one of the path messages, which only the caller sees.
 bool refuse_path(char* error_text, const char* message) noexcept
 {
-    copy_message(error_text, message);
+    copy_text(error_text, message);
     return false;
 }
 
@@ -39,7 +28,7 @@ bool report_failure(char* error_text) noexcept
 {
     if (g_error_text[0] == '\0')
         fail("%s", k_silent_failure_message);
-    copy_message(error_text, g_error_text);
+    copy_text(error_text, g_error_text);
     return false;
 }
 

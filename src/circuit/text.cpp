@@ -21,17 +21,6 @@ unsigned char upper_byte(char c) noexcept
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
 
-// Copies at most k_text_max characters of text into a 512-byte buffer.
-void copy_text(char* out, const char* text) noexcept
-{
-    std::size_t n = 0;
-    while (n < k_text_max && text[n] != '\0') {
-        out[n] = text[n];
-        ++n;
-    }
-    out[n] = '\0';
-}
-
 // Copies the first word of text (at most k_text_max characters) into out; false
 // when text holds no word, out untouched.
 bool copy_first_word(const char* text, char* out) noexcept

@@ -32,14 +32,8 @@ std::string_view host_name(const char (&field)[k_text_size]) noexcept
 // Copies a message into the caller's buffer (when there is one), cut to 511 characters.
 void copy_message(char* error_text, const char* message) noexcept
 {
-    if (error_text == nullptr)
-        return;
-    std::size_t n = 0;
-    while (n < k_text_max && message[n] != '\0') {
-        error_text[n] = message[n];
-        ++n;
-    }
-    error_text[n] = '\0';
+    if (error_text != nullptr)
+        copy_text(error_text, message);
 }
 
 // A count the record keeps, as a bound on a table that may be shorter.
