@@ -80,9 +80,13 @@ protected:
         clear_error();
     }
 
-    // Opens a scratch file as the script being written, at the start of a line.
+    // Opens a scratch file as the script being written, at the start of a line;
+    // a script still open from an earlier call is closed first, so no handle
+    // keeps the scratch folder from being removed.
     void open_script()
     {
+        if (script_file != nullptr)
+            std::fclose(script_file);
         script_file = std::fopen(dir_.file("out.vbs").string().c_str(), "w");
         ASSERT_NE(script_file, nullptr);
         line_start = 0;
