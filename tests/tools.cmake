@@ -103,30 +103,35 @@ vrn_tool_test(example.rectifier.netlist DIR ${PROJECT_SOURCE_DIR}/examples
 # of the record as far as it was filled (empty element slots left out).
 vrn_tool_test(failed_import.json DIR ${vrn_tool_data}
   ARGS --json -w Main dangling.sph EXIT 1 GOLDEN ${vrn_tool_golden}/dangling.json
-  STDERR_REGEX "^dangling.sph: The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
+  STDERR_REGEX "^The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
 vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
   ARGS --dot ${vrn_tool_out}/dangling.dot dangling.sph EXIT 1 DOT_FILE ${vrn_tool_out}/dangling.dot)
 # The text report points at the line and names the elements of the failure;
 # a failed import writes no SPICE deck.
 vrn_tool_test(failed_import.text DIR ${vrn_tool_data}
   ARGS same_node.sph EXIT 1
-  STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nwindings:")
+  STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nfile:     same_node.sph\nwindings:")
 vrn_tool_test(failed_import.source_loop.text DIR ${vrn_tool_data}
   ARGS -w Main source_loop.sph EXIT 1 GOLDEN ${vrn_tool_golden}/source_loop.txt)
 vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}
   ARGS --export-spice ${vrn_tool_out}/no_deck.cir dangling.sph EXIT 1
   STDOUT_REGEX "\nculprits: RLEAD\n"
-  STDERR_REGEX "^dangling.sph: The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
+  STDERR_REGEX "^The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
 vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
   ARGS --json same_node.sph EXIT 1
   STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
   STDERR_REGEX "^same_node.sph:5: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\n$")
 vrn_tool_test(failed_import.extension DIR ${vrn_tool_data}
   ARGS divider.SPI EXIT 1 STDOUT_REGEX "result:   FAILED"
-  STDERR_REGEX "^divider.SPI: The extension type is not supported.\n$")
+  STDERR_REGEX "^The extension type is not supported.\n$")
 vrn_tool_test(failed_import.unreadable DIR ${vrn_tool_data}
   ARGS --netlist no_such_file.sph EXIT 1 STDOUT_REGEX "^$"
-  STDERR_REGEX "^no_such_file.sph: cannot open the circuit file: [^\n]+\n$")
+  STDERR_REGEX "^Project may be corrupt. Unable to\nopen netlist file\n'no_such_file.sph'.\nvrn-import: cannot open the circuit file 'no_such_file.sph': [^\n]+\n$")
+# A file of a kind the library does not read is never opened: only the
+# library's message, even when no such file exists.
+vrn_tool_test(failed_import.wrong_kind DIR ${vrn_tool_data}
+  ARGS no_such_file.txt EXIT 1 STDOUT_REGEX "^result:   FAILED\nmessage:  The extension type is not supported.\nfile:     no_such_file.txt\n"
+  STDERR_REGEX "^The extension type is not supported.\n$")
 
 # Names with quotes, backslashes and bytes that are not UTF-8: the JSON stays
 # valid UTF-8 and Graphviz reads the graph.

@@ -59,10 +59,10 @@ TEST(TextReport, FailedImportShowsResultThenEveryLineOfTheMessage)
     report.file = "bad.sph";
     report.error = "The element 'R1' is improperly\nconnected to the circuit.";
     const std::string text = text_report(report);
-    EXPECT_EQ(text.rfind("file:     bad.sph\n"
-                         "result:   FAILED\n"
+    EXPECT_EQ(text.rfind("result:   FAILED\n"
                          "message:  The element 'R1' is improperly\n"
-                         "          connected to the circuit.\n",
+                         "          connected to the circuit.\n"
+                         "file:     bad.sph\n",
                          0),
               0u)
         << text;

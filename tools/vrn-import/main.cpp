@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/import_driver.h"
 #include "import_report.h"
 #include "options.h"
 #include "report_dot.h"
@@ -38,6 +39,14 @@ std::string open_failure(const std::string& path)
         return std::string();
     }
     return errno != 0 ? std::strerror(errno) : "cannot be opened";
+}
+
+// The messages the import gives before it looks at the file: the path has no
+// extension, one that names no circuit file kind, or is too long.
+bool is_path_check_message(const std::string& message)
+{
+    return message == k_no_extension_message || message == k_unsupported_extension_message ||
+           message == k_path_too_long_message;
 }
 
 bool write_file(const std::string& path, const std::string& text)
@@ -108,13 +117,17 @@ int run(const std::vector<std::string>& args)
         write_out(text_report(report));
 
     if (!report.ok) {
-        // A file that cannot be opened gets one plain line instead of the
-        // reader's message about a corrupt project.
-        if (!unreadable.empty())
-            std::fprintf(stderr, "%s: cannot open the circuit file: %s\n", report.file.c_str(),
-                         unreadable.c_str());
-        else
+        // The library's message goes out as it is, prefixed with FILE:LINE:
+        // only when it quotes a line of the file. A file the reader could not
+        // open gets the system's reason on a line of its own after it; a file
+        // of the wrong kind is never opened, so it gets none.
+        if (report.diagnostics.location)
             std::fprintf(stderr, "%s: %s\n", located_file(report).c_str(), report.error.c_str());
+        else
+            std::fprintf(stderr, "%s\n", report.error.c_str());
+        if (!unreadable.empty() && !is_path_check_message(report.error))
+            std::fprintf(stderr, "vrn-import: cannot open the circuit file '%s': %s\n", report.file.c_str(),
+                         unreadable.c_str());
     }
 
     if (dot_file != nullptr) {

@@ -139,15 +139,16 @@ void add_diagnostics(std::string& out, const import_report& report)
 
 std::string text_report(const import_report& report)
 {
-    std::string out;
-    append_text(out, "file:     %s\n", report.file.c_str());
-    out += report.ok ? "result:   imported\n" : "result:   FAILED\n";
+    // The result comes first, then the message of a failed import, so that
+    // the answer a person looks for is the first line.
+    std::string out = report.ok ? "result:   imported\n" : "result:   FAILED\n";
     if (!report.ok) {
         add_message(out, "message:  ",
                     report.diagnostics.location ? located_file(report) + ": " + report.error : report.error);
         if (!report.diagnostics.culprits.names.empty())
             add_name_list(out, "culprits:", report.diagnostics.culprits.names);
     }
+    append_text(out, "file:     %s\n", report.file.c_str());
 
     std::size_t found = 0;
     for (const winding_result& w : report.windings)
