@@ -69,6 +69,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
     } else if (extension == ".ckt" && circuit != nullptr) {
         const std::string base = path.substr(0, path.size() - extension.size());
         src_file = std::string(file, dot) + ".src";
+        if (!message.empty())
+            d.location = locate_schematic_error(path, message);
         host_types = replay_source_types(*circuit, base + ".src");
     }
     if (circuit != nullptr) {

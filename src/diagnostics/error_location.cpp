@@ -1,11 +1,19 @@
 #include "diagnostics/error_location.h"
 
+#include <fstream>
 #include <set>
 
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 
 namespace {
+
+// A character the schematic reader keeps at the end of a line: printable ASCII.
+bool is_printable(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b <= 0x7E;
+}
 
 constexpr const char* k_netlist_head = "Error in netlist file.\n";
 constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
@@ -106,6 +114,40 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
             if (!words.empty() && !own.empty() && own[0] == words[0])
                 return error_location{line.line, line.text};
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<error_location> locate_schematic_error(const std::string& path, const std::string& message)
+{
+    static constexpr const char k_head[] = "Error in file '";
+    static constexpr const char k_quote[] = "' in line\n'";
+    if (!starts_with(message, k_head) || message.find("\nInvalid format for '") == std::string::npos)
+        return std::nullopt;
+    const std::size_t at = message.rfind(k_quote);
+    if (at == std::string::npos)
+        return std::nullopt;
+    std::string quoted = message.substr(at + sizeof k_quote - 1);
+    const bool cut = message.size() >= k_text_max;
+    if (quoted.size() >= 2 && quoted.compare(quoted.size() - 2, 2, "'.") == 0)
+        quoted.erase(quoted.size() - 2);
+    else if (!cut)
+        return std::nullopt;
+    if (quoted.empty())
+        return std::nullopt;
+
+    std::ifstream in(path, std::ios::binary);
+    std::string physical;
+    for (std::int32_t number = 1; std::getline(in, physical); ++number) {
+        // The reader sees at most 511 characters of a line at a time.
+        std::string text = physical.substr(0, k_text_max);
+        const std::size_t nul = text.find('\0');
+        if (nul != std::string::npos)
+            text.erase(nul);
+        while (!text.empty() && !is_printable(text.back()))
+            text.pop_back();
+        if (text == quoted || (cut && starts_with(text, quoted)))
+            return error_location{number, text};
     }
     return std::nullopt;
 }

@@ -28,3 +28,10 @@ std::optional<std::string> quoted_line(const std::string& message);
 std::optional<error_location> locate_error(const netlist_scan& scan,
                                            const std::vector<std::string>& substituted,
                                            const std::string& message);
+
+// The device line a schematic message quotes ("... in line\n'LINE'."), found
+// in the schematic file at path: the first physical line that reads as LINE
+// once its trailing non-printable characters are dropped, as the schematic
+// reader reads it. A message cut at 511 characters matches the line it begins.
+// Nothing when the message quotes no line or the file holds no such line.
+std::optional<error_location> locate_schematic_error(const std::string& path, const std::string& message);

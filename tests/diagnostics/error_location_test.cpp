@@ -38,6 +38,16 @@ const std::vector<location_case> k_location_cases = {
      "R1 1 0 5 " + std::string(300, '0') + " " + std::string(201, '0')},
     {"a current switch quoted as written back", "net.sph", "V1 1 0 5\nR1 1 2 5\nW1 2 0 VNONE RELAY\n", 3,
      "W1 2 0 VNONE RELAY"},
+    {"a schematic device line, counted as the file has it", "drawing.ckt",
+     "B_TASKS\nE_TASKS\nB_TERM 1 t Node 1 p 0 0\nB_TERM 2 t Node 0 p 0 40\nE_TERMS\n"
+     "B_DEVICE VSource 1 V1 0 Terms 1 2\r\n\nB_DEVICE Resistor 2 R1 0 Terms 1 2\n"
+     "B_DEVICE Vswitch 3 S1 0  \r\nB_TERMS 2 1 2\nTRM1 plus 1 77\nTRM2 minus 2 2\nE_DEVICE\n"
+     "E_DEVCS\nE_DATA\n",
+     9, "B_DEVICE Vswitch 3 S1 0  "},
+    {"a schematic message that quotes no line", "drawing.ckt",
+     "B_TASKS\nE_TASKS\nB_TERM 1 t Node 1 p 0 0\nE_TERMS\nB_DEVICE Transformer 1 T1 0 Terms 1 1\n"
+     "E_DEVCS\nE_DATA\n",
+     0, ""},
     {"a topology message quotes no line", "net.sph", "V1 1 0 5\nR1 1 0 5\nR2 1 2 5\n", 0, ""},
     {"a model message quotes no line", "net.sph", "V1 1 0 5\nR1 1 0 5\nD1 1 0 DX\n", 0, ""},
 };
