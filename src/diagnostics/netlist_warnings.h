@@ -26,7 +26,9 @@ struct netlist_warning {
 // Codes: title-is-element, indented-continuation, indented-comment,
 // inline-comment, milli-not-mega, femto-farad, separate-suffix,
 // source-value-suffix, non-numeric-value, blanks-around-equals,
-// lower-case-option, pwl-repeats, position-by-period.
+// lower-case-option, lower-case-keyword (a source type keyword or IC= written
+// in lower case, which the reader does not see), pwl-repeats,
+// position-by-period.
 std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
                                            const std::vector<std::string>& substituted,
                                            const vrn_circuit* circuit);
