@@ -375,16 +375,16 @@ void schematic_reader::check_control_nodes(std::int32_t control1, std::int32_t c
 
 void schematic_reader::place_device()
 {
-    // Labels and unsupported devices are read and dropped; they are no branch,
-    // so no loop of their own is looked for either.
+    // Every entry with two terminals on one node is refused, whatever its type;
+    // labels and unsupported devices are then dropped.
     const device_entry& e = entry_;
-    if (e.type == device_type::label || e.type == device_type::unsupported)
-        return;
     const std::int32_t node1 = terminal_node(e.terminal1);
     const std::int32_t node2 = terminal_node(e.terminal2);
     if (node1 == node2 && e.terminal_count == 2)
         fail_first("The circuit containing a loop with only one element (%s)\nis not allowed.",
                    e.name.c_str());
+    if (e.type == device_type::label || e.type == device_type::unsupported)
+        return;
 
     const char* name = e.name.c_str();
     const char* model = e.model_text.c_str();
