@@ -96,17 +96,18 @@ struct script_item {
     // carrying this item's id. False when either terminal is not in the terminal
     // table.
     bool write_wire(const terminal_pair& ends);
-    // Stacks one model component per distinct model name, then one "IndM" per
-    // coupling, in columns five grid steps right of the drawing. A model that has
-    // no editor component is skipped and the columns go on. False when the
-    // terminal table is empty, since the columns have no place then.
+    // Stacks one model component per distinct model name (names compared
+    // exactly), then one "IndM" per coupling, in columns five grid steps right of
+    // the drawing. The first model that write_model_component refuses ends the
+    // step: no later model and no coupling is drawn, and the result is false.
+    // False too when the terminal table is empty, since the columns have no
+    // place then.
     bool write_models_and_couplings();
     // One model component (diode, voltage or current switch model) from a
     // ".MODEL" text, with the parameters that differ from the editor's defaults.
     // False for any other model kind (nothing written), and for a switch model
-    // with a negative hysteresis (after its component and name). drawn, when not
-    // null, tells whether a component was created.
-    bool write_model_component(const char* text, bool* drawn = nullptr);
+    // with a negative hysteresis (after its component and name).
+    bool write_model_component(const char* text);
     // One "IndM" component with the coupling's name, inductors and factor.
     bool write_coupling(const vrn_coupling& coupling);
 

@@ -523,11 +523,11 @@ bool script_item::write_models_and_couplings()
         std::string text;
         element->write_model(text);
         where = placement{clamp_to_int32(x), clamp_to_int32(y), 0, false};
-        bool drawn = false;
-        write_model_component(text.c_str(), &drawn);
-        // A model the editor has no component for takes no place in the column.
-        if (!drawn)
-            continue;
+        // A model the editor cannot draw (a resistor, inductor or capacitor
+        // model, or a switch model with a negative hysteresis) ends the whole
+        // step: the models after it and every coupling stay undrawn.
+        if (!write_model_component(text.c_str()))
+            return false;
         y -= 6 * g;
         if (y < min_y) {
             x += 6 * g;
@@ -551,10 +551,8 @@ bool script_item::write_models_and_couplings()
     return true;
 }
 
-bool script_item::write_model_component(const char* text, bool* drawn)
+bool script_item::write_model_component(const char* text)
 {
-    if (drawn != nullptr)
-        *drawn = false;
     if (script_file == nullptr)
         return false;
     const char* kind_word = token_at(text, 2);
@@ -571,8 +569,6 @@ bool script_item::write_model_component(const char* text, bool* drawn)
 
     script_item component(diode ? "DIODE_Model" : voltage_switch ? "SW_VModel" : "SW_IModel", circuit);
     component.create_component(where, 0, 0);
-    if (drawn != nullptr)
-        *drawn = true;
     component.change_property("DeviceName", word_at(text, 1).c_str());
 
     double threshold = 0;

@@ -160,6 +160,7 @@ TEST_F(ScriptLayoutTest, PropertiesDifferFromEditorDefaultsOnly)
     for (const property_case& c : cases) {
         SCOPED_TRACE(c.label);
         renew_circuit();
+        use_grid(10);
         add_terminal(1, 0, 0);
         add_terminal(2, 0, 40);
         c.build();
@@ -235,6 +236,7 @@ TEST_F(ScriptLayoutTest, WaveformSourcesWriteTheirValues)
     for (const waveform_case& c : cases) {
         SCOPED_TRACE(c.text);
         renew_circuit();
+        use_grid(10);
         add_terminal(1, 0, 0);
         add_terminal(2, 0, 40);
         add_source(c.name, c.text, 1, 2);
@@ -289,6 +291,7 @@ TEST_F(ScriptLayoutTest, SwitchNamesItsControllingElement)
     for (const control_case& c : cases) {
         SCOPED_TRACE(c.label);
         renew_circuit();
+        use_grid(10);
         add_terminal(1, 0, 0);
         add_terminal(2, 40, 0);
         add_terminal(3, 0, 40);
@@ -415,8 +418,6 @@ TEST_F(ScriptLayoutTest, ModelsAndCouplingsStackInColumnsRightOfDrawing)
     add_terminal(2, 100, 200);
     add_element(std::make_unique<vrn_diode>("D1", 1, 0, 1.0, "DM", 0.0), 1, 2);
     add_element(std::make_unique<vrn_diode>("D2", 1, 0, 1.0, "dm", 0.0), 1, 2);
-    // The editor has no resistor model: it takes no place and the columns go on.
-    add_resistor("R1", 1, 1, 2, "RM");
     add_element(std::make_unique<vrn_diode>("D3", 1, 0, 1.0, "DM", 0.0), 1, 2);
     auto& vswitch = add_element(std::make_unique<vrn_vswitch>("S1", 1, 0, 1, 0, "SWM", 0.0), 1, 2);
     ASSERT_TRUE(vswitch.parse_model("SW(VT=1 VH=0.5)"));
@@ -452,6 +453,42 @@ TEST_F(ScriptLayoutTest, ModelsAndCouplingsStackInColumnsRightOfDrawing)
                        "8:ID_L1=1",
                        "8:ID_L2=3",
                        "8:K=1"}));
+}
+
+TEST_F(ScriptLayoutTest, ModelWithoutEditorComponentEndsModelAndCouplingStep)
+{
+    // A resistor model, and a switch model with a negative hysteresis (drawn up
+    // to its name), each end the step: later models and all couplings are lost.
+    struct stop_case {
+        const char* name;
+        std::function<void()> add_stopper;
+        entries expected;
+    };
+    const stop_case cases[] = {
+        {"resistor model",
+         [&] { add_resistor("R1", 1, 1, 2, "RM"); },
+         {"DIODE_Model#2 (150, 180) 0", "2:DeviceName=DM"}},
+        {"negative hysteresis",
+         [&] {
+             auto& stopper = add_element(std::make_unique<vrn_vswitch>("S2", 1, 0, 1, 0, "SWN", 0.0), 1, 2);
+             // An on-threshold below the off-threshold writes a negative VH.
+             ASSERT_TRUE(stopper.parse_model("SW(VON=0.5 VOFF=1.5)"));
+         },
+         {"DIODE_Model#2 (150, 180) 0", "2:DeviceName=DM", "SW_VModel#3 (150, 120) 0", "3:DeviceName=SWN"}},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renew_circuit();
+        use_grid(10);
+        add_terminal(1, 0, 0);
+        add_terminal(2, 100, 200);
+        add_element(std::make_unique<vrn_diode>("D1", 1, 0, 1.0, "DM", 0.0), 1, 2);
+        c.add_stopper();
+        auto& vswitch = add_element(std::make_unique<vrn_vswitch>("S1", 1, 0, 1, 0, "SWM", 0.0), 1, 2);
+        ASSERT_TRUE(vswitch.parse_model("SW(VT=1 VH=0.5)"));
+        add_coupling("K1", "L1", "L2", 0.5);
+        EXPECT_EQ(draw([](script_item& s) { EXPECT_FALSE(s.write_models_and_couplings()); }), c.expected);
+    }
 }
 
 TEST_F(ScriptLayoutTest, ColumnsNeedTerminals)
