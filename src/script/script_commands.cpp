@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "circuit/error_text.h"
 #include "script/script_text.h"
@@ -106,6 +107,15 @@ bool script_item::create_wire(const std::int64_t* xs, const std::int64_t* ys, in
     if (emit_quoted("Page:=", ", "))
         emit_number(page_number, ") ");
     return end_line();
+}
+
+bool script_item::create_wire(const std::int32_t* xs, const std::int32_t* ys, int count)
+{
+    if (script_file == nullptr || count < 2 || xs == nullptr || ys == nullptr)
+        return false;
+    const std::vector<std::int64_t> wide_xs(xs, xs + count);
+    const std::vector<std::int64_t> wide_ys(ys, ys + count);
+    return create_wire(wide_xs.data(), wide_ys.data(), count);
 }
 
 bool script_item::draw_lead(const placement& at, std::int64_t length, std::int32_t direction,

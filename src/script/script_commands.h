@@ -42,6 +42,9 @@ double editor_coordinate(std::int64_t v);
 struct script_item {
     // Takes the next item id.
     script_item(const char* component_name, vrn_circuit* drawn);
+    // A blank item: id 0, no name, no circuit; it takes no item id, so the
+    // caller numbers it.
+    script_item() = default;
 
     // ---- Commands ----
 
@@ -61,6 +64,8 @@ struct script_item {
     // fewer than two. Points are taken wide so that a lead beyond the 32-bit
     // drawing range is still written where it lies.
     bool create_wire(const std::int64_t* xs, const std::int64_t* ys, int count);
+    // The same through points in the drawing's own 32-bit coordinates.
+    bool create_wire(const std::int32_t* xs, const std::int32_t* ys, int count);
     // A straight two-point wire from offset grid steps beside the placement
     // point outwards, length drawing units long: direction 0 runs towards +x, 1
     // towards +y, 2 towards -x, 3 towards -y (taken modulo 4). Nothing for a
@@ -110,6 +115,10 @@ struct script_item {
     bool write_model_component(const char* text);
     // One "IndM" component with the coupling's name, inductors and factor.
     bool write_coupling(const vrn_coupling& coupling);
+    // The free is_ammeter and control_element_name below, asked of this item's
+    // circuit; false and null while the item has no circuit.
+    bool is_ammeter(const vrn_element& element) const;
+    const char* control_element_name(const vrn_element& element, bool& same_orientation) const;
 
     std::int32_t id = 0;
     std::string name;  // the editor's component name; empty for the script's own item

@@ -351,6 +351,16 @@ const char* control_element_name(const vrn_circuit& circuit, const vrn_element& 
     return remembered;
 }
 
+bool script_item::is_ammeter(const vrn_element& element) const
+{
+    return circuit != nullptr && ::is_ammeter(*circuit, element);
+}
+
+const char* script_item::control_element_name(const vrn_element& element, bool& same_orientation) const
+{
+    return circuit != nullptr ? ::control_element_name(*circuit, element, same_orientation) : nullptr;
+}
+
 bool script_item::write_element_component(std::int32_t index)
 {
     if (script_file == nullptr || circuit == nullptr || index < 0 ||
@@ -383,7 +393,7 @@ bool script_item::write_element_component(std::int32_t index)
     std::int32_t editor_kind = element->kind;
     if (index < circuit->winding_element_count)
         editor_kind = k_editor_winding;
-    else if (is_ammeter(*circuit, *element))
+    else if (::is_ammeter(*circuit, *element))
         editor_kind = k_editor_ammeter;
 
     // Sources and ammeters point along their symbol's axis a quarter turn back.

@@ -149,6 +149,16 @@ TEST_F(ScriptCommandsTest, WireNeedsTwoPoints)
               "oEditor.CreateWire Array(\"NAME:WireData\", \"Id:=\", \"1\", \"Points:=\", "
               "Array(\"(0, 0)\", \"(0.01016, 0)\", \"(0.01016, -0.01016)\")), "
               "Array(\"NAME:Attributes\", \"Page:=\", 1) \n");
+    // Points in the drawing's 32-bit coordinates are written alike.
+    open_script();
+    const std::int32_t xs32[] = {0, 40, 40};
+    const std::int32_t ys32[] = {0, 0, -40};
+    EXPECT_FALSE(item.create_wire(xs32, ys32, 1));
+    EXPECT_TRUE(item.create_wire(xs32, ys32, 3));
+    EXPECT_EQ(logical_lines(),
+              "oEditor.CreateWire Array(\"NAME:WireData\", \"Id:=\", \"1\", \"Points:=\", "
+              "Array(\"(0, 0)\", \"(0.01016, 0)\", \"(0.01016, -0.01016)\")), "
+              "Array(\"NAME:Attributes\", \"Page:=\", 1) \n");
 }
 
 TEST_F(ScriptCommandsTest, PropertyChangeAddressesComponentByNameAndId)

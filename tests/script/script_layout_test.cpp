@@ -199,6 +199,11 @@ TEST_F(ScriptLayoutTest, ZeroVoltSourceOfCurrentProbeIsAnAmmeter)
     EXPECT_EQ(draw_elements(),
               (entries{"Ammeter#2 (0, 20) 0", "2:Name=P1", "Ammeter#3 (0, 20) 0 flip", "3:Name=p",
                        "VDC#4 (20, 0) -90", "4:Name=Q", "VDC#5 (0, 20) 0", "5:Name=R", "5:V=1V"}));
+    // The script's own item asks the same of its circuit.
+    const script_item script(nullptr, circuit_.get());
+    EXPECT_TRUE(script.is_ammeter(*circuit_->elements[1]));
+    EXPECT_FALSE(script.is_ammeter(*circuit_->elements[2]));
+    EXPECT_FALSE(script_item().is_ammeter(*circuit_->elements[0]));
 }
 
 TEST_F(ScriptLayoutTest, WaveformSourcesWriteTheirValues)
