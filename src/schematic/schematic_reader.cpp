@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,10 @@ private:
     // Stores element at the next index of its block; false, element dropped,
     // when the block is full (the file's blocks lie out of order).
     bool place(element_block block, std::unique_ptr<vrn_element> element);
+    // Stores item at the next of the slots the counting pass sized; a full list
+    // marks the blocks out of order and drops item.
+    template <typename T>
+    void append(std::vector<T>& slots, std::int32_t& count, std::type_identity_t<T> item);
     void apply_source_text(vrn_source& source);
     void check_control_nodes(std::int32_t control1, std::int32_t control2);
     bool fail_invalid_format();
@@ -354,6 +359,15 @@ bool schematic_reader::place(element_block block, std::unique_ptr<vrn_element> e
     return true;
 }
 
+template <typename T>
+void schematic_reader::append(std::vector<T>& slots, std::int32_t& count, std::type_identity_t<T> item)
+{
+    if (static_cast<std::size_t>(count) < slots.size())
+        slots[static_cast<std::size_t>(count++)] = std::move(item);
+    else
+        out_of_order_ = true;
+}
+
 bool schematic_reader::fail_invalid_format()
 {
     return fail_first("Error in file '%s'.\nInvalid format for '%s' in line\n'%s'.", path_.c_str(),
@@ -445,36 +459,22 @@ void schematic_reader::place_device()
             element = std::make_unique<vrn_source>(source_name.c_str(), node1, node2, 0);
             auto probe = std::make_unique<vrn_iprobe>(name, source_name.c_str());
             set_terminals(*probe);
-            if (static_cast<std::size_t>(circuit_.iprobe_count) < circuit_.iprobes.size())
-                circuit_.iprobes[static_cast<std::size_t>(circuit_.iprobe_count++)] = std::move(probe);
-            else
-                out_of_order_ = true;
+            append(circuit_.iprobes, circuit_.iprobe_count, std::move(probe));
             break;
         }
         case device_type::vprobe: {
             auto probe = std::make_unique<vrn_vprobe>(name, node1, 0);
             set_terminals(*probe);
-            if (static_cast<std::size_t>(circuit_.vprobe_count) < circuit_.vprobes.size())
-                circuit_.vprobes[static_cast<std::size_t>(circuit_.vprobe_count++)] = std::move(probe);
-            else
-                out_of_order_ = true;
+            append(circuit_.vprobes, circuit_.vprobe_count, std::move(probe));
             return;
         }
         case device_type::mutual: {
-            auto coupling =
-                std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value);
-            if (static_cast<std::size_t>(circuit_.coupling_count) < circuit_.couplings.size())
-                circuit_.couplings[static_cast<std::size_t>(circuit_.coupling_count++)] = std::move(coupling);
-            else
-                out_of_order_ = true;
+            append(circuit_.couplings, circuit_.coupling_count,
+                   std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value));
             return;
         }
         case device_type::ground:
-            if (static_cast<std::size_t>(circuit_.ground_count) < circuit_.ground_terms.size())
-                circuit_.ground_terms[static_cast<std::size_t>(circuit_.ground_count++)] = {e.terminal1,
-                                                                                            e.terminal2};
-            else
-                out_of_order_ = true;
+            append(circuit_.ground_terms, circuit_.ground_count, terminal_pair{e.terminal1, e.terminal2});
             return;
         default:
             return;
