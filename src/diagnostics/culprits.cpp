@@ -26,17 +26,6 @@ constexpr const char* k_strand_loop =
     "The circuit contains loops with only\nvoltage sources and strand windings.";
 constexpr const char* k_cotree_head = "Invalid Circuit.  Cannot find loop for co-tree ";
 
-bool starts_with(const std::string& text, const char* head)
-{
-    return text.rfind(head, 0) == 0;
-}
-
-bool ends_with(const std::string& text, const char* tail)
-{
-    const std::string t(tail);
-    return text.size() >= t.size() && text.compare(text.size() - t.size(), t.size(), t) == 0;
-}
-
 class record_view {
 public:
     explicit record_view(const vrn_circuit& circuit) : circuit_(circuit)
@@ -315,11 +304,11 @@ failure_culprits find_culprits(const vrn_circuit& circuit, const std::string& me
 {
     const record_view view(circuit);
     failure_culprits out;
-    if (starts_with(message, k_reserved_head) && ends_with(message, k_reserved_tail))
+    if (message.starts_with(k_reserved_head) && message.ends_with(k_reserved_tail))
         reserved_name(view, out);
     else if (message == k_ground)
         ground_ends(view, out);
-    else if (starts_with(message, k_dangling_head) && ends_with(message, k_dangling_tail))
+    else if (message.starts_with(k_dangling_head) && message.ends_with(k_dangling_tail))
         dangling_element(view, out);
     else if (message == k_probe_node)
         probe_node(view, out);
@@ -329,7 +318,7 @@ failure_culprits find_culprits(const vrn_circuit& circuit, const std::string& me
         source_loop(view, out);
     else if (message == k_strand_loop)
         strand_loop(view, out);
-    else if (starts_with(message, k_cotree_head))
+    else if (message.starts_with(k_cotree_head))
         lost_link(view, message, out);
     return out;
 }

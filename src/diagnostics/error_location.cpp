@@ -18,11 +18,6 @@ bool is_printable(char c)
 constexpr const char* k_netlist_head = "Error in netlist file.\n";
 constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
 
-bool starts_with(const std::string& text, const std::string& head)
-{
-    return text.rfind(head, 0) == 0;
-}
-
 std::string upper(std::string text)
 {
     for (char& c : text)
@@ -56,7 +51,7 @@ std::optional<std::string> quoted_line(const std::string& message)
 {
     // Only the reader's own messages quote a line; a path in another message
     // could hold any text.
-    if (!starts_with(message, k_netlist_head) && !starts_with(message, "Invalid "))
+    if (!message.starts_with(k_netlist_head) && !message.starts_with("Invalid "))
         return std::nullopt;
     std::size_t at = message.find(" in line: ");
     if (at == std::string::npos)
@@ -78,7 +73,7 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
         return std::nullopt;
     const bool cut = message.size() >= k_text_max;
     const auto matches = [&](const std::string& text) {
-        return text == *quoted || (cut && starts_with(text, *quoted));
+        return text == *quoted || (cut && text.starts_with(*quoted));
     };
     const bool redefined = message.find("' is redefined in line: \n") != std::string::npos;
     const auto& lines = scan.statements;
@@ -107,7 +102,7 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
         if (auto found = find_in([&](std::size_t i) -> const std::string& { return substituted[i]; }))
             return found;
     }
-    if (starts_with(message, k_control_source)) {
+    if (message.starts_with(k_control_source)) {
         const std::vector<std::string> words = line_words_of(*quoted);
         for (const scanned_line& line : lines) {
             const std::vector<std::string> own = line_words_of(line.text);
@@ -122,7 +117,7 @@ std::optional<error_location> locate_schematic_error(const std::string& path, co
 {
     static constexpr const char k_head[] = "Error in file '";
     static constexpr const char k_quote[] = "' in line\n'";
-    if (!starts_with(message, k_head) || message.find("\nInvalid format for '") == std::string::npos)
+    if (!message.starts_with(k_head) || message.find("\nInvalid format for '") == std::string::npos)
         return std::nullopt;
     const std::size_t at = message.rfind(k_quote);
     if (at == std::string::npos)
@@ -146,7 +141,7 @@ std::optional<error_location> locate_schematic_error(const std::string& path, co
             text.erase(nul);
         while (!text.empty() && !is_printable(text.back()))
             text.pop_back();
-        if (text == quoted || (cut && starts_with(text, quoted)))
+        if (text == quoted || (cut && text.starts_with(quoted)))
             return error_location{number, text};
     }
     return std::nullopt;

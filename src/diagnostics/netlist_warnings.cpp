@@ -27,11 +27,6 @@ std::string upper(std::string text)
     return text;
 }
 
-bool starts_with(const std::string& text, const char* head)
-{
-    return text.rfind(head, 0) == 0;
-}
-
 std::string number_text(double value)
 {
     char text[40];
@@ -97,15 +92,15 @@ public:
             return;
         const std::string scale = upper(v.suffix);
         const double read = parse_value(upper_cased ? upper(word).c_str() : word.c_str());
-        if (v.suffix == "F" || (starts_with(scale, "FARAD") && (upper_cased || v.suffix != "farad"))) {
+        if (v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"))) {
             add("femto-farad", "'" + word + "' (" + what + ") reads as " + number_text(read) +
                                    ": F is the femto scale (1e-15)" +
                                    (upper_cased ? "; this text is read in upper case, so farad is femto too"
                                                 : "; write the number alone, or the lower-case word farad"));
             return;
         }
-        if (v.suffix[0] == 'M' && use != value_use::plain && !starts_with(scale, "MEG") &&
-            !starts_with(scale, "MIL"))
+        if (v.suffix[0] == 'M' && use != value_use::plain && !scale.starts_with("MEG") &&
+            !scale.starts_with("MIL"))
             add("milli-not-mega", "'" + word + "' (" + what + ") reads as " + number_text(read) +
                                       ": M is milli (1e-3); write " + number_text(v.scanned) +
                                       "MEG for mega");
@@ -223,7 +218,7 @@ void check_passive(warning_list& w, const std::vector<std::string>& words)
         w.add("blanks-around-equals",
               "'IC " + words[5] + "' (" + name +
                   "): IC= must be written without blanks; the initial value is not set");
-    } else if (starts_with(upper(fifth), "IC=")) {
+    } else if (upper(fifth).starts_with("IC=")) {
         w.add("lower-case-keyword", "'" + fifth + "' (" + name + ") is not seen: write IC= in upper case");
     }
 }

@@ -36,11 +36,6 @@ bool read_int32(const std::string& text, std::int32_t& value)
     return true;
 }
 
-bool starts_with(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 bool parse_winding_spec(const std::string& spec, winding_option& winding, std::string& error)
@@ -60,13 +55,13 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
     while (start != std::string::npos) {
         const std::size_t next = spec.find(':', start + 1);
         const std::string part = spec.substr(start + 1, next == std::string::npos ? next : next - start - 1);
-        if (starts_with(part, "ic=")) {
+        if (part.starts_with("ic=")) {
             if (!read_number(part.substr(3), winding.initial_current)) {
                 error = "winding '" + winding.name + "': ic needs a number of amperes, not '" +
                         part.substr(3) + "'";
                 return false;
             }
-        } else if (starts_with(part, "tag=")) {
+        } else if (part.starts_with("tag=")) {
             if (!read_int32(part.substr(4), winding.tag)) {
                 error = "winding '" + winding.name + "': tag needs a 32-bit integer, not '" + part.substr(4) +
                         "'";
@@ -110,7 +105,7 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         std::string value;
         const auto value_of = [&](const char* long_name, const char* short_name) {
             const std::string with_equals = std::string(long_name) + "=";
-            if (starts_with(arg, with_equals.c_str())) {
+            if (arg.starts_with(with_equals)) {
                 value = arg.substr(with_equals.size());
                 return match::value;
             }
