@@ -20,9 +20,7 @@ constexpr const char* k_control_source = "Error in netlist file.\nInvalid contro
 
 std::string upper(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    upper_case(text.data());
     return text;
 }
 

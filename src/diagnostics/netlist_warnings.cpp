@@ -21,9 +21,7 @@ bool is_blank(char c)
 
 std::string upper(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    upper_case(text.data());
     return text;
 }
 

@@ -33,9 +33,7 @@ std::string number(double value)
 
 std::string upper(std::string text)
 {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    upper_case(text.data());
     return text;
 }
 
