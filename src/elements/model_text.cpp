@@ -5,6 +5,23 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 
+namespace {
+
+bool is_blank(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+void copy_word(const char* start, char (&word)[k_text_size])
+{
+    std::size_t length = 0;
+    while (start[length] != '\0' && !is_blank(start[length]))
+        ++length;
+    copy_field(word, std::string_view(start, length));
+}
+
 bool model_parameter_list(const char* text, const char* type_word, std::string& list)
 {
     list.clear();
@@ -30,13 +47,8 @@ void apply_model_keywords(const std::string& list, std::span<const model_keyword
             break;
         // Each token is read on its own, so a value never takes the next token
         // as its scale word.
-        std::size_t length = 0;
-        while (start[length] != '\0' && start[length] != ' ' && start[length] != '\t' &&
-               start[length] != '\n' && start[length] != '\v' && start[length] != '\f' &&
-               start[length] != '\r')
-            ++length;
         char token[k_text_size];
-        copy_field(token, std::string_view(start, length));
+        copy_word(start, token);
 
         char key[k_text_size] = {};
         double number = 0;

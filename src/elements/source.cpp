@@ -7,6 +7,7 @@
 #include "circuit/error_text.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
+#include "elements/model_text.h"
 
 namespace {
 
@@ -18,21 +19,6 @@ constexpr double k_corner_margin = 1e-10;
 
 // Keyword of each waveform code, with its opening parenthesis.
 const char* const k_waveform_heads[] = {"", "EXP(", "PULSE(", "PWL(", "SFFM(", "SIN("};
-
-// White space between words, as token_at sees it, whatever the host's locale.
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// Copies the word at start (up to the next blank) into word.
-void copy_word(const char* start, char (&word)[k_text_size])
-{
-    std::size_t length = 0;
-    while (start[length] != '\0' && !is_blank(start[length]))
-        ++length;
-    copy_field(word, std::string_view(start, length));
-}
 
 // The waveform code that a keyword with count values names, or -1 when the
 // keyword names none or the count does not fit it.
