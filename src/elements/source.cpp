@@ -37,13 +37,6 @@ std::int32_t waveform_for(const char* keyword, std::int32_t count)
     return -1;
 }
 
-bool is_waveform_keyword(const char* keyword)
-{
-    return std::strcmp(keyword, "EXP") == 0 || std::strcmp(keyword, "PULSE") == 0 ||
-           std::strcmp(keyword, "PWL") == 0 || std::strcmp(keyword, "SFFM") == 0 ||
-           std::strcmp(keyword, "SIN") == 0;
-}
-
 // x rounded to a stored double. A 32-bit x87 build keeps quotients in wider
 // registers, where 1/0.05 lies just below 20; the period test must see the
 // double that the arithmetic gives.
@@ -189,9 +182,6 @@ bool vrn_source::parse_model(const char* text)
         type_code = source_position;
     if (std::strstr(received, "SPEED") != nullptr)
         type_code = source_speed;
-
-    if (!is_waveform_keyword(keyword))
-        return fail("Invalid source %s format.", name.c_str());
 
     std::int32_t count = 0;
     for (const char* at = token_at(copy, 1); at != nullptr && is_number_start(at[0]);
