@@ -8,13 +8,6 @@
 
 namespace {
 
-// A character the schematic reader keeps at the end of a line: printable ASCII.
-bool is_printable(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x20 && b <= 0x7E;
-}
-
 constexpr const char* k_netlist_head = "Error in netlist file.\n";
 constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
 
@@ -133,12 +126,7 @@ std::optional<error_location> locate_schematic_error(const std::string& path, co
     std::string physical;
     for (std::int32_t number = 1; std::getline(in, physical); ++number) {
         // The reader sees at most 511 characters of a line at a time.
-        std::string text = physical.substr(0, k_text_max);
-        const std::size_t nul = text.find('\0');
-        if (nul != std::string::npos)
-            text.erase(nul);
-        while (!text.empty() && !is_printable(text.back()))
-            text.pop_back();
+        const std::string text = kept_text_of(physical.substr(0, k_text_max));
         if (text == quoted || (cut && text.starts_with(quoted)))
             return error_location{number, text};
     }

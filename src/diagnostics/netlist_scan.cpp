@@ -31,6 +31,17 @@ using piece = scanned_line;
 
 }  // namespace
 
+std::string kept_text_of(std::string piece)
+{
+    // A NUL byte ends the text the reader looks at.
+    const std::size_t nul = piece.find('\0');
+    if (nul != std::string::npos)
+        piece.resize(nul);
+    while (!piece.empty() && !is_printable(piece.back()))
+        piece.pop_back();
+    return piece;
+}
+
 std::vector<scanned_line> physical_lines_of(const std::string& bytes)
 {
     std::vector<piece> pieces;
@@ -45,14 +56,8 @@ std::vector<scanned_line> physical_lines_of(const std::string& bytes)
                 break;
             }
         }
-        std::string text = bytes.substr(pos, end - pos);
+        std::string text = kept_text_of(bytes.substr(pos, end - pos));
         pos = end;
-        // A NUL byte ends the text the reader looks at.
-        const std::size_t nul = text.find('\0');
-        if (nul != std::string::npos)
-            text.resize(nul);
-        while (!text.empty() && !is_printable(text.back()))
-            text.pop_back();
         if (has_word(text))
             pieces.push_back({start_line, std::move(text), false});
     }

@@ -51,6 +51,10 @@ netlist_scan scan_netlist_text(const std::string& text, bool sph_form);
 // cannot be opened.
 bool read_text_file(const std::string& path, std::string& bytes);
 
+// What the library's line reading keeps of a piece of at most 511 characters:
+// the text up to a NUL byte, trailing characters outside printable ASCII removed.
+std::string kept_text_of(std::string piece);
+
 // The lines of a text as the library's line reading delivers them: pieces of
 // at most 511 characters, trailing characters outside printable ASCII removed,
 // lines without a word left out, each with the physical line it starts on.
