@@ -1,6 +1,5 @@
 // Which editor component each object of the circuit becomes, where it goes, how
 // it is turned, and which of its properties differ from the editor's defaults.
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
+#include "elements/model_text.h"
 #include "script/script_commands.h"
 #include "script/script_text.h"
 
@@ -284,10 +284,9 @@ std::string word_at(const char* text, int n)
     const char* at = token_at(text, n);
     if (at == nullptr)
         return "";
-    std::size_t length = 0;
-    while (at[length] != '\0' && !std::isspace(static_cast<unsigned char>(at[length])))
-        ++length;
-    return std::string(at, length);
+    char word[k_text_size];
+    copy_word(at, word);
+    return word;
 }
 
 }  // namespace
