@@ -8,34 +8,10 @@
 
 namespace {
 
-// White space between words: space, tab, line feed, vertical tab, form feed and
-// carriage return, whatever the C locale of the host says.
-bool is_blank(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 unsigned char upper_byte(char c) noexcept
 {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
-// Copies the first word of text (at most k_text_max characters) into out; false
-// when text holds no word, out untouched.
-bool copy_first_word(const char* text, char* out) noexcept
-{
-    while (is_blank(*text))
-        ++text;
-    if (*text == '\0')
-        return false;
-    std::size_t n = 0;
-    while (n < k_text_max && text[n] != '\0' && !is_blank(text[n])) {
-        out[n] = text[n];
-        ++n;
-    }
-    out[n] = '\0';
-    return true;
 }
 
 bool is_printable(char c) noexcept
@@ -49,6 +25,26 @@ bool is_printable(char c) noexcept
 bool is_number_start(char c) noexcept
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+bool is_space_char(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool copy_first_word(const char* text, char* out) noexcept
+{
+    while (is_space_char(*text))
+        ++text;
+    if (*text == '\0')
+        return false;
+    std::size_t n = 0;
+    while (n < k_text_max && text[n] != '\0' && !is_space_char(text[n])) {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = '\0';
+    return true;
 }
 
 std::int32_t compare_names(const char* a, const char* b) noexcept
@@ -89,13 +85,13 @@ const char* token_at(const char* text, int n) noexcept
         return text;
     const char* p = text;
     for (int k = 0;; ++k) {
-        while (is_blank(*p))
+        while (is_space_char(*p))
             ++p;
         if (*p == '\0')
             return nullptr;
         if (k == n)
             return p;
-        while (*p != '\0' && !is_blank(*p))
+        while (*p != '\0' && !is_space_char(*p))
             ++p;
     }
 }
@@ -120,14 +116,14 @@ double parse_value(const char* text) noexcept
         return 0.0;
     // The scale word: the rest of the number's word, or else the next word.
     const char* word = after;
-    while (is_blank(*word))
+    while (is_space_char(*word))
         ++word;
     if (*word == '\0')
         return number;
     if (number == 0.0)
         return 0.0;
     std::size_t length = 0;
-    while (word[length] != '\0' && !is_blank(word[length]))
+    while (word[length] != '\0' && !is_space_char(word[length]))
         ++length;
     if (length == 5 && std::strncmp(word, "farad", 5) == 0)
         return number;
@@ -225,7 +221,7 @@ char* read_line(std::FILE* file, char* buffer) noexcept
             --n;
         buffer[n] = '\0';
         for (std::size_t i = 0; i < n; ++i)
-            if (!is_blank(buffer[i]))
+            if (!is_space_char(buffer[i]))
                 return buffer;
     }
 }

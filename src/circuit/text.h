@@ -9,6 +9,14 @@
 // True when c is a decimal digit, "+", "-" or ".": c may start a value.
 bool is_number_start(char c) noexcept;
 
+// True for the white space between words: space, tab, line feed, vertical tab,
+// form feed and carriage return, whatever the C locale of the host says.
+bool is_space_char(char c) noexcept;
+
+// Copies the first word of text (at most 511 characters) into out (512 bytes);
+// false when text holds no word, out untouched.
+bool copy_first_word(const char* text, char* out) noexcept;
+
 // Compares a and b as upper-cased (ASCII) bytes, unsigned: 0 when equal, -1 when
 // a sorts first (a prefix sorts first), 1 otherwise. A null text counts as empty.
 std::int32_t compare_names(const char* a, const char* b) noexcept;

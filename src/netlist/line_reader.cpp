@@ -8,20 +8,6 @@
 
 char g_pending_line[512] = {};
 
-namespace {
-
-// Copies the word that starts at text into word (512 bytes).
-void copy_first_word(const char* text, char* word) noexcept
-{
-    std::size_t n = 0;
-    while (n < k_text_max && text[n] != '\0' && std::strchr(" \t\n\v\f\r", text[n]) == nullptr)
-        ++n;
-    std::memcpy(word, text, n);
-    word[n] = '\0';
-}
-
-}  // namespace
-
 void reset_line_reader() noexcept
 {
     g_pending_line[0] = '\0';

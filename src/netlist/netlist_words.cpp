@@ -1,13 +1,9 @@
 #include "netlist/netlist_words.h"
 
 #include "circuit/fixed_text.h"
+#include "circuit/text.h"
 
 namespace {
-
-bool is_space(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 const std::string k_no_word;
 
@@ -27,12 +23,12 @@ line_words split_words(const char* text, int max_words)
         max_words = line_words::k_max_words;
     const char* p = text ? text : "";
     while (out.count < max_words) {
-        while (is_space(*p))
+        while (is_space_char(*p))
             ++p;
         if (*p == '\0')
             break;
         const char* start = p;
-        while (*p != '\0' && !is_space(*p))
+        while (*p != '\0' && !is_space_char(*p))
             ++p;
         out.words[out.count++] = cut_text(std::string_view(start, static_cast<std::size_t>(p - start)));
     }
