@@ -22,6 +22,16 @@ void copy_field(char (&field)[N], std::string_view text) noexcept
     field[n] = '\0';
 }
 
+// The length of text, but never more than limit: the bytes past the limit are
+// not read (a host's field or path need not be terminated within it).
+inline std::size_t bounded_length(const char* text, std::size_t limit) noexcept
+{
+    std::size_t n = 0;
+    while (n < limit && text[n] != '\0')
+        ++n;
+    return n;
+}
+
 // Copies at most k_text_max characters of a C text into a buffer of
 // k_text_size bytes (a host's message buffer, a word), always terminated.
 inline void copy_text(char* out, const char* text) noexcept

@@ -32,40 +32,20 @@ bool report_failure(char* error_text) noexcept
     return false;
 }
 
-// The length of a text handed in by the host, but never more than limit: the
-// bytes past the limit are not read.
-std::size_t bounded_length(const char* text, std::size_t limit) noexcept
-{
-    std::size_t n = 0;
-    while (n < limit && text[n] != '\0')
-        ++n;
-    return n;
-}
-
-bool is_space(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Reads one data line of the source-type file: a name and an integer, as a C
 // "%s %d" scan reads them; words after the integer are ignored. False when the
 // line has fewer than the two fields. A number beyond the int32 range is not an
 // integer, so its line is ignored like any other line without a type.
 bool parse_source_type_line(const char* line, char (&name)[k_text_size], std::int32_t& type) noexcept
 {
-    const char* p = line;
-    while (is_space(*p))
-        ++p;
-    const char* word = p;
-    while (*p != '\0' && !is_space(*p))
-        ++p;
-    if (p == word)
+    if (!copy_first_word(line, name))
         return false;
-    copy_field(name, std::string_view(word, static_cast<std::size_t>(p - word)));
-
+    const char* number = token_at(line, 1);
+    if (number == nullptr)
+        return false;
     char* end = nullptr;
-    const long long value = std::strtoll(p, &end, 10);
-    if (end == p || value > INT32_MAX || value < INT32_MIN)
+    const long long value = std::strtoll(number, &end, 10);
+    if (end == number || value > INT32_MAX || value < INT32_MIN)
         return false;
     type = static_cast<std::int32_t>(value);
     return true;

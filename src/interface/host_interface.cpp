@@ -23,10 +23,7 @@ namespace {
 // field, and at most 511 characters of it.
 std::string_view host_name(const char (&field)[k_text_size]) noexcept
 {
-    std::size_t n = 0;
-    while (n < k_text_max && field[n] != '\0')
-        ++n;
-    return std::string_view(field, n);
+    return std::string_view(field, bounded_length(field, k_text_max));
 }
 
 // Copies a message into the caller's buffer (when there is one), cut to 511 characters.
