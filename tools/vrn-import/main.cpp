@@ -91,11 +91,8 @@ int run(const std::vector<std::string>& args)
     // again when the import fails.
     bool spice_existed = false;
     if (!options.spice_path.empty()) {
-        std::FILE* probe = std::fopen(options.spice_path.c_str(), "rb");
-        spice_existed = probe != nullptr;
-        if (probe != nullptr)
-            std::fclose(probe);
-        probe = std::fopen(options.spice_path.c_str(), "ab");
+        spice_existed = open_failure(options.spice_path).empty();
+        std::FILE* probe = std::fopen(options.spice_path.c_str(), "ab");
         if (probe == nullptr) {
             std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s': %s\n",
                          options.spice_path.c_str(), std::strerror(errno));
