@@ -1,19 +1,6 @@
 #include "netlist/node_names.h"
 
-#include <cstring>
-
-namespace {
-
-std::string upper_cased(const char* name)
-{
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return key;
-}
-
-}  // namespace
+#include "circuit/text.h"
 
 node_name_table::node_name_table(std::int32_t capacity) : capacity_(capacity)
 {
@@ -25,9 +12,8 @@ std::int32_t node_name_table::node_index(const char* name)
 {
     if (capacity_ < 2 || name == nullptr)
         return -1;
-    if (std::strcmp(name, "0") == 0)
-        return 0;
-    std::string key = upper_cased(name);
+    std::string key(name);
+    upper_case(key.data());
     const auto found = index_of_.find(key);
     if (found != index_of_.end())
         return found->second;
