@@ -23,7 +23,7 @@ public:
         temperature = store.intrinsic_temperature;
         frequency = store.intrinsic_frequency;
     }
-    const std::string* definition(std::string_view name) const override { return store_.lookup(name); }
+    const std::string* definition(std::string_view name) const override { return store_.definition(name); }
 
 private:
     const vrn_parameter_store& store_;
@@ -79,11 +79,6 @@ const std::string* vrn_parameter_store::definition(std::string_view name) const
 {
     auto found = entries.find(name);
     return found == entries.end() ? nullptr : &found->second.value_text;
-}
-
-const std::string* vrn_parameter_store::lookup(std::string_view name) const
-{
-    return definition(name);
 }
 
 void define_parameter(vrn_circuit& circuit, const char* name, const char* text)

@@ -42,12 +42,10 @@ public:
     // The same as a plain value: NaN when the text cannot be evaluated.
     double evaluate_expression(std::string_view text) const;
 
-    // The defining text of name (exact), or null.
+    // The defining text of name, the one an expression gets for it: names are
+    // exact and case-sensitive, so "gain" does not find GAIN; null when there is
+    // none.
     const std::string* definition(std::string_view name) const;
-
-    // The defining text an expression gets for name: names are exact and
-    // case-sensitive, so "gain" does not find GAIN; null when there is none.
-    const std::string* lookup(std::string_view name) const;
 
     // The defined names, ordered and matched by exact byte comparison.
     std::map<std::string, vrn_parameter_entry, std::less<>> entries;
