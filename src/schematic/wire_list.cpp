@@ -2,6 +2,8 @@
 // of the first wire block.
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
@@ -41,35 +43,24 @@ bool vrn_circuit::read_wire_list(std::FILE* file)
     std::rewind(file);
     if (!find_wire_block(file, line))
         return false;
-    std::int32_t count = 0;
-    bool closed = false;
-    while (read_line(file, line) != nullptr) {
-        if (word_is(line, 0, "E_WIRES")) {
-            closed = true;
-            break;
-        }
-        if (word_is(line, 0, "B_WIRE") && count < INT32_MAX)
-            ++count;
-    }
-    if (!closed || count == 0)
-        return false;
-
-    std::rewind(file);
-    (void)find_wire_block(file, line);
-    wire_ends.assign(static_cast<std::size_t>(count), terminal_pair{});
     // A wire line without word 5 or 6 keeps the id of the line before for that
     // end (-1 for the first wire); well-formed files give both on every line.
+    // The wires count only once their block is closed.
+    std::vector<terminal_pair> read;
     terminal_pair ends;
-    std::size_t stored = 0;
-    while (stored < wire_ends.size() && read_line(file, line) != nullptr) {
-        if (word_is(line, 0, "E_WIRES"))
-            break;
-        if (!word_is(line, 0, "B_WIRE"))
+    while (read_line(file, line) != nullptr) {
+        if (word_is(line, 0, "E_WIRES")) {
+            if (read.empty())
+                return false;
+            wire_ends = std::move(read);
+            wire_count = static_cast<std::int32_t>(wire_ends.size());
+            return true;
+        }
+        if (!word_is(line, 0, "B_WIRE") || read.size() >= INT32_MAX)
             continue;
         read_end(line, 5, ends.first);
         read_end(line, 6, ends.second);
-        wire_ends[stored++] = ends;
+        read.push_back(ends);
     }
-    wire_count = count;
-    return true;
+    return false;
 }
