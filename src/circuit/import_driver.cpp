@@ -1,9 +1,7 @@
 #include "circuit/import_driver.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -41,14 +39,7 @@ bool parse_source_type_line(const char* line, char (&name)[k_text_size], std::in
     if (!copy_first_word(line, name))
         return false;
     const char* number = token_at(line, 1);
-    if (number == nullptr)
-        return false;
-    char* end = nullptr;
-    const long long value = std::strtoll(number, &end, 10);
-    if (end == number || value > INT32_MAX || value < INT32_MIN)
-        return false;
-    type = static_cast<std::int32_t>(value);
-    return true;
+    return number != nullptr && leading_int32(number, type);
 }
 
 }  // namespace

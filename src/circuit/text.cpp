@@ -1,5 +1,7 @@
 #include "circuit/text.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
@@ -156,6 +158,17 @@ double parse_value(const char* text) noexcept
         default:
             return number;
     }
+}
+
+bool leading_int32(const char* text, std::int32_t& value) noexcept
+{
+    char* after = nullptr;
+    // A number beyond the range of long long comes back clamped, so outside int32 too.
+    const long long number = std::strtoll(text, &after, 10);
+    if (after == text || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    value = static_cast<std::int32_t>(number);
+    return true;
 }
 
 bool split_at(const char* text, char* name, char* rest, char sep) noexcept

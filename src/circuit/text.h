@@ -40,6 +40,10 @@ const char* end_of(const char* text) noexcept;
 // radians to degrees. A text that is not a number gives 0.
 double parse_value(const char* text) noexcept;
 
+// The integer a C "%d" scan reads at the start of text (white space first).
+// False, value untouched, when there is none or it lies outside the int32 range.
+bool leading_int32(const char* text, std::int32_t& value) noexcept;
+
 // Splits text, cut at its first ")", at its first sep: rest receives what follows
 // sep, name the first word before it. True when a word stands before sep. Without
 // sep the whole cut text goes to rest and the result is false.

@@ -1,6 +1,5 @@
 // The netlist reader: three passes over a .spi or .sph file and the finishing
 // steps, and the exact lookups of elements and probes by name.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,20 +34,6 @@ bool begins_with_number(const char* text)
     char* after = nullptr;
     (void)std::strtod(text, &after);
     return after != text;
-}
-
-// The integer a "%d" scan reads at the start of text. False when there is none
-// or when it lies outside the 32-bit range, which no node number can take.
-bool leading_int32(const char* text, std::int32_t& value)
-{
-    char* after = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(text, &after, 10);
-    if (after == text || errno == ERANGE || number < std::numeric_limits<std::int32_t>::min() ||
-        number > std::numeric_limits<std::int32_t>::max())
-        return false;
-    value = static_cast<std::int32_t>(number);
-    return true;
 }
 
 // A plain floating-point number right after key in text; the target keeps its
