@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "circuit/error_text.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "schematic/schematic_scan.h"
@@ -102,9 +103,7 @@ void body_reader::read_waveform()
             complete = false;
             break;
         }
-        char formatted[64];
-        std::snprintf(formatted, sizeof formatted, "%.16G ", number);
-        text += formatted;
+        append_text(text, "%.16G ", number);
     }
     text += ')';
     // One more word closes the waveform; it is not used.

@@ -568,11 +568,7 @@ void schematic_reader::read_models()
         double number = 0;
         if (!scan_word(p, key) || !scan_number(p, number))
             continue;
-        char formatted[64];
-        std::snprintf(formatted, sizeof formatted, "=%.16G", number);
-        model_text_ += ' ';
-        model_text_ += key;
-        model_text_ += formatted;
+        append_text(model_text_, " %s=%.16G", key.c_str(), number);
     }
 }
 
