@@ -184,7 +184,6 @@ bool check_windings(winding_record* windings) noexcept
         winding_record& record = windings[i];
         char name[k_text_size];
         copy_field(name, host_name(record.name));
-        record.found = 0;
         bool found = false;
         for_each_element(circuit, circuit.winding_element_count, [&](const vrn_element& element) {
             // The inductor's name without its leading "L".
