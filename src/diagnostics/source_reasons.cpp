@@ -1,9 +1,7 @@
 #include "diagnostics/source_reasons.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -72,13 +70,7 @@ bool source_type_line(const std::string& line, std::string& name, std::int32_t& 
         return false;
     name = words[0];
     const char* rest = line.c_str() + line.find(words[0]) + words[0].size();
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(rest, &end, 10);
-    if (end == rest || errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
-        return false;
-    type = static_cast<std::int32_t>(value);
-    return true;
+    return leading_int32(rest, type);
 }
 
 }  // namespace
