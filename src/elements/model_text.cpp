@@ -5,23 +5,6 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 
-namespace {
-
-bool is_blank(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
-
-void copy_word(const char* start, char (&word)[k_text_size])
-{
-    std::size_t length = 0;
-    while (start[length] != '\0' && !is_blank(start[length]))
-        ++length;
-    copy_field(word, std::string_view(start, length));
-}
-
 bool model_parameter_list(const char* text, const char* type_word, std::string& list)
 {
     list.clear();
@@ -48,7 +31,7 @@ void apply_model_keywords(const std::string& list, std::span<const model_keyword
         // Each token is read on its own, so a value never takes the next token
         // as its scale word.
         char token[k_text_size];
-        copy_word(start, token);
+        copy_first_word(start, token);
 
         char key[k_text_size] = {};
         double number = 0;

@@ -13,9 +13,6 @@ struct model_keyword {
     double* target;
 };
 
-// Copies the word that starts at start, up to the next white space (space, tab,
-// line feed, vertical tab, form feed, carriage return) and cut to 511 characters.
-void copy_word(const char* start, char (&word)[k_text_size]);
 
 // Upper-cases a copy of text (cut to 511 characters) and takes its parameter
 // list: the part after the first "(" up to the first ")", or, without "(", the

@@ -165,9 +165,9 @@ bool vrn_source::parse_model(const char* text)
     char keyword[k_text_size] = {};
     char second[k_text_size] = {};
     if (const char* at = token_at(copy, 0))
-        copy_word(at, keyword);
+        copy_first_word(at, keyword);
     if (const char* at = token_at(copy, 1))
-        copy_word(at, second);
+        copy_first_word(at, second);
     waveform = waveform_dc;
 
     if (std::strcmp(keyword, "DC") == 0 && second[0] != '\0' && is_number_start(second[0])) {
@@ -194,7 +194,7 @@ bool vrn_source::parse_model(const char* text)
     points.assign(static_cast<std::size_t>(count), 0.0);
     for (std::int32_t j = 0; j < count; ++j) {
         char word[k_text_size];
-        copy_word(token_at(copy, j + 1), word);
+        copy_first_word(token_at(copy, j + 1), word);
         points[static_cast<std::size_t>(j)] = parse_value(word);
     }
     point_count = count;

@@ -12,7 +12,6 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
-#include "elements/model_text.h"
 #include "script/script_commands.h"
 #include "script/script_text.h"
 
@@ -285,7 +284,7 @@ std::string word_at(const char* text, int n)
     if (at == nullptr)
         return "";
     char word[k_text_size];
-    copy_word(at, word);
+    copy_first_word(at, word);
     return word;
 }
 
