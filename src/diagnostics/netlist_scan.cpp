@@ -8,11 +8,6 @@
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_printable(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -22,7 +17,7 @@ bool is_printable(char c)
 bool has_word(const std::string& text)
 {
     for (const char c : text)
-        if (!is_blank(c))
+        if (!is_space_char(c))
             return true;
     return false;
 }
@@ -88,7 +83,7 @@ public:
             if (out.text[0] == '*')
                 continue;
             std::string word;
-            while (*first != '\0' && !is_blank(*first))
+            while (*first != '\0' && !is_space_char(*first))
                 word += *first++;
             if (compare_names(word.c_str(), ".SUBCKT") == 0) {
                 ++depth;
@@ -152,10 +147,10 @@ std::vector<std::string> line_words_of(const std::string& text)
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && is_blank(text[i]))
+        while (i < text.size() && is_space_char(text[i]))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && !is_blank(text[i]))
+        while (i < text.size() && !is_space_char(text[i]))
             ++i;
         if (i > start)
             words.push_back(text.substr(start, i - start));

@@ -14,11 +14,6 @@
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 std::string upper(std::string text)
 {
     upper_case(text.data());
@@ -311,7 +306,7 @@ void check_options(warning_list& w, const std::string& text)
     for (const char* key : {"TEMP", "TNOM"}) {
         for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 4)) {
             std::size_t q = at + 4;
-            while (q < text.size() && is_blank(text[q]))
+            while (q < text.size() && is_space_char(text[q]))
                 ++q;
             if (q >= text.size() || text[q] != '=')
                 continue;
@@ -442,7 +437,7 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
         warning_list w(out, line.line);
-        if (is_blank(line.text[0])) {
+        if (is_space_char(line.text[0])) {
             const char first = line.text[line.text.find_first_not_of(" \t\n\v\f\r")];
             if (first == '+') {
                 w.add("indented-continuation",

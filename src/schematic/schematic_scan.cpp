@@ -9,9 +9,10 @@
 
 namespace {
 
+// A character read with fgetc (EOF included) that is white space.
 bool is_blank(int c) noexcept
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c != EOF && is_space_char(static_cast<char>(c));
 }
 
 }  // namespace

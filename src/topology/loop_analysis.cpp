@@ -233,11 +233,8 @@ bool walk_loop(std::size_t link, const std::vector<std::int32_t>& flags,
 // The first word of a winding descriptor: the name of the winding's inductor.
 std::string descriptor_inductor(const std::string& descriptor)
 {
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-    };
-    const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), blank);
-    return std::string(begin, std::find_if(begin, descriptor.end(), blank));
+    const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), is_space_char);
+    return std::string(begin, std::find_if(begin, descriptor.end(), is_space_char));
 }
 
 }  // namespace
