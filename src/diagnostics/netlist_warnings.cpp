@@ -396,7 +396,7 @@ void check_sources(const netlist_scan& scan, const std::vector<std::string>& tex
         const std::int32_t line = scan.statements[found->second].line;
         const char* from = token_at(texts[found->second].c_str(), 3);
         const std::string text = from != nullptr ? from : "";
-        const double period = waveform_period(*source);
+        const double period = source->position_period();
         const std::vector<double>& p = source->points;
         if (source->waveform == waveform_pwl && source->type_code == source_time && p.size() >= 4) {
             const double last = p[p.size() - 2];
@@ -409,7 +409,7 @@ void check_sources(const netlist_scan& scan, const std::vector<std::string>& tex
                          "the end of the run to hold it"});
         }
         if (source->type_code == source_position && text.find("TYPE=POS") == std::string::npos &&
-            text.find("POSITION") == std::string::npos && period_means_position(period)) {
+            text.find("POSITION") == std::string::npos && is_position_period(period)) {
             const std::string what = source->waveform == waveform_pwl
                                          ? "PWL span "
                                          : std::string(waveform_keyword(*source)) + " period ";

@@ -23,11 +23,11 @@ std::string period_words(const vrn_source& source)
 {
     switch (source.waveform) {
         case waveform_pulse:
-            return "PULSE period " + number_text(waveform_period(source));
+            return "PULSE period " + number_text(source.position_period());
         case waveform_pwl:
-            return "PWL span " + number_text(waveform_period(source));
+            return "PWL span " + number_text(source.position_period());
         case waveform_sin:
-            return "SIN period " + number_text(waveform_period(source)) + " (1/FREQ)";
+            return "SIN period " + number_text(source.position_period()) + " (1/FREQ)";
         default:
             return std::string();
     }
@@ -47,7 +47,7 @@ std::string reason_for(const vrn_source& source, const std::string* text)
                 return "TYPE=POS in the text";
             if (has("POSITION"))
                 return "POSITION in the text";
-            if (period_means_position(waveform_period(source)))
+            if (is_position_period(source.position_period()))
                 return period + " divides 360";
             return "position";
         case source_time: {
@@ -74,27 +74,6 @@ bool source_type_line(const std::string& line, std::string& name, std::int32_t& 
 }
 
 }  // namespace
-
-double waveform_period(const vrn_source& source)
-{
-    const std::vector<double>& p = source.points;
-    switch (source.waveform) {
-        case waveform_pulse:
-            return p.size() >= 7 ? p[6] : 0;
-        case waveform_pwl:
-            return p.size() >= 2 ? p[p.size() - 2] - p[0] : 0;
-        case waveform_sin:
-            return p.size() >= 3 && p[2] != 0 ? 1 / p[2] : 0;
-        default:
-            return 0;
-    }
-}
-
-bool period_means_position(double period)
-{
-    return period >= 10 && period <= 360 && std::floor(period) == period &&
-           360 % static_cast<int>(period) == 0;
-}
 
 const char* waveform_keyword(const vrn_source& source)
 {

@@ -21,15 +21,6 @@ struct host_source_type {
     std::int32_t line = 0;  // line of the source-type file, 1-based
 };
 
-// The period that decides whether a waveform follows the position: PER of a
-// PULSE, the span of a PWL table (last abscissa minus first), 1/FREQ of a SIN;
-// 0 for the other waveforms and for a table too short to have one.
-double waveform_period(const vrn_source& source);
-
-// True when a period makes a waveform a function of the position in degrees:
-// a whole number of at least 10 that divides 360.
-bool period_means_position(double period);
-
 // The waveform's keyword: "EXP", "PULSE", "PWL", "SFFM", "SIN", or "DC".
 const char* waveform_keyword(const vrn_source& source);
 

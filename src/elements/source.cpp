@@ -46,13 +46,6 @@ double as_stored(double x)
     return stored;
 }
 
-// True when a period p is a whole number of degrees from 10 on that divides a
-// full turn: such a waveform is taken to follow the position.
-bool is_position_period(double p)
-{
-    return p >= 10 && p <= 360 && p == std::floor(p) && std::fmod(360.0, p) == 0;
-}
-
 double exp_value(const double* p, double x)
 {
     const double v1 = p[0], v2 = p[1], td1 = p[2], tau1 = p[3], td2 = p[4], tau2 = p[5];
@@ -137,6 +130,23 @@ bool first_ahead(const double* candidates, int n, double x, double& time)
 
 }  // namespace
 
+bool is_position_period(double p)
+{
+    return p >= 10 && p <= 360 && p == std::floor(p) && std::fmod(360.0, p) == 0;
+}
+
+double vrn_source::position_period() const
+{
+    const std::size_t n = points.size();
+    if (waveform == waveform_pulse && n >= 7)
+        return points[6];
+    if (waveform == waveform_pwl && n >= 2)
+        return as_stored(points[n - 2] - points[0]);
+    if (waveform == waveform_sin && n >= 3 && points[2] != 0)
+        return as_stored(1 / points[2]);
+    return 0;
+}
+
 vrn_source::vrn_source(const char* name_text, std::int32_t n1, std::int32_t n2, double v)
     : vrn_element(name_text, n1, n2, v, nullptr, 0)
 {
@@ -200,14 +210,7 @@ bool vrn_source::parse_model(const char* text)
     point_count = count;
     waveform = code;
 
-    double period = 0;
-    if (waveform == waveform_pulse)
-        period = points[6];
-    else if (waveform == waveform_pwl)
-        period = as_stored(points[static_cast<std::size_t>(point_count - 2)] - points[0]);
-    else if (waveform == waveform_sin && points[2] != 0)
-        period = as_stored(1 / points[2]);
-    if (is_position_period(period) && type_code == source_time)
+    if (is_position_period(position_period()) && type_code == source_time)
         type_code = source_position;
     return true;
 }

@@ -53,9 +53,17 @@ public:
     double abscissa() const;
     // The waveform's value at abscissa x.
     double value_at(double x) const;
+    // The period that decides whether the waveform follows the position: PER of
+    // a PULSE, the span of a PWL table (last abscissa minus first), 1/FREQ of a
+    // SIN; 0 for the other waveforms and for a table too short to have one.
+    double position_period() const;
 
     std::int32_t waveform = waveform_dc;
     std::int32_t type_code = source_dc;
     std::int32_t point_count = 0;  // entries of points
     std::vector<double> points;    // waveform values in the order written
 };
+
+// True when a period p is a whole number of degrees from 10 on that divides a
+// full turn: such a waveform is taken to follow the position.
+bool is_position_period(double p);
