@@ -1,6 +1,5 @@
 #include "diagnostics/source_reasons.h"
 
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
