@@ -10,7 +10,6 @@
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "netlist/parameter_store.h"
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -50,6 +49,18 @@ void make_directory(const std::string& path)
 #else
     (void)mkdir(path.c_str(), 0777);
 #endif
+}
+
+// Index of the first filled slot whose name equals name exactly, or -1.
+template <typename Slots>
+int find_by_name(const Slots& slots, const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] && slots[i]->name == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -151,4 +162,19 @@ void vrn_circuit::release_read_state()
     vprobe_count = 0;
     iprobes.clear();
     iprobe_count = 0;
+}
+
+int vrn_circuit::find_element(const char* name) const
+{
+    return find_by_name(elements, name);
+}
+
+int vrn_circuit::find_vprobe(const char* name) const
+{
+    return find_by_name(vprobes, name);
+}
+
+int vrn_circuit::find_iprobe(const char* name) const
+{
+    return find_by_name(iprobes, name);
 }

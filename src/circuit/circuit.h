@@ -1,6 +1,8 @@
 // The one circuit record: windings, paths, node table, elements in block order,
 // probes, couplings, schematic geometry, topology matrices, settings and flags.
-// Its operations are declared here, grouped by the folder that defines them.
+// Declared here: the record's lifetime and the lookups every subsystem uses. The
+// readers, the checks and the script writer declare their operations on the
+// record in their own folders' headers.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,12 @@
 #include "elements/element_types.h"
 
 class vrn_parameter_store;
+
+// Releases the parameter store; defined beside the store, so that the record
+// owns it without seeing its definition.
+struct vrn_parameter_store_deleter {
+    void operator()(vrn_parameter_store* store) const noexcept;
+};
 
 // Two schematic terminal ids, both -1 when constructed.
 struct terminal_pair {
@@ -43,8 +51,6 @@ public:
     vrn_circuit(const vrn_circuit&) = delete;
     vrn_circuit& operator=(const vrn_circuit&) = delete;
 
-    // ---- Record (circuit/circuit.cpp) ----
-
     // Records the node numbers of one branch in the node table, the ground first;
     // false with "Out of memory." when the table cannot grow.
     bool add_nodes(std::int32_t a, std::int32_t b);
@@ -54,89 +60,10 @@ public:
     // and matrices, leaving empty tables and zero counts.
     void release_read_state();
 
-    // ---- Import driver (circuit/import_driver.cpp) ----
-
-    // Reads the optional source-type file beside a schematic; always true.
-    bool read_source_types();
-
-    // ---- Netlist reader (netlist/) ----
-
-    // Reads circuit_dir + circuit_base + "." + extension ("spi" or "sph").
-    bool read_netlist(const char* extension);
     // Index of the first filled slot whose name equals name exactly, or -1.
     int find_element(const char* name) const;
     int find_vprobe(const char* name) const;
     int find_iprobe(const char* name) const;
-
-    // ---- Schematic reader (schematic/) ----
-
-    // Reads circuit_dir + circuit_base + ".ckt": elements in block order, probes,
-    // couplings, task settings, the terminal table, grounds and wires; writes the
-    // editor script when nothing failed, then checks the models.
-    //
-    // A file whose blocks lie out of order (devices outside the device block or
-    // past "E_DATA", no task block, an entry that runs into the next one) would
-    // leave element slots empty or overflow a block; it is refused with "Error in
-    // file '%s'.\nThe blocks of the circuit file are incomplete\nor out of order."
-    // before the winding check. Terminal rows that no terminal line filled are
-    // dropped from terms. Two inductors named after one winding: the first takes
-    // the winding's slot, the second is an ordinary inductor.
-    bool read_schematic_file();
-
-    // ---- Schematic geometry (schematic/) ----
-
-    // Parses a "B_TERM" line into row `row` of terms: id (word 1), node (word 4),
-    // x (word 6), y (word 7). A missing word leaves it and the later columns of
-    // the row as they were. False, nothing stored, when line is null, word 0 is
-    // not "B_TERM" or row lies outside the table.
-    bool store_terminal_line(const char* line, std::int32_t row);
-    // Position of the first row whose id equals id; false (x, y untouched) when
-    // no row has it.
-    bool find_terminal(std::int32_t id, std::int32_t& x, std::int32_t& y) const;
-    // Largest (smallest) x and, independently, largest (smallest) y over every
-    // row. False, x and y untouched, when the table has no row.
-    bool terms_max(std::int32_t& x, std::int32_t& y) const;
-    bool terms_min(std::int32_t& x, std::int32_t& y) const;
-    // Fills wire_ends and wire_count from the first "B_WIRES" .. "E_WIRES" block
-    // of an open schematic file (rewound first); false, no wires, when the block
-    // holds no "B_WIRE" line or is not closed.
-    bool read_wire_list(std::FILE* file);
-    // Sets grid_step to a quarter of the shortest element, measured between the
-    // positions of its two terminals; false, grid_step unchanged, when an
-    // element, probe or wire end has no position, an element is diagonal or of
-    // no length, or the step would come out below 1.
-    bool compute_grid_step();
-
-    // ---- Editor script (script/) ----
-
-    // Writes the editor script that redraws the imported schematic beside it;
-    // false (nothing written) when the record has no element array.
-    bool write_editor_script();
-
-    // ---- Topology (topology/) ----
-
-    // Replaces the file node numbers of every element, control pair and voltage
-    // probe by their node table index (a number not in the table by node_count)
-    // and rewrites the table as 0 .. node_count - 1.
-    void renumber_nodes();
-    // Refuses reserved back-EMF names, builds incidence and refuses nodes that
-    // fewer than two branch ends touch, the highest node index first. An element
-    // end outside the node table stays out of the matrix.
-    bool check_connections();
-    // Grows the spanning tree from the last element to the first (current
-    // sources never), writes tree_flags and every in_tree, and refuses current
-    // source cut sets and loops of voltage sources. False without a message when
-    // there is no incidence matrix. An element with an end outside the node table
-    // never joins the tree, so the circuit is refused as a sub-circuit.
-    bool check_source_loops();
-    // Builds one loop_matrix row per link and refuses loops of a strand winding
-    // and voltage sources, reading the non_strand byte of the host winding whose
-    // descriptor names the inductor. False without a message when incidence or
-    // tree_flags is missing. A link whose loop cannot be closed (ends not joined
-    // by the tree, both ends on one node, a walk through tree flags that hold a
-    // loop of their own and lose the way, or more links than loop_count rows) is
-    // reported with the co-tree message. A loop_count below zero becomes 0.
-    bool build_loops();
 
     // ---- Header and paths ----
     std::int32_t circuit_mode = 2;
@@ -230,7 +157,7 @@ public:
     // ---- Tail ----
     std::int32_t spare_int = 0;
     // Lives as long as the record: a second import still sees earlier parameters.
-    std::unique_ptr<vrn_parameter_store> parameters;
+    std::unique_ptr<vrn_parameter_store, vrn_parameter_store_deleter> parameters;
 };
 
 // The present circuit record; null when there is none.

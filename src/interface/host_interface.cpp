@@ -11,10 +11,10 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "circuit/fixed_text.h"
-#include "circuit/import_driver.h"
 #include "circuit/text.h"
 #include "elements/element.h"
 #include "elements/probes.h"
+#include "import/import_driver.h"
 #include "interface/host_arrays.h"
 
 namespace {

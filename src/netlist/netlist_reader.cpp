@@ -1,5 +1,5 @@
 // The netlist reader: three passes over a .spi or .sph file and the finishing
-// steps, and the exact lookups of elements and probes by name.
+// steps.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include "netlist/element_lines.h"
 #include "netlist/line_reader.h"
 #include "netlist/netlist_messages.h"
+#include "netlist/netlist_reader.h"
 #include "netlist/netlist_words.h"
 #include "netlist/parameter_store.h"
 
@@ -440,38 +441,12 @@ bool netlist_reader::finish()
     return circuit_.check_models();
 }
 
-template <typename Slots>
-int find_by_name(const Slots& slots, const char* name)
-{
-    if (name == nullptr)
-        return -1;
-    for (std::size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] && slots[i]->name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
 }  // namespace
 
-bool vrn_circuit::read_netlist(const char* extension)
+bool read_netlist(vrn_circuit& circuit, const char* extension)
 {
-    netlist_reader reader(*this, extension);
+    netlist_reader reader(circuit, extension);
     if (!reader.open() || !reader.count_pass() || !reader.lay_out_tables())
         return false;
     return reader.element_pass() && reader.statement_pass() && reader.finish();
-}
-
-int vrn_circuit::find_element(const char* name) const
-{
-    return find_by_name(elements, name);
-}
-
-int vrn_circuit::find_vprobe(const char* name) const
-{
-    return find_by_name(vprobes, name);
-}
-
-int vrn_circuit::find_iprobe(const char* name) const
-{
-    return find_by_name(iprobes, name);
 }

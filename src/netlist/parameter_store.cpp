@@ -32,11 +32,16 @@ private:
 vrn_parameter_store& store_of(vrn_circuit& circuit)
 {
     if (!circuit.parameters)
-        circuit.parameters = std::make_unique<vrn_parameter_store>(20.0, -1.0, 60.0);
+        circuit.parameters.reset(new vrn_parameter_store(20.0, -1.0, 60.0));
     return *circuit.parameters;
 }
 
 }  // namespace
+
+void vrn_parameter_store_deleter::operator()(vrn_parameter_store* store) const noexcept
+{
+    delete store;
+}
 
 vrn_parameter_store::vrn_parameter_store(double temperature, double time, double frequency)
     : intrinsic_temperature(temperature), intrinsic_time(time), intrinsic_frequency(frequency)

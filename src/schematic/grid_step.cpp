@@ -6,6 +6,7 @@
 
 #include "circuit/circuit.h"
 #include "elements/elements.h"
+#include "schematic/geometry.h"
 
 namespace {
 
@@ -16,23 +17,23 @@ struct position {
 
 bool find_position(const vrn_circuit& circuit, std::int32_t id, position& at)
 {
-    return circuit.find_terminal(id, at.x, at.y);
+    return find_terminal(circuit, id, at.x, at.y);
 }
 
 }  // namespace
 
-bool vrn_circuit::compute_grid_step()
+bool compute_grid_step(vrn_circuit& circuit)
 {
-    if (elements.empty())
+    if (circuit.elements.empty())
         return false;
 
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-    for (const auto& element : elements) {
+    for (const auto& element : circuit.elements) {
         if (!element)
             return false;
         position a;
         position b;
-        if (!find_position(*this, element->terminal1, a) || !find_position(*this, element->terminal2, b))
+        if (!find_position(circuit, element->terminal1, a) || !find_position(circuit, element->terminal2, b))
             return false;
         // Differences in 64 bits: two int32 positions may lie more than
         // INT32_MAX apart.
@@ -50,19 +51,21 @@ bool vrn_circuit::compute_grid_step()
     }
 
     position at;
-    for (std::int32_t i = 0; i < vprobe_count && static_cast<std::size_t>(i) < vprobes.size(); ++i) {
-        const auto& probe = vprobes[static_cast<std::size_t>(i)];
-        if (probe && !find_position(*this, probe->terminal1, at))
+    for (std::int32_t i = 0; i < circuit.vprobe_count && static_cast<std::size_t>(i) < circuit.vprobes.size();
+         ++i) {
+        const auto& probe = circuit.vprobes[static_cast<std::size_t>(i)];
+        if (probe && !find_position(circuit, probe->terminal1, at))
             return false;
     }
-    for (std::int32_t i = 0; i < iprobe_count && static_cast<std::size_t>(i) < iprobes.size(); ++i) {
-        const auto& probe = iprobes[static_cast<std::size_t>(i)];
+    for (std::int32_t i = 0; i < circuit.iprobe_count && static_cast<std::size_t>(i) < circuit.iprobes.size();
+         ++i) {
+        const auto& probe = circuit.iprobes[static_cast<std::size_t>(i)];
         if (probe &&
-            (!find_position(*this, probe->terminal1, at) || !find_position(*this, probe->terminal2, at)))
+            (!find_position(circuit, probe->terminal1, at) || !find_position(circuit, probe->terminal2, at)))
             return false;
     }
-    for (const terminal_pair& ends : wire_ends)
-        if (!find_position(*this, ends.first, at) || !find_position(*this, ends.second, at))
+    for (const terminal_pair& ends : circuit.wire_ends)
+        if (!find_position(circuit, ends.first, at) || !find_position(circuit, ends.second, at))
             return false;
 
     // A shortest element of one to three units would give a step of 0, which
@@ -70,6 +73,6 @@ bool vrn_circuit::compute_grid_step()
     const std::int64_t step = shortest / 4;
     if (step < 1)
         return false;
-    grid_step = static_cast<std::int32_t>(step);
+    circuit.grid_step = static_cast<std::int32_t>(step);
     return true;
 }

@@ -18,7 +18,10 @@
 #include "circuit/text.h"
 #include "elements/elements.h"
 #include "schematic/device_entry.h"
+#include "schematic/geometry.h"
+#include "schematic/schematic_reader.h"
 #include "schematic/schematic_scan.h"
+#include "script/script_writer.h"
 
 namespace {
 
@@ -330,7 +333,7 @@ void schematic_reader::read_terminals()
     std::int32_t row = 0;
     while (next_line() && !word_is(line_, 0, "E_TERMS")) {
         if (word_is(line_, 0, "B_TERM") && row < circuit_.terms.count) {
-            (void)circuit_.store_terminal_line(line_, row);
+            (void)store_terminal_line(circuit_, line_, row);
             ++row;
         }
     }
@@ -574,16 +577,16 @@ void schematic_reader::read_models()
 
 void schematic_reader::finish_geometry()
 {
-    (void)circuit_.read_wire_list(file_.get());
+    (void)read_wire_list(circuit_, file_.get());
     file_.reset();
-    (void)circuit_.compute_grid_step();
+    (void)compute_grid_step(circuit_);
 }
 
 }  // namespace
 
-bool vrn_circuit::read_schematic_file()
+bool read_schematic_file(vrn_circuit& circuit)
 {
-    schematic_reader reader(*this);
+    schematic_reader reader(circuit);
     if (!reader.open())
         return false;
     reader.discard_derived();
@@ -594,14 +597,14 @@ bool vrn_circuit::read_schematic_file()
     reader.read_terminals();
     reader.read_devices();
     reader.check_placement();
-    g_temperature = temperature;
-    g_nominal_temperature = nominal_temperature;
+    g_temperature = circuit.temperature;
+    g_nominal_temperature = circuit.nominal_temperature;
     if (g_error_text[0] != '\0')
         return false;
     reader.read_models();
     reader.finish_geometry();
-    (void)write_editor_script();
+    (void)write_editor_script(circuit);
     if (g_error_text[0] != '\0')
         return false;
-    return check_models();
+    return circuit.check_models();
 }

@@ -6,6 +6,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
+#include "schematic/geometry.h"
 #include "schematic/schematic_scan.h"
 
 namespace {
@@ -38,50 +39,54 @@ bool read_column(const char*& word, int skip, std::int32_t& column) noexcept
 
 }  // namespace
 
-bool vrn_circuit::store_terminal_line(const char* line, std::int32_t row)
+bool store_terminal_line(vrn_circuit& circuit, const char* line, std::int32_t row)
 {
     if (line == nullptr || !word_is(line, 0, "B_TERM") || row < 0 ||
-        static_cast<std::size_t>(row) >= row_count(terms))
+        static_cast<std::size_t>(row) >= row_count(circuit.terms))
         return false;
     const auto r = static_cast<std::size_t>(row);
     const char* word = line;
     // Word 1 id, word 4 node, words 6 and 7 the position; words 2, 3 and 5 are
     // labels of the old editor.
-    if (read_column(word, 1, terms.ids[r]) && read_column(word, 3, terms.nodes[r]) &&
-        read_column(word, 2, terms.xs[r]))
-        (void)read_column(word, 1, terms.ys[r]);
+    if (read_column(word, 1, circuit.terms.ids[r]) && read_column(word, 3, circuit.terms.nodes[r]) &&
+        read_column(word, 2, circuit.terms.xs[r]))
+        (void)read_column(word, 1, circuit.terms.ys[r]);
     return true;
 }
 
-bool vrn_circuit::find_terminal(std::int32_t id, std::int32_t& x, std::int32_t& y) const
+bool find_terminal(const vrn_circuit& circuit, std::int32_t id, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(terms);
+    const std::size_t n = row_count(circuit.terms);
     for (std::size_t r = 0; r < n; ++r) {
-        if (terms.ids[r] == id) {
-            x = terms.xs[r];
-            y = terms.ys[r];
+        if (circuit.terms.ids[r] == id) {
+            x = circuit.terms.xs[r];
+            y = circuit.terms.ys[r];
             return true;
         }
     }
     return false;
 }
 
-bool vrn_circuit::terms_max(std::int32_t& x, std::int32_t& y) const
+bool terms_max(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(terms);
+    const std::size_t n = row_count(circuit.terms);
     if (n == 0)
         return false;
-    x = *std::max_element(terms.xs.begin(), terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
-    y = *std::max_element(terms.ys.begin(), terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
+    x = *std::max_element(circuit.terms.xs.begin(),
+                          circuit.terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
+    y = *std::max_element(circuit.terms.ys.begin(),
+                          circuit.terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
     return true;
 }
 
-bool vrn_circuit::terms_min(std::int32_t& x, std::int32_t& y) const
+bool terms_min(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(terms);
+    const std::size_t n = row_count(circuit.terms);
     if (n == 0)
         return false;
-    x = *std::min_element(terms.xs.begin(), terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
-    y = *std::min_element(terms.ys.begin(), terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
+    x = *std::min_element(circuit.terms.xs.begin(),
+                          circuit.terms.xs.begin() + static_cast<std::ptrdiff_t>(n));
+    y = *std::min_element(circuit.terms.ys.begin(),
+                          circuit.terms.ys.begin() + static_cast<std::ptrdiff_t>(n));
     return true;
 }

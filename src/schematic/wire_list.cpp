@@ -8,6 +8,7 @@
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
+#include "schematic/geometry.h"
 #include "schematic/schematic_scan.h"
 
 namespace {
@@ -32,10 +33,10 @@ void read_end(const char* line, int n, std::int32_t& value) noexcept
 
 }  // namespace
 
-bool vrn_circuit::read_wire_list(std::FILE* file)
+bool read_wire_list(vrn_circuit& circuit, std::FILE* file)
 {
-    wire_count = 0;
-    wire_ends.clear();
+    circuit.wire_count = 0;
+    circuit.wire_ends.clear();
     if (file == nullptr)
         return false;
 
@@ -52,8 +53,8 @@ bool vrn_circuit::read_wire_list(std::FILE* file)
         if (word_is(line, 0, "E_WIRES")) {
             if (read.empty())
                 return false;
-            wire_ends = std::move(read);
-            wire_count = static_cast<std::int32_t>(wire_ends.size());
+            circuit.wire_ends = std::move(read);
+            circuit.wire_count = static_cast<std::int32_t>(circuit.wire_ends.size());
             return true;
         }
         if (!word_is(line, 0, "B_WIRE") || read.size() >= INT32_MAX)

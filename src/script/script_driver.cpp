@@ -7,6 +7,7 @@
 #include "elements/probes.h"
 #include "script/script_commands.h"
 #include "script/script_text.h"
+#include "script/script_writer.h"
 
 namespace {
 
@@ -59,16 +60,16 @@ void write_all(const char* const* lines, std::size_t count)
 
 }  // namespace
 
-bool vrn_circuit::write_editor_script()
+bool write_editor_script(vrn_circuit& circuit)
 {
-    if (elements.empty())
+    if (circuit.elements.empty())
         return false;
-    script_item script(nullptr, this);
+    script_item script(nullptr, &circuit);
     // A grid step below 1 cannot scale the drawing; such a record draws in
     // drawing units.
-    grid_unit = grid_step > 0 ? grid_step : 1;
+    grid_unit = circuit.grid_step > 0 ? circuit.grid_step : 1;
 
-    const std::string path = circuit_dir + "VeltrCkt.vbs";
+    const std::string path = circuit.circuit_dir + "VeltrCkt.vbs";
     // One item number goes unused between the script's own item and the first
     // component, so a first script numbers its components from 3.
     ++next_item_id;
@@ -80,15 +81,18 @@ bool vrn_circuit::write_editor_script()
     write_all(k_script_header, sizeof k_script_header / sizeof k_script_header[0]);
     end_line();
 
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(elements.size()); ++i)
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(circuit.elements.size()); ++i)
         script.write_element_component(i);
-    for (std::int32_t i = 0; i < vprobe_count && i < static_cast<std::int32_t>(vprobes.size()); ++i)
-        if (vprobes[i] != nullptr)
-            script.write_voltmeter(*vprobes[i]);
-    for (std::int32_t i = 0; i < ground_count && i < static_cast<std::int32_t>(ground_terms.size()); ++i)
-        script.write_ground(ground_terms[i]);
-    for (std::int32_t i = 0; i < wire_count && i < static_cast<std::int32_t>(wire_ends.size()); ++i)
-        script.write_wire(wire_ends[i]);
+    for (std::int32_t i = 0;
+         i < circuit.vprobe_count && i < static_cast<std::int32_t>(circuit.vprobes.size()); ++i)
+        if (circuit.vprobes[i] != nullptr)
+            script.write_voltmeter(*circuit.vprobes[i]);
+    for (std::int32_t i = 0;
+         i < circuit.ground_count && i < static_cast<std::int32_t>(circuit.ground_terms.size()); ++i)
+        script.write_ground(circuit.ground_terms[i]);
+    for (std::int32_t i = 0;
+         i < circuit.wire_count && i < static_cast<std::int32_t>(circuit.wire_ends.size()); ++i)
+        script.write_wire(circuit.wire_ends[i]);
     script.write_models_and_couplings();
 
     write_all(k_script_trailer, sizeof k_script_trailer / sizeof k_script_trailer[0]);

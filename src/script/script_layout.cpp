@@ -12,6 +12,7 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
+#include "schematic/geometry.h"
 #include "script/script_commands.h"
 #include "script/script_text.h"
 
@@ -372,8 +373,8 @@ bool script_item::write_element_component(std::int32_t index)
     std::int32_t y1 = 0;
     std::int32_t x2 = 0;
     std::int32_t y2 = 0;
-    if (!circuit->find_terminal(element->terminal1, x1, y1) ||
-        !circuit->find_terminal(element->terminal2, x2, y2))
+    if (!find_terminal(*circuit, element->terminal1, x1, y1) ||
+        !find_terminal(*circuit, element->terminal2, x2, y2))
         return false;
 
     // Wide arithmetic: the centre and length of terminals far apart stay exact.
@@ -462,7 +463,7 @@ bool script_item::write_voltmeter(const vrn_vprobe& probe)
     script_item component("VoltmeterG", circuit);
     std::int32_t x = 0;
     std::int32_t y = 0;
-    if (!circuit->find_terminal(probe.terminal1, x, y))
+    if (!find_terminal(*circuit, probe.terminal1, x, y))
         return false;
     // The second terminal slot of a voltage probe holds its rotation in degrees.
     // The meter stands two grid units from its terminal, on the side opposite
@@ -479,7 +480,7 @@ bool script_item::write_ground(const terminal_pair& ground)
         return false;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    if (!circuit->find_terminal(ground.first, x, y))
+    if (!find_terminal(*circuit, ground.first, x, y))
         return false;
     // The second slot of a ground holds its rotation in degrees; the ground
     // stands one grid unit from its terminal.
@@ -495,7 +496,7 @@ bool script_item::write_wire(const terminal_pair& ends)
     std::int32_t y1 = 0;
     std::int32_t x2 = 0;
     std::int32_t y2 = 0;
-    if (!circuit->find_terminal(ends.first, x1, y1) || !circuit->find_terminal(ends.second, x2, y2))
+    if (!find_terminal(*circuit, ends.first, x1, y1) || !find_terminal(*circuit, ends.second, x2, y2))
         return false;
     const std::int64_t xs[2] = {x1, x2};
     const std::int64_t ys[2] = {y1, y2};
@@ -510,7 +511,7 @@ bool script_item::write_models_and_couplings()
     std::int32_t max_y = 0;
     std::int32_t min_x = 0;
     std::int32_t min_y = 0;
-    if (!circuit->terms_max(max_x, max_y) || !circuit->terms_min(min_x, min_y))
+    if (!terms_max(*circuit, max_x, max_y) || !terms_min(*circuit, min_x, min_y))
         return false;
     const std::int64_t g = circuit->grid_step > 0 ? circuit->grid_step : 1;
     // The first grid line at least five steps right of the drawing.

@@ -255,31 +255,31 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
     return slot;
 }
 
-bool vrn_circuit::build_loops()
+bool build_loops(vrn_circuit& circuit)
 {
-    if (incidence.empty() || tree_flags.empty())
+    if (circuit.incidence.empty() || circuit.tree_flags.empty())
         return false;
 
-    const std::int32_t columns = element_count < 0 ? 0 : element_count;
-    const std::int32_t labels = (node_count < 0 ? 0 : node_count) + 1;
-    const std::int32_t windings = std::clamp(winding_element_count, 0, columns);
-    const auto kind_of = [this](std::int32_t j) {
-        const vrn_element* element = static_cast<std::size_t>(j) < elements.size()
-                                         ? elements[static_cast<std::size_t>(j)].get()
+    const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
+    const std::int32_t labels = (circuit.node_count < 0 ? 0 : circuit.node_count) + 1;
+    const std::int32_t windings = std::clamp(circuit.winding_element_count, 0, columns);
+    const auto kind_of = [&circuit](std::int32_t j) {
+        const vrn_element* element = static_cast<std::size_t>(j) < circuit.elements.size()
+                                         ? circuit.elements[static_cast<std::size_t>(j)].get()
                                          : nullptr;
         return element ? element->kind : 0;
     };
 
-    loop_matrix.clear();
+    circuit.loop_matrix.clear();
     // A record with more nodes than elements plus one has no loops at all.
-    loop_count = std::max(columns - (labels - 1) + 1, 0);
-    loop_matrix.assign(static_cast<std::size_t>(loop_count),
-                       std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+    circuit.loop_count = std::max(columns - (labels - 1) + 1, 0);
+    circuit.loop_matrix.assign(static_cast<std::size_t>(circuit.loop_count),
+                               std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
 
     std::vector<std::int32_t> end_a;
     std::vector<std::int32_t> end_b;
-    incidence_ends(*this, end_a, end_b);
-    std::vector<std::int32_t> flags(tree_flags);
+    incidence_ends(circuit, end_a, end_b);
+    std::vector<std::int32_t> flags(circuit.tree_flags);
     flags.resize(static_cast<std::size_t>(columns), 0);
 
     rooted_forest forest;
@@ -290,7 +290,7 @@ bool vrn_circuit::build_loops()
         std::int32_t first_other;
     };
     std::vector<loop_ends> loops;
-    loops.reserve(static_cast<std::size_t>(loop_count));
+    loops.reserve(static_cast<std::size_t>(circuit.loop_count));
 
     std::int32_t failed_link = -1;
     std::int32_t r = 0;
@@ -300,11 +300,11 @@ bool vrn_circuit::build_loops()
             continue;
         // A record whose tree leaves more links than the loop count has no row
         // for the extra link.
-        if (r >= loop_count) {
+        if (r >= circuit.loop_count) {
             failed_link = i;
             break;
         }
-        loop_row row(loop_matrix[static_cast<std::size_t>(r)], windings);
+        loop_row row(circuit.loop_matrix[static_cast<std::size_t>(r)], windings);
         bool found;
         if (tree_is_forest) {
             // The loop of a link is the link plus the one tree path between its ends.
@@ -331,9 +331,9 @@ bool vrn_circuit::build_loops()
     for (const loop_ends& loop : loops) {
         if (loop.first_winding < 0)
             continue;
-        const int host = host_winding_of(*this, loop.first_winding);
-        if (host >= 0 && static_cast<std::size_t>(host) < winding_non_strand.size() &&
-            winding_non_strand[static_cast<std::size_t>(host)] != 0)
+        const int host = host_winding_of(circuit, loop.first_winding);
+        if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
+            circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
             continue;
         if (loop.first_other >= 0 && kind_of(loop.first_other) == kind_voltage_source)
             return fail("The circuit contains loops with only\nvoltage sources and strand windings.");

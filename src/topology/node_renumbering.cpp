@@ -9,6 +9,7 @@
 #include "circuit/text.h"
 #include "elements/element.h"
 #include "elements/probes.h"
+#include "topology/topology.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ std::int32_t dense_end(std::int32_t node, std::int32_t node_count)
 
 }  // namespace
 
-void vrn_circuit::renumber_nodes()
+void renumber_nodes(vrn_circuit& circuit)
 {
-    const node_map map(*this);
-    for (auto& element : elements) {
+    const node_map map(circuit);
+    for (auto& element : circuit.elements) {
         if (!element)
             continue;
         element->node1 = map(element->node1);
@@ -57,32 +58,33 @@ void vrn_circuit::renumber_nodes()
         element->set_control_node_pos(map(element->control_node_pos()));
         element->set_control_node_neg(map(element->control_node_neg()));
     }
-    for (auto& probe : vprobes) {
+    for (auto& probe : circuit.vprobes) {
         if (!probe)
             continue;
         probe->node1 = map(probe->node1);
         probe->node2 = map(probe->node2);
     }
     // A second renumbering then maps every index onto itself.
-    const std::int32_t count = node_count < 0 ? 0 : node_count;
-    node_ids.resize(static_cast<std::size_t>(count));
+    const std::int32_t count = circuit.node_count < 0 ? 0 : circuit.node_count;
+    circuit.node_ids.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
-        node_ids[static_cast<std::size_t>(i)] = i;
+        circuit.node_ids[static_cast<std::size_t>(i)] = i;
 }
 
-bool vrn_circuit::check_connections()
+bool check_connections(vrn_circuit& circuit)
 {
-    const std::int32_t columns = element_count < 0 ? 0 : element_count;
-    const auto element_at = [this](std::int32_t j) -> const vrn_element* {
-        return static_cast<std::size_t>(j) < elements.size() ? elements[static_cast<std::size_t>(j)].get()
-                                                             : nullptr;
+    const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
+    const auto element_at = [&circuit](std::int32_t j) -> const vrn_element* {
+        return static_cast<std::size_t>(j) < circuit.elements.size()
+                   ? circuit.elements[static_cast<std::size_t>(j)].get()
+                   : nullptr;
     };
 
     // The back-EMF source of a winding takes the name "V" + the winding
     // inductor's name when the circuit is written out, so no other element may
     // carry it. The name is formed in full, without the 511-character cut.
-    if (!allow_back_emf_names) {
-        const std::int32_t windings = std::min(winding_element_count, columns);
+    if (!circuit.allow_back_emf_names) {
+        const std::int32_t windings = std::min(circuit.winding_element_count, columns);
         for (std::int32_t i = 0; i < windings; ++i) {
             const vrn_element* winding = element_at(i);
             if (!winding)
@@ -96,9 +98,9 @@ bool vrn_circuit::check_connections()
         }
     }
 
-    const std::int32_t rows = node_count < 0 ? 0 : node_count;
-    incidence.assign(static_cast<std::size_t>(rows),
-                     std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+    const std::int32_t rows = circuit.node_count < 0 ? 0 : circuit.node_count;
+    circuit.incidence.assign(static_cast<std::size_t>(rows),
+                             std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
 
     // Per node: how many cells of its row hold a nonzero entry, and the highest
     // such column. They are gathered while the matrix is filled, because the
@@ -114,9 +116,9 @@ bool vrn_circuit::check_connections()
         const std::int32_t a = dense_end(element->node1, rows);
         const std::int32_t b = dense_end(element->node2, rows);
         if (a >= 0)
-            incidence[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)] = 1;
+            circuit.incidence[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)] = 1;
         if (b >= 0)
-            incidence[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] = -1;
+            circuit.incidence[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] = -1;
         // Both ends on one node leave a single nonzero cell, the -1.
         for (const std::int32_t node : {a, a == b ? -1 : b}) {
             if (node < 0)

@@ -94,33 +94,34 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
     }
 }
 
-bool vrn_circuit::check_source_loops()
+bool check_source_loops(vrn_circuit& circuit)
 {
-    if (incidence.empty())
+    if (circuit.incidence.empty())
         return false;
 
     std::vector<std::int32_t> end_a;
     std::vector<std::int32_t> end_b;
-    incidence_ends(*this, end_a, end_b);
+    incidence_ends(circuit, end_a, end_b);
 
-    const std::int32_t columns = element_count < 0 ? 0 : element_count;
-    const auto element_at = [this](std::int32_t j) -> vrn_element* {
-        return static_cast<std::size_t>(j) < elements.size() ? elements[static_cast<std::size_t>(j)].get()
-                                                             : nullptr;
+    const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
+    const auto element_at = [&circuit](std::int32_t j) -> vrn_element* {
+        return static_cast<std::size_t>(j) < circuit.elements.size()
+                   ? circuit.elements[static_cast<std::size_t>(j)].get()
+                   : nullptr;
     };
     const auto kind_of = [&](std::int32_t j) {
         const vrn_element* element = element_at(j);
         return element ? element->kind : 0;
     };
 
-    tree_flags.assign(static_cast<std::size_t>(columns), 0);
+    circuit.tree_flags.assign(static_cast<std::size_t>(columns), 0);
 
     // Taken from the last element to the first, the tree prefers the blocks at
     // the end of the element order: voltage sources, then capacitors, resistors
     // and bars, switches, diodes, other inductors, controlled sources, and the
     // windings last, so a winding becomes a link whenever the circuit allows.
     // A current source never joins the tree.
-    const std::int32_t past_last = node_count < 0 ? 0 : node_count;
+    const std::int32_t past_last = circuit.node_count < 0 ? 0 : circuit.node_count;
     node_groups groups(static_cast<std::size_t>(past_last) + 1);
     for (std::int32_t i = columns - 1; i >= 0; --i) {
         if (kind_of(i) == kind_current_source)
@@ -131,7 +132,7 @@ bool vrn_circuit::check_source_loops()
             end_b[static_cast<std::size_t>(i)] == past_last)
             continue;
         if (groups.join(end_a[static_cast<std::size_t>(i)], end_b[static_cast<std::size_t>(i)]))
-            tree_flags[static_cast<std::size_t>(i)] = 1;
+            circuit.tree_flags[static_cast<std::size_t>(i)] = 1;
     }
 
     // Every element end, current sources included, must reach the ground through
@@ -150,8 +151,8 @@ bool vrn_circuit::check_source_loops()
         vrn_element* element = element_at(k);
         if (!element)
             continue;
-        element->in_tree = tree_flags[static_cast<std::size_t>(k)] != 0;
-        if (tree_flags[static_cast<std::size_t>(k)] != 1 && element->kind == kind_voltage_source)
+        element->in_tree = circuit.tree_flags[static_cast<std::size_t>(k)] != 0;
+        if (circuit.tree_flags[static_cast<std::size_t>(k)] != 1 && element->kind == kind_voltage_source)
             return fail("The circuit contains loops with only voltage sources.");
     }
     return true;

@@ -1,11 +1,36 @@
-// Operations of the topology checks that work on plain branch arrays rather
-// than on the circuit record, and the helpers the checks share.
+// The topology checks on the record, in the order an import runs them, and the
+// helpers the checks share.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 class vrn_circuit;
+
+// Replaces the file node numbers of every element, control pair and voltage
+// probe by their node table index (a number not in the table by node_count)
+// and rewrites the table as 0 .. node_count - 1.
+void renumber_nodes(vrn_circuit& circuit);
+// Refuses reserved back-EMF names, builds incidence and refuses nodes that
+// fewer than two branch ends touch, the highest node index first. An element
+// end outside the node table stays out of the matrix.
+bool check_connections(vrn_circuit& circuit);
+// Grows the spanning tree from the last element to the first (current
+// sources never), writes tree_flags and every in_tree, and refuses current
+// source cut sets and loops of voltage sources. False without a message when
+// there is no incidence matrix. An element with an end outside the node table
+// never joins the tree, so the circuit is refused as a sub-circuit.
+bool check_source_loops(vrn_circuit& circuit);
+// Builds one loop_matrix row per link and refuses loops of a strand winding
+// and voltage sources, reading the non_strand byte of the host winding whose
+// descriptor names the inductor. False without a message when incidence or
+// tree_flags is missing. A link whose loop cannot be closed (ends not joined
+// by the tree, both ends on one node, a walk through tree flags that hold a
+// loop of their own and lose the way, or more links than loop_count rows) is
+// reported with the co-tree message. A loop_count below zero becomes 0.
+bool build_loops(vrn_circuit& circuit);
+
+// ---- Helpers the checks share ----
 
 // Prunes active (one entry per branch, nonzero for a branch still in play) down
 // to the branches that lie on closed loops: passes over the branches in order

@@ -12,6 +12,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "netlist/netlist_reader.h"
 #include "support/present_circuit.h"
 #include "support/scratch.h"
 
@@ -49,7 +50,7 @@ protected:
         dir_.write(std::string("net.") + extension, text);
         circuit_->circuit_dir = dir_.path().string() + "/";
         circuit_->circuit_base = "net";
-        return circuit_->read_netlist(extension);
+        return read_netlist(*circuit_, extension);
     }
 
     std::string error() const { return g_error_text; }

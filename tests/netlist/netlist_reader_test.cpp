@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "netlist/netlist_reader.h"
 #include "netlist/node_names.h"
 #include "netlist_fixture.h"
 
@@ -115,7 +116,7 @@ TEST_F(NetlistReaderTest, UnopenableFileNamesThePath)
 {
     circuit_->circuit_dir = dir_.path().string() + "/";
     circuit_->circuit_base = "missing";
-    EXPECT_FALSE(circuit_->read_netlist("spi"));
+    EXPECT_FALSE(read_netlist(*circuit_, "spi"));
     EXPECT_EQ(error(), "Project may be corrupt. Unable to\nopen netlist file\n'" + dir_.path().string() +
                            "/missing.spi'.");
 }

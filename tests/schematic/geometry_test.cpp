@@ -10,6 +10,7 @@
 
 #include "circuit/circuit.h"
 #include "elements/elements.h"
+#include "schematic/geometry.h"
 #include "support/present_circuit.h"
 #include "support/scratch.h"
 
@@ -54,7 +55,7 @@ protected:
     bool read_wires(const std::string& text)
     {
         const scratch_file file("wires", text, "r");
-        return circuit_->read_wire_list(file.get());
+        return read_wire_list(*circuit_, file.get());
     }
 
     std::vector<std::pair<std::int32_t, std::int32_t>> wires() const
@@ -91,13 +92,13 @@ TEST_F(GeometryTest, TerminalLineFillsItsColumnsUpToTheFirstMissingWord)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         set_rows({unset});
-        EXPECT_EQ(circuit_->store_terminal_line(c.line, 0), c.stored);
+        EXPECT_EQ(store_terminal_line(*circuit_, c.line, 0), c.stored);
         EXPECT_EQ(row_at(0), c.expected);
     }
     set_rows({unset});
-    EXPECT_FALSE(circuit_->store_terminal_line(nullptr, 0));
-    EXPECT_FALSE(circuit_->store_terminal_line("B_TERM 7 x Node 3 y 120 40", 1));
-    EXPECT_FALSE(circuit_->store_terminal_line("B_TERM 7 x Node 3 y 120 40", -1));
+    EXPECT_FALSE(store_terminal_line(*circuit_, nullptr, 0));
+    EXPECT_FALSE(store_terminal_line(*circuit_, "B_TERM 7 x Node 3 y 120 40", 1));
+    EXPECT_FALSE(store_terminal_line(*circuit_, "B_TERM 7 x Node 3 y 120 40", -1));
     EXPECT_EQ(row_at(0), unset);
 }
 
@@ -105,27 +106,27 @@ TEST_F(GeometryTest, LookupsTakeTheFirstRowAndExtremesEachColumnAlone)
 {
     std::int32_t x = -1;
     std::int32_t y = -1;
-    EXPECT_FALSE(circuit_->find_terminal(1, x, y));
-    EXPECT_FALSE(circuit_->terms_max(x, y));
-    EXPECT_FALSE(circuit_->terms_min(x, y));
+    EXPECT_FALSE(find_terminal(*circuit_, 1, x, y));
+    EXPECT_FALSE(terms_max(*circuit_, x, y));
+    EXPECT_FALSE(terms_min(*circuit_, x, y));
     EXPECT_EQ(x, -1);
     EXPECT_EQ(y, -1);
 
     set_rows({{4, 1, 30, -10}, {2, 0, -20, 50}, {4, 2, 90, 90}, {INT32_MIN, 0, INT32_MAX, INT32_MIN}});
-    EXPECT_TRUE(circuit_->find_terminal(4, x, y));
+    EXPECT_TRUE(find_terminal(*circuit_, 4, x, y));
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, -10);
-    EXPECT_TRUE(circuit_->find_terminal(INT32_MIN, x, y));
+    EXPECT_TRUE(find_terminal(*circuit_, INT32_MIN, x, y));
     EXPECT_EQ(x, INT32_MAX);
     x = y = 77;
-    EXPECT_FALSE(circuit_->find_terminal(3, x, y));
+    EXPECT_FALSE(find_terminal(*circuit_, 3, x, y));
     EXPECT_EQ(x, 77);
     EXPECT_EQ(y, 77);
 
-    EXPECT_TRUE(circuit_->terms_max(x, y));
+    EXPECT_TRUE(terms_max(*circuit_, x, y));
     EXPECT_EQ(x, INT32_MAX);
     EXPECT_EQ(y, 90);
-    EXPECT_TRUE(circuit_->terms_min(x, y));
+    EXPECT_TRUE(terms_min(*circuit_, x, y));
     EXPECT_EQ(x, -20);
     EXPECT_EQ(y, INT32_MIN);
 }
@@ -168,7 +169,7 @@ TEST_F(GeometryTest, WireListReadsTheFirstClosedBlock)
         EXPECT_EQ(read_wires(c.text), c.read);
         EXPECT_EQ(wires(), c.expected);
     }
-    EXPECT_FALSE(circuit_->read_wire_list(nullptr));
+    EXPECT_FALSE(read_wire_list(*circuit_, nullptr));
 }
 
 TEST_F(GeometryTest, GridStepIsAQuarterOfTheShortestElement)
@@ -207,7 +208,7 @@ TEST_F(GeometryTest, GridStepIsAQuarterOfTheShortestElement)
         for (const auto& [t1, t2] : c.elements)
             add_element(t1, t2);
         circuit_->grid_step = 7;
-        EXPECT_EQ(circuit_->compute_grid_step(), c.derived);
+        EXPECT_EQ(compute_grid_step(*circuit_), c.derived);
         EXPECT_EQ(circuit_->grid_step, c.step);
     }
 }
@@ -222,9 +223,9 @@ TEST_F(GeometryTest, GridStepNeedsEveryProbeWireAndSlotPlaced)
     vprobe->terminal2 = 90;  // a rotation, never looked up
     circuit_->vprobes.push_back(std::move(vprobe));
     circuit_->vprobe_count = 1;
-    EXPECT_FALSE(circuit_->compute_grid_step());
+    EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->vprobes[0]->terminal1 = 1;
-    EXPECT_TRUE(circuit_->compute_grid_step());
+    EXPECT_TRUE(compute_grid_step(*circuit_));
     EXPECT_EQ(circuit_->grid_step, 10);
 
     auto iprobe = std::make_unique<vrn_iprobe>("P1", "VP1");
@@ -232,20 +233,20 @@ TEST_F(GeometryTest, GridStepNeedsEveryProbeWireAndSlotPlaced)
     iprobe->terminal2 = 9;
     circuit_->iprobes.push_back(std::move(iprobe));
     circuit_->iprobe_count = 1;
-    EXPECT_FALSE(circuit_->compute_grid_step());
+    EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->iprobes[0]->terminal2 = 2;
-    EXPECT_TRUE(circuit_->compute_grid_step());
+    EXPECT_TRUE(compute_grid_step(*circuit_));
 
     circuit_->wire_ends = {{1, 2}, {2, 9}};
     circuit_->wire_count = 2;
-    EXPECT_FALSE(circuit_->compute_grid_step());
+    EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->wire_ends[1].second = 1;
-    EXPECT_TRUE(circuit_->compute_grid_step());
+    EXPECT_TRUE(compute_grid_step(*circuit_));
 
     // An empty slot is never looked into.
     circuit_->elements.emplace_back();
     circuit_->grid_step = 3;
-    EXPECT_FALSE(circuit_->compute_grid_step());
+    EXPECT_FALSE(compute_grid_step(*circuit_));
     EXPECT_EQ(circuit_->grid_step, 3);
 }
 

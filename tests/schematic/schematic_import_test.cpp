@@ -17,6 +17,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "schematic/schematic_reader.h"
 #include "support/host_records.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
@@ -81,7 +82,7 @@ protected:
         declare(std::move(windings));
         g_circuit->circuit_dir = dir_.path().string() + "/";
         g_circuit->circuit_base = "drawing";
-        return g_circuit->read_schematic_file();
+        return read_schematic_file(*g_circuit);
     }
 
     std::string fixture() const

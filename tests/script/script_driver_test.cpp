@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "script/script_writer.h"
 #include "script_fixture.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -140,7 +141,7 @@ TEST_F(ScriptDriverTest, RecordWithoutElementsWritesNoScript)
     add_terminal(1, 0, 0);
     add_ground(1, 0);
     std::ofstream(script_path()) << "earlier script\n";
-    EXPECT_FALSE(circuit_->write_editor_script());
+    EXPECT_FALSE(write_editor_script(*circuit_));
     EXPECT_EQ(read_file(script_path()), "earlier script\n");
     EXPECT_EQ(next_item_id, 0);
 }
@@ -149,7 +150,7 @@ TEST_F(ScriptDriverTest, ScriptThatCannotBeCreatedIsNotReported)
 {
     build_divider();
     circuit_->circuit_dir = (dir_.path() / "missing" / "").string();
-    EXPECT_TRUE(circuit_->write_editor_script());
+    EXPECT_TRUE(write_editor_script(*circuit_));
     EXPECT_EQ(script_file, nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
     // The script's own item and the unused number were still taken.

@@ -22,6 +22,7 @@
 #include "elements/elements.h"
 #include "script/script_commands.h"
 #include "script/script_text.h"
+#include "script/script_writer.h"
 #include "support/scratch.h"
 
 // The whole content of a file; in text mode a stored line end reads as "\n".
@@ -191,7 +192,7 @@ protected:
     // none was written.
     std::string write_script(bool binary = false)
     {
-        EXPECT_TRUE(circuit_->write_editor_script());
+        EXPECT_TRUE(write_editor_script(*circuit_));
         return read_file(dir_.file("VeltrCkt.vbs"), binary);
     }
 

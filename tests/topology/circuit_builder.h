@@ -169,8 +169,8 @@ public:
     bool check()
     {
         clear_error();
-        c().renumber_nodes();
-        return c().check_connections() && c().check_source_loops() && c().build_loops();
+        renumber_nodes(c());
+        return check_connections(c()) && check_source_loops(c()) && build_loops(c());
     }
 
     std::string message() const { return g_error_text; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "circuit_builder.h"
+#include "topology/topology.h"
 
 namespace topology_test {
 namespace {
@@ -208,11 +209,11 @@ TEST_F(LoopAnalysis, CotreeLoopSearchOnForeignTreeFlags)
         add("R3", 1, 0);
         add("R4", 2, 1);
         add("R5", 2, 0);
-        c().renumber_nodes();
-        ASSERT_TRUE(c().check_connections());
+        renumber_nodes(c());
+        ASSERT_TRUE(check_connections(c()));
         c().tree_flags = row.tree_flags;
         clear_error();
-        const bool built = c().build_loops();
+        const bool built = build_loops(c());
         EXPECT_EQ(built, row.message == nullptr);
         EXPECT_EQ(message(), row.message ? row.message : "");
         EXPECT_EQ(c().loop_count, 3);
@@ -230,10 +231,10 @@ TEST_F(LoopAnalysis, LinkBetweenOneNodeHasNoLoop)
     add("R1", 1, 0);
     add("R2", 1, 0);
     push(make_element("R3", kind_resistor, 1, 1));
-    c().renumber_nodes();
-    ASSERT_TRUE(c().check_connections());
-    ASSERT_TRUE(c().check_source_loops()) << message();
-    EXPECT_FALSE(c().build_loops());
+    renumber_nodes(c());
+    ASSERT_TRUE(check_connections(c()));
+    ASSERT_TRUE(check_source_loops(c())) << message();
+    EXPECT_FALSE(build_loops(c()));
     EXPECT_EQ(c().tree_flags, (row_t{0, 1, 0}));
     EXPECT_EQ(message(), "Invalid Circuit.  Cannot find loop for co-tree 2.\n");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "circuit_builder.h"
+#include "topology/topology.h"
 
 namespace topology_test {
 namespace {
@@ -24,7 +25,7 @@ TEST_F(NodeRenumbering, MapsFileNumbersToTableIndices)
     add_vprobe("P2", 11, 3);
     ASSERT_EQ(c().node_ids, (std::vector<std::int32_t>{0, 3, 7, 9}));
 
-    c().renumber_nodes();
+    renumber_nodes(c());
 
     EXPECT_EQ(c().node_ids, (std::vector<std::int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(c().elements[1]->node1, 2);
@@ -40,7 +41,7 @@ TEST_F(NodeRenumbering, MapsFileNumbersToTableIndices)
     EXPECT_EQ(c().vprobes[1]->node2, 1);
 
     // The rewritten table maps every index onto itself.
-    c().renumber_nodes();
+    renumber_nodes(c());
     EXPECT_EQ(c().elements[1]->node1, 2);
     EXPECT_EQ(s2.control_node_neg(), 2);
     EXPECT_EQ(c().vprobes[0]->node1, 3);
@@ -51,8 +52,8 @@ TEST_F(NodeRenumbering, IncidenceHoldsPlusAtFirstNodeAndMinusAtSecond)
     add("R1", 5, 0);
     add("R2", 5, 8);
     add("C1", 0, 8);
-    c().renumber_nodes();
-    ASSERT_TRUE(c().check_connections()) << message();
+    renumber_nodes(c());
+    ASSERT_TRUE(check_connections(c())) << message();
     const std::vector<std::vector<std::int32_t>> expected = {
         {-1, 0, 1},   // ground
         {1, 1, 0},    // node 5
@@ -142,8 +143,8 @@ TEST_F(NodeRenumbering, ConnectionCheckFailsAtTheNodeAddedLast)
         make_circuit();
         row.build(*this);
         clear_error();
-        c().renumber_nodes();
-        const bool passed = c().check_connections();
+        renumber_nodes(c());
+        const bool passed = check_connections(c());
         if (row.message) {
             EXPECT_FALSE(passed);
             EXPECT_EQ(message(), row.message);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "circuit_builder.h"
+#include "topology/topology.h"
 
 namespace topology_test {
 namespace {
@@ -101,9 +102,9 @@ TEST_F(SpanningTree, TreeFlagsAndVerdicts)
         make_circuit();
         row.build(*this);
         clear_error();
-        c().renumber_nodes();
-        ASSERT_TRUE(c().check_connections()) << message();
-        const bool passed = c().check_source_loops();
+        renumber_nodes(c());
+        ASSERT_TRUE(check_connections(c())) << message();
+        const bool passed = check_source_loops(c());
         EXPECT_EQ(c().tree_flags, row.tree_flags);
         if (row.message) {
             EXPECT_FALSE(passed);
@@ -122,19 +123,19 @@ TEST_F(SpanningTree, VoltageSourceLoopLeavesLaterInTreeFlagsUnset)
     add("V2", 1, 0);
     add("V3", 2, 0);
     add("V4", 2, 1);
-    c().renumber_nodes();
-    ASSERT_TRUE(c().check_connections());
+    renumber_nodes(c());
+    ASSERT_TRUE(check_connections(c()));
     for (auto& element : c().elements)
         element->in_tree = true;
 
-    EXPECT_FALSE(c().check_source_loops());
+    EXPECT_FALSE(check_source_loops(c()));
     EXPECT_EQ(message(), "The circuit contains loops with only voltage sources.");
     // The tree flags are complete; in_tree is written up to the failing source only.
     EXPECT_EQ(c().tree_flags, (std::vector<std::int32_t>{0, 0, 0, 1, 1}));
     EXPECT_EQ(in_tree(), (std::vector<std::int32_t>{0, 0, 1, 1, 1}));
     c().elements[2]->in_tree = false;
     c().elements[3]->in_tree = false;
-    EXPECT_FALSE(c().check_source_loops());
+    EXPECT_FALSE(check_source_loops(c()));
     EXPECT_EQ(in_tree(), (std::vector<std::int32_t>{0, 0, 0, 0, 1}));
 }
 
@@ -142,11 +143,11 @@ TEST_F(SpanningTree, WithoutIncidenceFailsSilently)
 {
     add("R1", 1, 0);
     add("R2", 1, 0);
-    c().renumber_nodes();
+    renumber_nodes(c());
     clear_error();
-    EXPECT_FALSE(c().check_source_loops());
+    EXPECT_FALSE(check_source_loops(c()));
     EXPECT_EQ(message(), "");
-    EXPECT_FALSE(c().build_loops());
+    EXPECT_FALSE(build_loops(c()));
     EXPECT_EQ(message(), "");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "circuit/import_driver.h"
+#include "import/import_driver.h"
 #include "import_report.h"
 #include "options.h"
 #include "report_dot.h"

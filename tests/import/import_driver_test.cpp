@@ -11,8 +11,8 @@
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
-#include "circuit/import_driver.h"
 #include "elements/element.h"
+#include "import/import_driver.h"
 #include "support/present_circuit.h"
 #include "support/scratch.h"
 
@@ -69,7 +69,7 @@ protected:
         write("circuit.src", text);
         circuit_->circuit_dir = prefix();
         circuit_->circuit_base = "circuit";
-        EXPECT_TRUE(circuit_->read_source_types());
+        EXPECT_TRUE(read_source_types(*circuit_));
     }
 
     scratch_folder dir_{"import-driver"};
@@ -159,7 +159,7 @@ TEST_F(ImportDriverTest, MissingSourceTypeFileChangesNothing)
     vrn_element& va = source("VA", 1);
     circuit_->circuit_dir = prefix();
     circuit_->circuit_base = "absent";
-    EXPECT_TRUE(circuit_->read_source_types());
+    EXPECT_TRUE(read_source_types(*circuit_));
     EXPECT_EQ(va.source_type(), 1);
 }
 

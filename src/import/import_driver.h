@@ -1,4 +1,5 @@
-// The import driver: from the host's path to a read and checked circuit.
+// The import driver: from the host's path to a read and checked circuit. It
+// stands above the readers and the checks it runs, and below the host interface.
 #pragma once
 
 class vrn_circuit;
@@ -23,3 +24,7 @@ inline constexpr const char k_silent_failure_message[] = "The circuit file could
 // go there only and leave g_error_text empty, every other message is left in
 // g_error_text as well. Allocation failure is thrown, not reported.
 bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_text);
+
+// Reads the optional source-type file beside a schematic (circuit_dir +
+// circuit_base + ".src") into the source elements it names; always true.
+bool read_source_types(vrn_circuit& circuit);

@@ -1,4 +1,4 @@
-#include "circuit/import_driver.h"
+#include "import/import_driver.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +11,9 @@
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/element.h"
+#include "netlist/netlist_reader.h"
+#include "schematic/schematic_reader.h"
+#include "topology/topology.h"
 
 namespace {
 
@@ -62,30 +65,30 @@ bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_tex
     const std::string_view extension(dot);
     bool read = false;
     if (extension == ".ckt") {
-        read = circuit.read_schematic_file();
+        read = read_schematic_file(circuit);
         if (read)
-            read = circuit.read_source_types();
+            read = read_source_types(circuit);
     } else if (extension == ".spi") {
-        read = circuit.read_netlist("spi");
+        read = read_netlist(circuit, "spi");
     } else if (extension == ".sph") {
-        read = circuit.read_netlist("sph");
+        read = read_netlist(circuit, "sph");
     } else {
         return refuse_path(error_text, k_unsupported_extension_message);
     }
     if (!read)
         return report_failure(error_text);
 
-    circuit.renumber_nodes();
-    if (!circuit.check_connections() || !circuit.check_source_loops() || !circuit.build_loops())
+    renumber_nodes(circuit);
+    if (!check_connections(circuit) || !check_source_loops(circuit) || !build_loops(circuit))
         return report_failure(error_text);
 
     clear_error();
     return true;
 }
 
-bool vrn_circuit::read_source_types()
+bool read_source_types(vrn_circuit& circuit)
 {
-    const std::string path = circuit_dir + circuit_base + ".src";
+    const std::string path = circuit.circuit_dir + circuit.circuit_base + ".src";
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
         return true;
@@ -98,7 +101,7 @@ bool vrn_circuit::read_source_types()
         std::int32_t type = 0;
         if (!parse_source_type_line(line, name, type))
             continue;
-        for (const auto& element : elements) {
+        for (const auto& element : circuit.elements) {
             if (element && element->source_type() != 0 && compare_names(element->name.c_str(), name) == 0) {
                 element->set_source_type(type);
                 break;
