@@ -108,3 +108,26 @@ TEST(Options, UsageErrorsGiveOneLineReason)
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
 }
+
+TEST(OptionTable, EveryRowIsReachableByItsNamesAndTheHelpListsIt)
+{
+    const std::string help = usage_text();
+    for (const option_row& row : option_table()) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.handle, nullptr);
+        EXPECT_TRUE(std::string(row.name).starts_with("--"));
+        EXPECT_NE(help.find(row.name), std::string::npos);
+        for (const option_row& other : option_table()) {
+            if (&other == &row)
+                continue;
+            EXPECT_STRNE(other.name, row.name);
+            if (row.short_name != nullptr && other.short_name != nullptr) {
+                EXPECT_STRNE(other.short_name, row.short_name);
+            }
+        }
+    }
+    tool_options o;
+    std::string error;
+    EXPECT_FALSE(parse_options({"--json=yes", "a.sph"}, o, error));  // a flag takes no value
+    EXPECT_EQ(error, "option '--json' takes no value");
+}

@@ -53,6 +53,26 @@ TEST(RunImport, SecondRunStartsFromAFreshCircuit)
     EXPECT_EQ(imported.inductors, std::vector<std::string>{"LMain"});
 }
 
+TEST(RunImport, SaysWhetherTheFileWasReached)
+{
+    struct reach_case {
+        std::string path;
+        bool reached;
+    };
+    const reach_case cases[] = {
+        {k_data + "same_node.sph", true},         // read, then refused
+        {k_data + "no_such_file.sph", true},      // the reader tried to open it
+        {k_data + "no_such_file.txt", false},     // no circuit file kind
+        {k_data + "no_extension", false},         // no extension at all
+        {std::string(600, 'a') + ".sph", false},  // too long to name a file
+        {k_data + "dangling_fixed.sph", true},    // imported
+    };
+    for (const reach_case& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 80));
+        EXPECT_EQ(run_import(c.path, {}).file_reached, c.reached);
+    }
+}
+
 TEST(TextReport, FailedImportShowsResultThenEveryLineOfTheMessage)
 {
     import_report report;

@@ -97,8 +97,16 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
 
     char error[k_text_size] = {};
     report.ok = ImportCircuit(path.c_str(), error);
-    if (!report.ok)
+    if (!report.ok) {
         report.error = field_text(error);
+        // The path checks hand their message to the caller only; every failure
+        // from the reader on also stays behind as the last failure, which an
+        // import of a null path asks for.
+        char last_failure[k_text_size] = {};
+        report.file_reached = !ImportCircuit(nullptr, last_failure);
+    } else {
+        report.file_reached = true;
+    }
 
     if (!records.empty())
         CheckWinding(records.data());

@@ -53,6 +53,10 @@ struct import_report {
     std::string file;  // the circuit path as given on the command line
     bool ok = false;
     std::string error;  // the import's message; empty when ok
+    // The import got as far as the file: it was read or the reader tried to
+    // open it. False when the path was refused before (no extension, one of
+    // no circuit file kind, too long).
+    bool file_reached = false;
     std::vector<winding_result> windings;
     std::vector<element_entry> elements;  // filled slots only, in slot order
     std::int32_t node_count = 0;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "import/import_driver.h"
 #include "import_report.h"
 #include "options.h"
 #include "report_dot.h"
@@ -41,14 +41,6 @@ std::string open_failure(const std::string& path)
     return errno != 0 ? std::strerror(errno) : "cannot be opened";
 }
 
-// The messages the import gives before it looks at the file: the path has no
-// extension, one that names no circuit file kind, or is too long.
-bool is_path_check_message(const std::string& message)
-{
-    return message == k_no_extension_message || message == k_unsupported_extension_message ||
-           message == k_path_too_long_message;
-}
-
 bool write_file(const std::string& path, const std::string& text)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -58,95 +50,136 @@ bool write_file(const std::string& path, const std::string& text)
     return std::fclose(file) == 0 && written;
 }
 
-int run(const std::vector<std::string>& args)
-{
-    tool_options options;
-    std::string error;
-    if (!parse_options(args, options, error)) {
-        std::fprintf(stderr, "vrn-import: %s (see vrn-import --help)\n", error.c_str());
-        return k_exit_usage;
-    }
-    if (options.action == tool_action::show_help) {
-        write_out(usage_text());
-        return k_exit_imported;
-    }
-    if (options.action == tool_action::show_version) {
-        write_out("vrn-import " VRN_VERSION "\n");
-        return k_exit_imported;
+// One run of the tool, step by step: prepare (options, output files), import,
+// report (standard output and standard error), write (the graph and the deck).
+class tool_run {
+public:
+    ~tool_run()
+    {
+        if (dot_file_ != nullptr)
+            std::fclose(dot_file_);
     }
 
-    // Open the graph file before the import, so a bad path costs no import.
-    std::FILE* dot_file = nullptr;
-    if (!options.dot_path.empty()) {
-        dot_file = std::fopen(options.dot_path.c_str(), "wb");
-        if (dot_file == nullptr) {
-            std::fprintf(stderr, "vrn-import: cannot write the graph file '%s': %s\n",
-                         options.dot_path.c_str(), std::strerror(errno));
+    // Reads the options, answers --help and --version, and makes sure the
+    // output files can be written before any import is run. Returns the exit
+    // status when the run ends here.
+    std::optional<int> prepare(const std::vector<std::string>& args)
+    {
+        std::string error;
+        if (!parse_options(args, options_, error)) {
+            std::fprintf(stderr, "vrn-import: %s (see vrn-import --help)\n", error.c_str());
             return k_exit_usage;
         }
-    }
-
-    // The deck is written only after a successful import; an existing file is
-    // not touched before then, and one made here only to test the path goes
-    // again when the import fails.
-    bool spice_existed = false;
-    if (!options.spice_path.empty()) {
-        spice_existed = open_failure(options.spice_path).empty();
-        std::FILE* probe = std::fopen(options.spice_path.c_str(), "ab");
-        if (probe == nullptr) {
-            std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s': %s\n",
-                         options.spice_path.c_str(), std::strerror(errno));
-            if (dot_file != nullptr)
-                std::fclose(dot_file);
-            return k_exit_usage;
+        if (options_.action == tool_action::show_help) {
+            write_out(usage_text());
+            return k_exit_imported;
         }
-        std::fclose(probe);
+        if (options_.action == tool_action::show_version) {
+            write_out("vrn-import " VRN_VERSION "\n");
+            return k_exit_imported;
+        }
+
+        // Open the graph file before the import, so a bad path costs no import.
+        if (!options_.dot_path.empty()) {
+            dot_file_ = std::fopen(options_.dot_path.c_str(), "wb");
+            if (dot_file_ == nullptr) {
+                std::fprintf(stderr, "vrn-import: cannot write the graph file '%s': %s\n",
+                             options_.dot_path.c_str(), std::strerror(errno));
+                return k_exit_usage;
+            }
+        }
+
+        // The deck is written only after a successful import; an existing file is
+        // not touched before then, and one made here only to test the path goes
+        // again when the import fails.
+        if (!options_.spice_path.empty()) {
+            spice_existed_ = open_failure(options_.spice_path).empty();
+            std::FILE* probe = std::fopen(options_.spice_path.c_str(), "ab");
+            if (probe == nullptr) {
+                std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s': %s\n",
+                             options_.spice_path.c_str(), std::strerror(errno));
+                return k_exit_usage;
+            }
+            std::fclose(probe);
+        }
+        return std::nullopt;
     }
 
-    const std::string unreadable = open_failure(options.circuit_path);
-    const import_report report = run_import(options.circuit_path, options.windings);
+    void import()
+    {
+        unreadable_ = open_failure(options_.circuit_path);
+        report_ = run_import(options_.circuit_path, options_.windings);
+    }
 
-    if (options.json)
-        write_out(json_report(report));
-    else if (options.netlist)
-        write_out(report.ok ? netlist_listing(report) : std::string());
-    else
-        write_out(text_report(report));
+    // The report on standard output; a failed import's message on standard error.
+    void report() const
+    {
+        if (options_.json)
+            write_out(json_report(report_));
+        else if (options_.netlist)
+            write_out(report_.ok ? netlist_listing(report_) : std::string());
+        else
+            write_out(text_report(report_));
 
-    if (!report.ok) {
+        if (report_.ok)
+            return;
         // The library's message goes out as it is, prefixed with FILE:LINE:
         // only when it quotes a line of the file. A file the reader could not
-        // open gets the system's reason on a line of its own after it; a file
-        // of the wrong kind is never opened, so it gets none.
-        if (report.diagnostics.location)
-            std::fprintf(stderr, "%s: %s\n", located_file(report).c_str(), report.error.c_str());
+        // open gets the system's reason on a line of its own after it; a path
+        // refused before the file was reached gets none.
+        if (report_.diagnostics.location)
+            std::fprintf(stderr, "%s: %s\n", located_file(report_).c_str(), report_.error.c_str());
         else
-            std::fprintf(stderr, "%s\n", report.error.c_str());
-        if (!unreadable.empty() && !is_path_check_message(report.error))
-            std::fprintf(stderr, "vrn-import: cannot open the circuit file '%s': %s\n", report.file.c_str(),
-                         unreadable.c_str());
+            std::fprintf(stderr, "%s\n", report_.error.c_str());
+        if (!unreadable_.empty() && report_.file_reached)
+            std::fprintf(stderr, "vrn-import: cannot open the circuit file '%s': %s\n", report_.file.c_str(),
+                         unreadable_.c_str());
     }
 
-    if (dot_file != nullptr) {
-        const std::string graph = dot_graph(report);
-        const bool written = std::fwrite(graph.data(), 1, graph.size(), dot_file) == graph.size();
-        if (std::fclose(dot_file) != 0 || !written) {
-            std::fprintf(stderr, "vrn-import: cannot write the graph file '%s'\n", options.dot_path.c_str());
-            return k_exit_usage;
+    // Writes the graph and the deck; returns the exit status of the run.
+    int write()
+    {
+        if (dot_file_ != nullptr) {
+            const std::string graph = dot_graph(report_);
+            const bool written = std::fwrite(graph.data(), 1, graph.size(), dot_file_) == graph.size();
+            const bool closed = std::fclose(dot_file_) == 0;
+            dot_file_ = nullptr;
+            if (!closed || !written) {
+                std::fprintf(stderr, "vrn-import: cannot write the graph file '%s'\n",
+                             options_.dot_path.c_str());
+                return k_exit_usage;
+            }
         }
-    }
-    if (!options.spice_path.empty()) {
-        if (!report.ok) {
-            if (!spice_existed)
-                std::remove(options.spice_path.c_str());
-            std::fprintf(stderr, "vrn-import: no SPICE deck written, the import failed\n");
-        } else if (!write_file(options.spice_path, report.spice_deck)) {
-            std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s'\n",
-                         options.spice_path.c_str());
-            return k_exit_usage;
+        if (!options_.spice_path.empty()) {
+            if (!report_.ok) {
+                if (!spice_existed_)
+                    std::remove(options_.spice_path.c_str());
+                std::fprintf(stderr, "vrn-import: no SPICE deck written, the import failed\n");
+            } else if (!write_file(options_.spice_path, report_.spice_deck)) {
+                std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s'\n",
+                             options_.spice_path.c_str());
+                return k_exit_usage;
+            }
         }
+        return report_.ok ? k_exit_imported : k_exit_import_failed;
     }
-    return report.ok ? k_exit_imported : k_exit_import_failed;
+
+private:
+    tool_options options_;
+    std::FILE* dot_file_ = nullptr;  // opened by prepare, written and closed by write
+    bool spice_existed_ = false;     // the deck's path named a file before the run
+    std::string unreadable_;         // why the circuit file cannot be opened; empty when it can
+    import_report report_;
+};
+
+int run(const std::vector<std::string>& args)
+{
+    tool_run run;
+    if (const std::optional<int> status = run.prepare(args))
+        return *status;
+    run.import();
+    run.report();
+    return run.write();
 }
 
 }  // namespace

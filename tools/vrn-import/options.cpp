@@ -79,6 +79,101 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
     return true;
 }
 
+namespace {
+
+bool take_winding(tool_options& options, const std::string& value, std::string& error)
+{
+    winding_option winding;
+    if (!parse_winding_spec(value, winding, error))
+        return false;
+    options.windings.push_back(winding);
+    return true;
+}
+
+bool take_json(tool_options& options, const std::string&, std::string&)
+{
+    options.json = true;
+    return true;
+}
+
+bool take_netlist(tool_options& options, const std::string&, std::string&)
+{
+    options.netlist = true;
+    return true;
+}
+
+// A file name for an output file; "--dot=" gives none.
+bool take_path(std::string& path, const char* option, const std::string& value, std::string& error)
+{
+    if (value.empty()) {
+        error = std::string("option '") + option + "' needs a file name";
+        return false;
+    }
+    path = value;
+    return true;
+}
+
+bool take_dot(tool_options& options, const std::string& value, std::string& error)
+{
+    return take_path(options.dot_path, "--dot", value, error);
+}
+
+bool take_spice(tool_options& options, const std::string& value, std::string& error)
+{
+    return take_path(options.spice_path, "--export-spice", value, error);
+}
+
+bool take_help(tool_options& options, const std::string&, std::string&)
+{
+    options.action = tool_action::show_help;
+    return true;
+}
+
+bool take_version(tool_options& options, const std::string&, std::string&)
+{
+    options.action = tool_action::show_version;
+    return true;
+}
+
+const option_row k_options[] = {
+    {"--winding", "-w", "SPEC",
+     "declare one winding of the field model, in host order\n"
+     "(repeatable). SPEC is NAME[:ic=AMPS][:tag=N][:non-strand];\n"
+     "NAME is given without the leading L of its inductor",
+     take_winding},
+    {"--json", nullptr, nullptr, "print the report as one JSON object", take_json},
+    {"--netlist", nullptr, nullptr, "print every element's netlist line, then the probes' lines",
+     take_netlist},
+    {"--dot", nullptr, "FILE", "write the circuit graph as Graphviz DOT to FILE", take_dot},
+    {"--export-spice", nullptr, "FILE", "write the imported circuit as a SPICE deck to FILE", take_spice},
+    {"--help", "-h", nullptr, "print this help and exit", take_help},
+    {"--version", nullptr, nullptr, "print the version and exit", take_version},
+};
+
+// The row whose long or short form arg is, or whose long form arg begins with
+// before an "=" (then value_start is where the value begins); nullptr for none.
+const option_row* find_option(const std::string& arg, std::size_t& value_start)
+{
+    value_start = std::string::npos;
+    for (const option_row& row : k_options) {
+        if (arg == row.name || (row.short_name != nullptr && arg == row.short_name))
+            return &row;
+        const std::string with_equals = std::string(row.name) + "=";
+        if (arg.starts_with(with_equals)) {
+            value_start = with_equals.size();
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::span<const option_row> option_table()
+{
+    return k_options;
+}
+
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error)
 {
     options = tool_options{};
@@ -100,60 +195,28 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
             options_ended = true;
             continue;
         }
-        // An option that takes a value, from "--name=value" or the next argument.
-        enum class match { none, value, missing };
-        std::string value;
-        const auto value_of = [&](const char* long_name, const char* short_name) {
-            const std::string with_equals = std::string(long_name) + "=";
-            if (arg.starts_with(with_equals)) {
-                value = arg.substr(with_equals.size());
-                return match::value;
-            }
-            if (arg != long_name && (short_name == nullptr || arg != short_name))
-                return match::none;
-            if (i + 1 >= args.size())
-                return match::missing;
-            value = args[++i];
-            return match::value;
-        };
-        const match winding_value = value_of("--winding", "-w");
-        const match dot_value = winding_value == match::none ? value_of("--dot", nullptr) : match::none;
-        const match spice_value = winding_value == match::none && dot_value == match::none
-                                      ? value_of("--export-spice", nullptr)
-                                      : match::none;
-        if (winding_value == match::missing || dot_value == match::missing || spice_value == match::missing) {
-            error = "option '" + arg + "' needs a value";
-            return false;
-        }
-        if (winding_value == match::value) {
-            winding_option winding;
-            if (!parse_winding_spec(value, winding, error))
-                return false;
-            options.windings.push_back(winding);
-        } else if (dot_value == match::value) {
-            if (value.empty()) {
-                error = "option '--dot' needs a file name";
-                return false;
-            }
-            options.dot_path = value;
-        } else if (spice_value == match::value) {
-            if (value.empty()) {
-                error = "option '--export-spice' needs a file name";
-                return false;
-            }
-            options.spice_path = value;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--netlist") {
-            options.netlist = true;
-        } else if (arg == "-h" || arg == "--help") {
-            options.action = tool_action::show_help;
-        } else if (arg == "--version") {
-            options.action = tool_action::show_version;
-        } else {
+        std::size_t value_start = std::string::npos;
+        const option_row* row = find_option(arg, value_start);
+        if (row == nullptr) {
             error = "unknown option '" + arg + "'";
             return false;
         }
+        std::string value;
+        if (row->argument == nullptr) {
+            if (value_start != std::string::npos) {
+                error = std::string("option '") + row->name + "' takes no value";
+                return false;
+            }
+        } else if (value_start != std::string::npos) {
+            value = arg.substr(value_start);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = "option '" + arg + "' needs a value";
+            return false;
+        }
+        if (!row->handle(options, value, error))
+            return false;
     }
     if (options.action != tool_action::import_file)
         return true;
@@ -168,28 +231,45 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
     return true;
 }
 
+const char* const k_tool_summary =
+    "import a circuit file as a field-solver host does and report what was found";
+
+const char* const k_tool_description =
+    "Imports a circuit file (.spi, .sph or .ckt) the way a field-solver host does and\n"
+    "reports what the library found: windings, elements, nodes, spanning tree, loops,\n"
+    "sources, probes and couplings, with the line a message points at, the elements\n"
+    "a failed check is about, and warnings about lines that are probably not meant\n"
+    "as they are read.";
+
+const char* const k_tool_exit_status =
+    "Exit status: 0 when the import succeeded, 1 when it failed (the message goes to\n"
+    "standard error), 2 for a usage error.";
+
 std::string usage_text()
 {
-    return "Usage: vrn-import [OPTIONS] CIRCUIT_FILE\n"
-           "\n"
-           "Imports a circuit file (.spi, .sph or .ckt) the way a field-solver host does and\n"
-           "reports what the library found: windings, elements, nodes, spanning tree, loops,\n"
-           "sources, probes and couplings, with the line a message points at, the elements\n"
-           "a failed check is about, and warnings about lines that are probably not meant\n"
-           "as they are read.\n"
-           "\n"
-           "Options:\n"
-           "  -w, --winding SPEC  declare one winding of the field model, in host order\n"
-           "                      (repeatable). SPEC is NAME[:ic=AMPS][:tag=N][:non-strand];\n"
-           "                      NAME is given without the leading L of its inductor\n"
-           "      --json          print the report as one JSON object\n"
-           "      --netlist       print every element's netlist line, then the probes' lines\n"
-           "      --dot FILE      write the circuit graph as Graphviz DOT to FILE\n"
-           "      --export-spice FILE\n"
-           "                      write the imported circuit as a SPICE deck to FILE\n"
-           "  -h, --help          print this help and exit\n"
-           "      --version       print the version and exit\n"
-           "\n"
-           "Exit status: 0 when the import succeeded, 1 when it failed (the message goes to\n"
-           "standard error), 2 for a usage error.\n";
+    constexpr std::size_t help_column = 22;
+    std::string out = "Usage: vrn-import [OPTIONS] CIRCUIT_FILE\n\n";
+    out += k_tool_description;
+    out += "\n\nOptions:\n";
+    for (const option_row& row : k_options) {
+        std::string names = row.short_name != nullptr ? std::string("  ") + row.short_name + ", " : "      ";
+        names += row.name;
+        if (row.argument != nullptr)
+            names += std::string(" ") + row.argument;
+        out += names;
+        if (names.size() + 2 <= help_column)
+            out.append(help_column - names.size(), ' ');
+        else
+            out += '\n' + std::string(help_column, ' ');
+        for (const char* c = row.help; *c != '\0'; ++c) {
+            out += *c;
+            if (*c == '\n')
+                out.append(help_column, ' ');
+        }
+        out += '\n';
+    }
+    out += '\n';
+    out += k_tool_exit_status;
+    out += '\n';
+    return out;
 }

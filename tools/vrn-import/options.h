@@ -1,7 +1,12 @@
-// The command line of vrn-import: windings, report form, graph file, circuit file.
+// The command line of vrn-import: windings, report form, output files, circuit file.
+//
+// Every option is one row of the option table: its names, its value, its help
+// text and the handler that takes it into tool_options. The help text, the
+// manual page and the shell completion are all made from that table.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,17 +34,40 @@ struct tool_options {
     std::string circuit_path;
 };
 
+// One row of the option table.
+struct option_row {
+    const char* name;        // the long form, "--winding"
+    const char* short_name;  // the short form, "-w", or nullptr
+    const char* argument;    // the value's placeholder ("SPEC", "FILE"), or nullptr for a flag
+    const char* help;        // what the option does; '\n' separates the lines of the help text
+    // Takes the option into options; value is empty for a flag. False with a
+    // one-line reason in error when the value is refused.
+    bool (*handle)(tool_options& options, const std::string& value, std::string& error);
+    // The words the value may be, blank-separated, for the shell completion;
+    // nullptr when any value goes (a FILE placeholder completes file names).
+    const char* choices = nullptr;
+};
+
+// The options in the order the help text lists them.
+std::span<const option_row> option_table();
+
 // Reads one winding SPEC: NAME[:ic=AMPS][:tag=N][:non-strand]. AMPS is a finite
 // decimal number, N a 32-bit integer; a part given twice keeps its last value.
 // On a bad SPEC returns false with a one-line reason in error.
 bool parse_winding_spec(const std::string& spec, winding_option& winding, std::string& error);
 
 // Reads the arguments after the program name. Options and the circuit file may
-// come in any order; "--" ends the options. Values are taken from the next
-// argument or after "=" (--winding=SPEC, --dot=FILE, --export-spice=FILE). --json and --netlist
-// exclude each other, since each replaces the text report. On a usage error
-// returns false with a one-line reason in error.
+// come in any order; "--" ends the options. A value is taken from the next
+// argument or after "=" (--winding=SPEC); a flag takes none. --json and
+// --netlist exclude each other, since each replaces the text report. On a usage
+// error returns false with a one-line reason in error.
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error);
+
+// What the tool does and what its exit status means, as the help text and the
+// manual page say it.
+extern const char* const k_tool_summary;      // one line
+extern const char* const k_tool_description;  // a paragraph, '\n' between its lines
+extern const char* const k_tool_exit_status;  // a paragraph, '\n' between its lines
 
 // The text of --help.
 std::string usage_text();
