@@ -350,6 +350,27 @@ const char* control_element_name(const vrn_circuit& circuit, const vrn_element& 
     return remembered;
 }
 
+namespace {
+
+// Every text a component of this element writes can be a script literal: its
+// name, its model name and the name of the element that controls it.
+bool element_texts_are_literals(const vrn_circuit& circuit, const vrn_element& element)
+{
+    if (!is_script_literal(element.name.c_str()) || !is_script_literal(element.model_name.c_str()))
+        return false;
+    bool same_orientation = true;
+    const char* control = control_element_name(circuit, element, same_orientation);
+    return control == nullptr || is_script_literal(control);
+}
+
+bool coupling_texts_are_literals(const vrn_coupling& coupling)
+{
+    return is_script_literal(coupling.name.c_str()) && is_script_literal(coupling.inductor1.c_str()) &&
+           is_script_literal(coupling.inductor2.c_str());
+}
+
+}  // namespace
+
 bool script_item::is_ammeter(const vrn_element& element) const
 {
     return circuit != nullptr && ::is_ammeter(*circuit, element);
@@ -388,6 +409,10 @@ bool script_item::write_element_component(std::int32_t index)
     const std::int64_t lead = length / 2 - 2 * static_cast<std::int64_t>(grid_unit);
 
     if (element->kind > k_editor_ammeter)
+        return false;
+    // An element with a text that cannot be a literal is left out whole, so
+    // that none of its commands stands half written.
+    if (!element_texts_are_literals(*circuit, *element))
         return false;
     std::int32_t editor_kind = element->kind;
     if (index < circuit->winding_element_count)
@@ -463,7 +488,7 @@ bool script_item::write_voltmeter(const vrn_vprobe& probe)
     script_item component("VoltmeterG", circuit);
     std::int32_t x = 0;
     std::int32_t y = 0;
-    if (!find_terminal(*circuit, probe.terminal1, x, y))
+    if (!find_terminal(*circuit, probe.terminal1, x, y) || !is_script_literal(probe.name.c_str()))
         return false;
     // The second terminal slot of a voltage probe holds its rotation in degrees.
     // The meter stands two grid units from its terminal, on the side opposite
@@ -522,7 +547,9 @@ bool script_item::write_models_and_couplings()
     const auto& elements = circuit->elements;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         vrn_element* element = elements[i].get();
-        if (element == nullptr || element->model_name.empty())
+        // A model whose name cannot be a literal is left out; the others are drawn.
+        if (element == nullptr || element->model_name.empty() ||
+            !is_script_literal(element->model_name.c_str()))
             continue;
         bool seen = false;
         for (std::size_t j = 0; j < i && !seen; ++j)
@@ -547,7 +574,7 @@ bool script_item::write_models_and_couplings()
     for (std::int32_t i = 0;
          i < circuit->coupling_count && i < static_cast<std::int32_t>(circuit->couplings.size()); ++i) {
         const vrn_coupling* coupling = circuit->couplings[i].get();
-        if (coupling == nullptr)
+        if (coupling == nullptr || !coupling_texts_are_literals(*coupling))
             continue;
         where = placement{clamp_to_int32(x), clamp_to_int32(y), 0, false};
         write_coupling(*coupling);

@@ -38,13 +38,29 @@ bool emit_token(const char* text)
     return write_raw(text);
 }
 
+bool is_script_literal(const char* text) noexcept
+{
+    if (text == nullptr)
+        return false;
+    for (; *text != '\0'; ++text) {
+        const auto b = static_cast<unsigned char>(*text);
+        if (b < 0x20 || b > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 bool emit_quoted(const char* text, const char* separator)
 {
-    if (script_file == nullptr || text == nullptr)
+    if (script_file == nullptr || !is_script_literal(text))
         return false;
-    if (text[0] == '"')
-        return finish_with(emit_token(text), separator);
-    const std::string quoted = std::string("\"") + text + "\"";
+    std::string quoted = "\"";
+    for (const char* p = text; *p != '\0'; ++p) {
+        quoted += *p;
+        if (*p == '"')
+            quoted += '"';
+    }
+    quoted += '"';
     return finish_with(emit_token(quoted.c_str()), separator);
 }
 

@@ -22,9 +22,16 @@ constexpr long k_script_line_limit = 80;
 // alone onto its own line. False when text is null or nothing was written.
 bool emit_token(const char* text);
 
-// Writes text in double quotes (unchanged when it already begins with one) as
-// one token, then the separator, if any, unmeasured. False (nothing written)
-// for a null text.
+// True when text can stand inside a script string literal: every byte is
+// printable ASCII (0x20 to 0x7E). A line break or any other control byte would
+// end or corrupt the literal, and bytes above 0x7E read differently in another
+// code page, so a text holding one is never written.
+bool is_script_literal(const char* text) noexcept;
+
+// Writes text as one string literal token: in double quotes, every double quote
+// inside it doubled, so that the literal ends exactly where the text does.
+// Then the separator, if any, unmeasured. False (nothing written) for a null
+// text and for one that is no literal (is_script_literal).
 bool emit_quoted(const char* text, const char* separator);
 
 // Writes x with "%g" as one token, then the separator, if any, unmeasured.

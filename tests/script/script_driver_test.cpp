@@ -9,6 +9,7 @@
 
 #include "script/script_writer.h"
 #include "script_fixture.h"
+#include "support/script_check.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -119,6 +120,49 @@ TEST_F(ScriptDriverTest, ImportedSchematicScriptMatchesReference)
     g_circuit = circuit_.get();
     ASSERT_TRUE(imported) << error;
     EXPECT_EQ(read_file(script_path(), true), reference("rectifier"));
+}
+
+// Names that try to end their literal early, or that begin with a quote, stay
+// inside their literals; an element whose name holds a control byte is left
+// out and the rest of the drawing is still written.
+TEST_F(ScriptDriverTest, HostileNamesStayInsideTheirLiterals)
+{
+    std::string text = read_file(k_data_dir / "rectifier.ckt", true);
+    const std::string injected =
+        "Rx\")))):CreateObject(\"WScript.Shell\").Run(\"calc\"):z=Array(Array(Array(Array(\"";
+    const auto rename = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    rename("Resistor 4 R1", "Resistor 4 " + injected);
+    rename("Capacitor 3 C1", "Capacitor 3 C\"1");
+    rename("Diode 2 D1", "Diode 2 D\x01z");
+    rename("VProbe 5 OUT", "VProbe 5 \"OUT");
+    const std::filesystem::path drawing = dir_.file("hostile.ckt");
+    std::ofstream(drawing, std::ios::binary) << text;
+
+    g_circuit = nullptr;
+    char error[512] = "";
+    const bool imported = InitializeCircuit(drawing.string().c_str(), error);
+    ClearMemory(nullptr, nullptr);
+    g_circuit = circuit_.get();
+    ASSERT_TRUE(imported) << error;
+
+    const std::string script = read_file(script_path());
+    const script_reading reading = read_script(script);
+    EXPECT_TRUE(reading.printable);
+    EXPECT_TRUE(reading.balanced);
+    std::size_t calls = 0;
+    for (const script_line& line : reading.lines)
+        if (line.code.find("CreateObject") != std::string::npos)
+            ++calls;
+    EXPECT_EQ(calls, 1u) << "only the header creates an object";
+    EXPECT_EQ(reading.property_values("Name"),
+              (std::vector<std::string>{injected.substr(1), "\"1", "1", "\"OUT"}));
+    EXPECT_EQ(script.find("\"DIODE\""), std::string::npos);
+    EXPECT_NE(script.find("\"DIODE_Model\""), std::string::npos);
+    EXPECT_NE(script.find("oProject.SaveAs"), std::string::npos);
 }
 
 TEST_F(ScriptDriverTest, SecondScriptNumbersOnFromTheFirst)

@@ -94,14 +94,27 @@ TEST_F(ScriptTextTest, TokenLongerThanLineGoesAloneOntoItsOwnLine)
     EXPECT_EQ(close_script(), "Array(_\n  " + long_token + "_\n  )");
 }
 
-TEST_F(ScriptTextTest, QuotingKeepsTextThatIsAlreadyQuotedAndHoldsAnyLength)
+TEST_F(ScriptTextTest, QuotingDoublesInnerQuotesAndHoldsAnyLength)
 {
     const std::string long_text(600, 'q');
     EXPECT_TRUE(emit_quoted("\"Res\"", ", "));
     EXPECT_TRUE(emit_quoted("", nullptr));
+    EXPECT_TRUE(emit_quoted("a\"b", nullptr));
     end_line();
     EXPECT_TRUE(emit_quoted(long_text.c_str(), nullptr));
-    EXPECT_EQ(close_script(), "\"Res\", \"\"\n_\n  \"" + long_text + "\"");
+    EXPECT_EQ(close_script(), "\"\"\"Res\"\"\", \"\"\"a\"\"b\"\n_\n  \"" + long_text + "\"");
+}
+
+TEST_F(ScriptTextTest, TextsThatCannotBeLiteralsAreNotWritten)
+{
+    for (const char* text : {"a\nb", "a\rb", "tab\there", "\x01", "end\x7f", "caf\xc3\xa9"}) {
+        EXPECT_FALSE(is_script_literal(text)) << text;
+        EXPECT_FALSE(emit_quoted(text, ", ")) << text;
+        EXPECT_FALSE(emit_pair("Value:=", text, ")")) << text;
+    }
+    EXPECT_TRUE(is_script_literal(" ~\"'"));
+    EXPECT_EQ(close_script(),
+              "\"Value:=\", \"Value:=\", \"Value:=\", \"Value:=\", \"Value:=\", \"Value:=\", ");
 }
 
 TEST_F(ScriptTextTest, NullTextsWriteNothing)
