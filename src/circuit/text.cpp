@@ -1,6 +1,8 @@
 #include "circuit/text.h"
 
 #include <climits>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,13 @@ unsigned char upper_byte(char c) noexcept
     const auto b = static_cast<unsigned char>(c);
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
+
+bool is_digit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+double parse_scaled(const char* text) noexcept;
 
 bool is_printable(char c) noexcept
 {
@@ -108,13 +117,78 @@ const char* end_of(const char* text) noexcept
     return text == nullptr ? nullptr : text + std::strlen(text);
 }
 
-double parse_value(const char* text) noexcept
+bool scan_decimal(const char* text, double& value, const char** after) noexcept
 {
     if (text == nullptr)
-        return 0.0;
-    char* after = nullptr;
-    const double number = std::strtod(text, &after);
-    if (after == text)
+        return false;
+    const char* p = text;
+    while (is_space_char(*p))
+        ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    // "0x" starts a hexadecimal form, which a decimal number never is.
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+        return false;
+    bool digits = false;
+    while (is_digit(*p)) {
+        ++p;
+        digits = true;
+    }
+    if (*p == '.') {
+        ++p;
+        while (is_digit(*p)) {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (*p == 'e' || *p == 'E') {
+        const char* q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        if (is_digit(*q)) {
+            while (is_digit(*q))
+                ++q;
+            p = q;
+        }
+    }
+    // The conversion sees exactly the decimal text, with the point the C
+    // library expects in the present locale.
+    const auto length = static_cast<std::size_t>(p - start);
+    if (length > k_text_max)
+        return false;
+    char copy[k_text_size];
+    std::memcpy(copy, start, length);
+    copy[length] = '\0';
+    const char point = *std::localeconv()->decimal_point;
+    if (point != '.' && point != '\0')
+        if (char* at = std::strchr(copy, '.'))
+            *at = point;
+    char* end = nullptr;
+    const double number = std::strtod(copy, &end);
+    if (end != copy + length || !std::isfinite(number))
+        return false;
+    value = number;
+    if (after != nullptr)
+        *after = p;
+    return true;
+}
+
+double parse_value(const char* text) noexcept
+{
+    const double scaled = parse_scaled(text);
+    return std::isfinite(scaled) ? scaled : 0.0;
+}
+
+namespace {
+
+double parse_scaled(const char* text) noexcept
+{
+    double number = 0;
+    const char* after = nullptr;
+    if (!scan_decimal(text, number, &after))
         return 0.0;
     // The scale word: the rest of the number's word, or else the next word.
     const char* word = after;
@@ -159,6 +233,8 @@ double parse_value(const char* text) noexcept
             return number;
     }
 }
+
+}  // namespace
 
 bool leading_int32(const char* text, std::int32_t& value) noexcept
 {

@@ -34,10 +34,19 @@ char* token_at(char* text, int n) noexcept;
 // The position of the terminator of text; null for a null text.
 const char* end_of(const char* text) noexcept;
 
-// Reads a number and an optional scale word (the same word or the next one):
-// F 1e-15, P 1e-12, N 1e-9, U 1e-6, M 1e-3 (MIL 25.4e-6, MEG 1e6), K 1e3, G 1e9,
-// T 1e12. Only the lower-case word "farad" is read unscaled; "rad" converts
-// radians to degrees. A text that is not a number gives 0.
+// Reads a finite decimal number at the start of text, after white space, in the
+// form a "%lf" scan reads a decimal one: an optional sign, digits with an
+// optional point (at least one digit), an optional exponent. Infinities, NaN,
+// hexadecimal forms and values beyond the double range are no numbers: false,
+// value untouched. On success *after, when given, points past the number. The
+// point is "." whatever the C locale of the host says.
+bool scan_decimal(const char* text, double& value, const char** after = nullptr) noexcept;
+
+// Reads a number (scan_decimal) and an optional scale word (the same word or
+// the next one): F 1e-15, P 1e-12, N 1e-9, U 1e-6, M 1e-3 (MIL 25.4e-6, MEG
+// 1e6), K 1e3, G 1e9, T 1e12. Only the lower-case word "farad" is read
+// unscaled; "rad" converts radians to degrees. A text that is not a number, and
+// a number that scaling takes beyond the double range, give 0.
 double parse_value(const char* text) noexcept;
 
 // The integer a C "%d" scan reads at the start of text (white space first).

@@ -159,8 +159,10 @@ bool vrn_source::parse_model(const char* text)
     const char* received = text != nullptr ? text : "";
     const char* rest = received;
     if (is_number_start(rest[0])) {
-        // A leading number is read without a scale word.
-        value = std::strtod(rest, nullptr);
+        // A leading number is read without a scale word; one that is no finite
+        // decimal number reads as 0.
+        value = 0;
+        (void)scan_decimal(rest, value);
         rest = token_at(received, 1);
         if (rest == nullptr)
             return true;

@@ -265,11 +265,18 @@ private:
                     ++pos_;
             }
         }
+        // A number beyond the double range, by itself or once scaled, reads as
+        // no number in element values; here it is a value that is not finite.
+        double unscaled = 0;
+        if (!scan_decimal(std::string(text_.substr(start, pos_ - start)).c_str(), unscaled))
+            return run_.fail(expression_status::not_finite);
         while (is_letter(peek()))
             ++pos_;
         // The number and its scale word read the way element values are read.
         const std::string word(text_.substr(start, pos_ - start));
         value = parse_value(word.c_str());
+        if (value == 0 && std::fabs(unscaled) > 1)
+            return run_.fail(expression_status::not_finite);
         return true;
     }
 

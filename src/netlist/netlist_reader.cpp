@@ -29,26 +29,21 @@ using file_handle = std::unique_ptr<std::FILE, file_closer>;
 // What taking the next line of a pass gave.
 enum class taken { line, end, failed };
 
-// True when text begins with a number as a floating-point scan reads one.
+// True when text begins with a finite decimal number.
 bool begins_with_number(const char* text)
 {
-    char* after = nullptr;
-    (void)std::strtod(text, &after);
-    return after != text;
+    double unused = 0;
+    return scan_decimal(text, unused);
 }
 
-// A plain floating-point number right after key in text; the target keeps its
-// value when the key is absent or no number follows it.
+// A plain decimal number right after key in text; the target keeps its value
+// when the key is absent or no finite number follows it.
 void read_option(const char* text, const char* key, double& target)
 {
     const char* at = std::strstr(text, key);
     if (at == nullptr)
         return;
-    const char* number = at + std::strlen(key);
-    char* after = nullptr;
-    const double value = std::strtod(number, &after);
-    if (after != number)
-        target = value;
+    (void)scan_decimal(at + std::strlen(key), target);
 }
 
 // Everything one read of one netlist needs; it disappears when read_netlist returns.

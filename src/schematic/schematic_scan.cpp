@@ -41,11 +41,9 @@ bool scan_int(const char*& p, std::int32_t& value, int base) noexcept
 
 bool scan_number(const char*& p, double& value) noexcept
 {
-    char* after = nullptr;
-    const double number = std::strtod(p, &after);
-    if (after == p)
+    const char* after = nullptr;
+    if (!scan_decimal(p, value, &after))
         return false;
-    value = number;
     p = after;
     return true;
 }

@@ -19,8 +19,9 @@ bool word_is(const char* line, int n, const char* keyword) noexcept;
 // when no digit follows or the number lies outside the int32 range (no terminal
 // id, node number or count of a file takes such a value).
 bool scan_int(const char*& p, std::int32_t& value, int base = 10) noexcept;
-// Reads a floating-point number the way a "%lf" scan does; false, p and value
-// untouched, when none starts there.
+// Reads a finite decimal number the way a "%lf" scan reads one (scan_decimal);
+// false, p and value untouched, when none starts there. Infinities, NaN,
+// hexadecimal forms and values beyond the double range are no numbers.
 bool scan_number(const char*& p, double& value) noexcept;
 // Reads one blank-delimited word, cut to 511 characters (the rest of a longer
 // word is passed over); false, p untouched, at the end of the text.

@@ -64,9 +64,47 @@ TEST(TextTest, ParseValueScaleWords)
     }
     EXPECT_NEAR(parse_value("3.14159265358979 rad"), 180.0, 1e-9);
     EXPECT_EQ(parse_value(nullptr), 0.0);
-    // Out-of-range and special numbers come back as they are; callers test them.
-    EXPECT_TRUE(std::isinf(parse_value("1e999")));
-    EXPECT_TRUE(std::isnan(parse_value("nan")));
+}
+
+// Only finite decimal numbers are numbers: infinities, NaN, hexadecimal forms
+// and values beyond the double range read as no number at all, also when the
+// scale word takes them there.
+TEST(TextTest, NumbersAreFiniteDecimals)
+{
+    for (const char* text : {"inf", "-INF", "infinity", "nan", "NAN(1)", "0x10", "0X1p3", "-0x1", "1e999",
+                             "-1e400", ".", "+", "-e5"}) {
+        SCOPED_TRACE(text);
+        double value = 42;
+        EXPECT_FALSE(scan_decimal(text, value));
+        EXPECT_EQ(value, 42);
+        EXPECT_EQ(parse_value(text), 0.0);
+    }
+    struct row {
+        const char* text;
+        double expected;
+        std::size_t length;  // of the number, leading blanks included
+    };
+    const row rows[] = {
+        {"1.5e3x", 1500, 5}, {"1e", 1, 1},     {"2e+", 2, 1}, {" -.5", -0.5, 4}, {"3.", 3, 2},
+        {"1e308", 1e308, 5}, {"1e-999", 0, 6}, {"0x", 0, 0},  {"007", 7, 3},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        double value = 42;
+        const char* after = nullptr;
+        if (r.length == 0) {
+            EXPECT_FALSE(scan_decimal(r.text, value, &after));
+            continue;
+        }
+        ASSERT_TRUE(scan_decimal(r.text, value, &after));
+        EXPECT_DOUBLE_EQ(value, r.expected);
+        EXPECT_EQ(after, r.text + r.length);
+    }
+    EXPECT_DOUBLE_EQ(parse_value("1e308"), 1e308);
+    for (const char* text : {"1e308meg", "-1e300T", "1e308 rad"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(parse_value(text), 0.0);
+    }
 }
 
 TEST(TextTest, SplitAtCutsAtFirstCloseParenthesis)

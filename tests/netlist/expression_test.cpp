@@ -122,6 +122,7 @@ TEST(ExpressionTest, RefusedTexts)
         {"\xe9", expression_status::syntax_error},     {"1'", expression_status::syntax_error},
         {"1/0", expression_status::not_finite},        {"sqrt(-1)", expression_status::not_finite},
         {"log(0)", expression_status::not_finite},     {"1e999", expression_status::not_finite},
+        {"1e308meg", expression_status::not_finite},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

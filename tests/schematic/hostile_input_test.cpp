@@ -164,3 +164,28 @@ TEST_F(HostileInputTest, LongLinesWordsAndCounts)
 }
 
 }  // namespace
+
+// Numbers that are not finite decimals are no numbers: a task keeps its value,
+// a device value its default, a waveform ends at them, a model line is skipped.
+TEST_F(HostileInputTest, NonFiniteAndHexadecimalNumbersAreNoNumbers)
+{
+    std::string text = fixture();
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("Tstop 2e-3", "Tstop 1e999");
+    replace("TEMP 50", "TEMP nan");
+    replace("Value 1e-3 IC 0.25", "Value 1e-3 IC 0x10");
+    replace("TRAN PULSE x 7 0 5 0 1e-6", "TRAN PULSE x 7 0 5 inf 1e-6");
+    import(text);
+    ASSERT_NE(g_circuit, nullptr);
+    EXPECT_EQ(g_circuit->tran_stop, 0);
+    EXPECT_EQ(g_circuit->temperature, 27);
+    const int inductor = g_circuit->find_element("lphasea");
+    ASSERT_GE(inductor, 0);
+    EXPECT_EQ(g_circuit->elements[static_cast<std::size_t>(inductor)]->initial_value, 0);
+    // The pulse stops at its third value and is refused as too short.
+    EXPECT_STREQ(error_, "Invalid source V1 format.");
+}

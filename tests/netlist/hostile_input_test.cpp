@@ -1,0 +1,49 @@
+// Netlists written to mislead the reader: numbers that are not numbers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "netlist_fixture.h"
+
+namespace {
+
+class NetlistHostileTest : public NetlistTest {};
+
+}  // namespace
+
+// Infinite, NaN and hexadecimal values are refused with the message each line
+// kind gives a malformed number.
+TEST_F(NetlistHostileTest, NonFiniteAndHexadecimalValuesAreRefused)
+{
+    struct row {
+        std::string line;
+        std::string message;
+    };
+    const std::string rest = "R2 1 0 1k\n";
+    const row rows[] = {
+        {"R1 1 0 1e999", zero_value("R1 1 0 1e999")},
+        {"R1 1 0 nan", zero_value("R1 1 0 nan")},
+        {"R1 1 0 inf", zero_value("R1 1 0 inf")},
+        {"R1 1 0 0x10", zero_value("R1 1 0 0x10")},
+        {"R1 1 0 0x1p3", zero_value("R1 1 0 0x1p3")},
+        {"R1 1 0 1e306meg", zero_value("R1 1 0 1e306meg")},
+        {"C1 1 0 -1e999", zero_value("C1 1 0 -1e999")},
+        {"L1 1 0 INF", zero_value("L1 1 0 INF")},
+        {".PARAM X=inf", "Invalid .PARAM format in line: .PARAM X=inf"},
+        {".PARAM X=0x10", "Invalid .PARAM format in line: .PARAM X=0x10"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_FALSE(read("title\n" + r.line + "\n" + rest));
+        EXPECT_EQ(error(), r.message);
+    }
+}
+
+TEST_F(NetlistHostileTest, NonFiniteSettingsLeaveTheirDefaults)
+{
+    ASSERT_TRUE(read("title\nR1 1 0 1k\nR2 1 0 2k\n.OPTIONS TEMP=nan TNOM=1e999\n.TRAN 1u inf\n")) << error();
+    EXPECT_EQ(circuit_->temperature, 27);
+    EXPECT_EQ(circuit_->nominal_temperature, 27);
+    EXPECT_EQ(circuit_->tran_step, 1e-6);
+    EXPECT_EQ(circuit_->tran_stop, 0);
+}
