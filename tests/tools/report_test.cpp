@@ -73,6 +73,35 @@ TEST(RunImport, SaysWhetherTheFileWasReached)
     }
 }
 
+TEST(RunImport, NamesEveryNodeAsTheAuthorSpeltItFirst)
+{
+    const import_report named = run_import(k_data + "named_nodes.sph", {});
+    ASSERT_TRUE(named.ok) << named.error;
+    EXPECT_EQ(named.diagnostics.node_names, (std::vector<std::string>{"0", "in", "Out", "ctl"}));
+    ASSERT_EQ(named.elements[0].name, "IC0");  // the control source of G1
+    EXPECT_EQ(named.elements[0].node1_name, "ctl");
+    EXPECT_EQ(named.elements[0].node2_name, "0");
+    const std::string text = text_report(named);
+    EXPECT_NE(text.find("nodes:    4\n  0  0\n  1  in\n  2  Out\n  3  ctl\nloops:"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n     3  RBOT  resistor           2 0    Out 0       tree\n"), std::string::npos)
+        << text;
+    const std::string json = json_report(named);
+    EXPECT_NE(json.find("\n  \"node_names\": [\"0\", \"in\", \"Out\", \"ctl\"],\n"), std::string::npos)
+        << json;
+    EXPECT_NE(
+        json.find(
+            "\"name\": \"RTOP\", \"kind\": 1, \"node1\": 1, \"node2\": 2, \"node_names\": [\"in\", \"Out\"]"),
+        std::string::npos)
+        << json;
+    const std::string dot = dot_graph(named);
+    EXPECT_NE(dot.find("\"n2\" [label=\"Out\"];"), std::string::npos) << dot;
+
+    // The reader stopped before renumbering: the numbers are the reader's own.
+    const import_report failed = run_import(k_data + "same_node.sph", {});
+    EXPECT_EQ(failed.diagnostics.node_names, (std::vector<std::string>{"0", "1", "2"}));
+}
+
 TEST(TextReport, FailedImportShowsResultThenEveryLineOfTheMessage)
 {
     import_report report;

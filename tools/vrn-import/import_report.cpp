@@ -137,6 +137,16 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     if (g_circuit != nullptr)
         collect_record(*g_circuit, report);
     report.diagnostics = diagnose(g_circuit, path, report.error);
+    const std::vector<std::string>& node_names = report.diagnostics.node_names;
+    for (element_entry& e : report.elements) {
+        const auto name_of = [&](std::int32_t node) {
+            return node >= 0 && static_cast<std::size_t>(node) < node_names.size()
+                       ? node_names[static_cast<std::size_t>(node)]
+                       : std::to_string(node);
+        };
+        e.node1_name = name_of(e.node1);
+        e.node2_name = name_of(e.node2);
+    }
     if (report.ok && g_circuit != nullptr)
         report.spice_deck = spice_deck(*g_circuit, path);
 

@@ -20,6 +20,8 @@ struct element_entry {
     std::int32_t kind = 0;
     std::int32_t node1 = 0;
     std::int32_t node2 = 0;
+    std::string node1_name;  // the author's names of node1 and node2
+    std::string node2_name;
     double value = 0;
     double initial_value = 0;
     std::string model;  // model name; empty when the element names none
@@ -74,7 +76,9 @@ struct import_report {
     double nominal_temperature = 27.0;
     // What the message does not say: where in the file, which parts of the
     // circuit, what the file probably did not mean, why each source follows
-    // what it follows, which windings share a loop.
+    // what it follows, which windings share a loop; and the author's name of
+    // every node (diagnostics.node_names, by node number), which the readable
+    // reports, the graph and the deck show.
     circuit_diagnostics diagnostics;
     std::string spice_deck;  // the imported circuit as a SPICE deck; empty when the import failed
 };

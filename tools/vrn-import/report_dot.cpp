@@ -21,6 +21,8 @@ const char* edge_colour(const element_entry& e)
             return "#d35400";  // orange
         case kind_vccs:
             return "#8e44ad";  // purple
+        case kind_bar:
+            return "#1e8449";  // green
         default:
             return "#222222";
     }
@@ -32,6 +34,15 @@ constexpr const char* k_background_colour = "#bbbbbb";
 std::string node_id(std::int32_t node)
 {
     return "\"n" + std::to_string(node) + "\"";
+}
+
+// A node's label: the author's name, or its number when no name is known.
+std::string node_label(const import_report& report, std::int32_t node)
+{
+    const std::vector<std::string>& names = report.diagnostics.node_names;
+    if (node >= 0 && static_cast<std::size_t>(node) < names.size())
+        return dot_quoted_text(names[static_cast<std::size_t>(node)]);
+    return std::to_string(node);
 }
 
 }  // namespace
@@ -91,17 +102,20 @@ std::string dot_graph(const import_report& report)
                                        ? std::string(", color=\"") + k_culprit_colour + "\", penwidth=3"
                                        : std::string();
         if (n == 0)
+            // The ground is a node of its own shape with its word inside it,
+            // so that no label outside a node can be read as belonging to
+            // a neighbour.
             out += "  " + node_id(0) +
-                   " [label=\"0\", xlabel=\"ground\", shape=doublecircle, style=filled, "
-                   "fillcolor=\"#dddddd\"" +
+                   " [label=\"ground\", shape=invtriangle, style=filled, fillcolor=\"#dddddd\", "
+                   "margin=0.02" +
                    marked + "];\n";
         else
-            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\"" + marked + "];\n";
+            out += "  " + node_id(n) + " [label=\"" + node_label(report, n) + "\"" + marked + "];\n";
     }
     for (const std::int32_t n : culprit_nodes)
         if (highlight && nodes.count(n) == 0)
-            out += "  " + node_id(n) + " [label=\"" + std::to_string(n) + "\", color=\"" + k_culprit_colour +
-                   "\", penwidth=3];\n";
+            out += "  " + node_id(n) + " [label=\"" + node_label(report, n) + "\", color=\"" +
+                   k_culprit_colour + "\", penwidth=3];\n";
 
     // The ground at the bottom, as a schematic draws it.
     out += "  { rank=sink; " + node_id(0) + " }\n";

@@ -184,6 +184,10 @@ std::string json_report(const import_report& report)
             .integer("kind", e.kind)
             .integer("node1", e.node1)
             .integer("node2", e.node2)
+            .member("node_names",
+                    [&] {
+                        add_string_array(out, {e.node1_name, e.node2_name});
+                    })
             .number("value", e.value)
             .number("initial_value", e.initial_value)
             .text("model", e.model)
@@ -197,6 +201,8 @@ std::string json_report(const import_report& report)
     out += std::to_string(report.node_count);
     add_key(out, "node_ids");
     add_int_array(out, report.node_ids);
+    add_key(out, "node_names");
+    add_string_array(out, report.diagnostics.node_names);
     add_key(out, "tree");
     add_int_array(out, report.tree);
     add_key(out, "loops");

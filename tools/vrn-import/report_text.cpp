@@ -64,10 +64,10 @@ void add_elements(std::string& out, const import_report& report)
     if (report.elements.empty())
         return;
     struct row {
-        std::string slot, name, kind, nodes, branch;
+        std::string slot, name, kind, nodes, node_names, branch;
     };
     std::vector<row> rows;
-    rows.push_back({"slot", "name", "kind", "nodes", "branch"});
+    rows.push_back({"slot", "name", "kind", "nodes", "node names", "branch"});
     for (const element_entry& e : report.elements) {
         row r;
         r.slot = std::to_string(e.index);
@@ -76,6 +76,7 @@ void add_elements(std::string& out, const import_report& report)
         if (e.winding)
             r.kind += " (winding)";
         r.nodes = std::to_string(e.node1) + " " + std::to_string(e.node2);
+        r.node_names = e.node1_name + " " + e.node2_name;
         const bool tree_built = static_cast<std::size_t>(e.index) < report.tree.size();
         r.branch = !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index)] == 1 ? "tree" : "link";
         rows.push_back(std::move(r));
@@ -86,6 +87,7 @@ void add_elements(std::string& out, const import_report& report)
         widths[1] = std::max(widths[1], r.name.size());
         widths[2] = std::max(widths[2], r.kind.size());
         widths[3] = std::max(widths[3], r.nodes.size());
+        widths[4] = std::max(widths[4], r.node_names.size());
     }
     for (const row& r : rows) {
         out += "  ";
@@ -95,8 +97,21 @@ void add_elements(std::string& out, const import_report& report)
         add_padded(out, r.name, widths[1] + 2);
         add_padded(out, r.kind, widths[2] + 2);
         add_padded(out, r.nodes, widths[3] + 2);
+        add_padded(out, r.node_names, widths[4] + 2);
         out += r.branch;
         out += '\n';
+    }
+}
+
+// Every node number with the author's name of the node, numbers right-aligned.
+void add_node_names(std::string& out, const std::vector<std::string>& names)
+{
+    const std::size_t width = std::to_string(names.empty() ? 0 : names.size() - 1).size();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string number = std::to_string(i);
+        out += "  ";
+        out.append(width - number.size(), ' ');
+        out += number + "  " + names[i] + '\n';
     }
 }
 
@@ -162,6 +177,7 @@ std::string text_report(const import_report& report)
     }
 
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
+    add_node_names(out, report.diagnostics.node_names);
     append_text(out, "loops:    %zu\n", report.loops.size());
     add_elements(out, report);
     add_name_list(out, "inductors:", report.inductors);

@@ -66,6 +66,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
             d.location = locate_error(scan, substituted, message);
         d.warnings = find_warnings(scan, substituted, circuit);
         texts = source_texts(scan, substituted);
+        if (circuit != nullptr)
+            d.node_names = find_node_names(*circuit, &scan, substituted);
     } else if (extension == ".ckt" && circuit != nullptr) {
         const std::string base = path.substr(0, path.size() - extension.size());
         src_file = std::string(file, dot) + ".src";
@@ -78,6 +80,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
             d.culprits = find_culprits(*circuit, message);
         d.source_reasons = find_source_reasons(*circuit, texts, host_types, src_file);
         d.winding_loops = find_winding_loops(*circuit);
+        if (d.node_names.empty())
+            d.node_names = find_node_names(*circuit, nullptr, {});
     }
     return d;
 }

@@ -13,6 +13,7 @@
 #include "diagnostics/culprits.h"
 #include "diagnostics/error_location.h"
 #include "diagnostics/netlist_warnings.h"
+#include "diagnostics/node_names.h"
 #include "diagnostics/source_reasons.h"
 #include "diagnostics/winding_loops.h"
 
@@ -24,6 +25,9 @@ struct circuit_diagnostics {
     std::vector<netlist_warning> warnings;
     std::vector<source_reason> source_reasons;
     std::vector<winding_loop> winding_loops;
+    // The author's name of each node by its number (see find_node_names);
+    // empty when there is no record.
+    std::vector<std::string> node_names;
 };
 
 // Diagnoses the import of path that left circuit (null when there is no
