@@ -1,5 +1,5 @@
 # The shared library exports exactly the ten host functions, under their plain
-# names, and the public header is valid C.
+# names, the tool exports nothing, and the public header is valid C.
 
 if(WIN32)
   if(CMAKE_OBJDUMP)
@@ -19,11 +19,20 @@ endif()
 
 add_test(NAME export_list
   COMMAND ${CMAKE_COMMAND}
-    -DLIBRARY=$<TARGET_FILE:vrncircuit>
+    -DBINARY=$<TARGET_FILE:vrncircuit>
     -DTOOL=${vrn_symbol_tool}
     -DMODE=${vrn_symbol_mode}
+    -DEXPECT=host
     -P ${CMAKE_CURRENT_SOURCE_DIR}/interface/check_exports.cmake)
-set_tests_properties(export_list PROPERTIES LABELS interface)
+# The tool links the library's objects statically and must not pass them on.
+add_test(NAME export_list.tool
+  COMMAND ${CMAKE_COMMAND}
+    -DBINARY=$<TARGET_FILE:vrn-import>
+    -DTOOL=${vrn_symbol_tool}
+    -DMODE=${vrn_symbol_mode}
+    -DEXPECT=none
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/interface/check_exports.cmake)
+set_tests_properties(export_list export_list.tool PROPERTIES LABELS interface)
 
 # A C translation unit that includes the public header and calls the library
 # the way a C host does; the interface tests call into it.

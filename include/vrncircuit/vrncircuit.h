@@ -24,7 +24,10 @@ extern "C" {
 
 #if defined(_WIN32)
 #if defined(VRNCIRCUIT_BUILDING)
-#define VRNCIRCUIT_API __declspec(dllexport)
+/* The DLL's module-definition file names its exports. The objects carry no
+ * export directive of their own, so a program linking them statically (the
+ * tool, the tests) exports nothing. */
+#define VRNCIRCUIT_API
 #else
 #define VRNCIRCUIT_API __declspec(dllimport)
 #endif
