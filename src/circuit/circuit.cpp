@@ -69,10 +69,10 @@ vrn_circuit::vrn_circuit(const char* project, const char* aux)
 {
     clear_error();
     project_dir = cut_text(view_of(project));
-    project_aux = cut_text(view_of(aux));
+    unused.project_aux = cut_text(view_of(aux));
     circuit_dir = cut_text(project_dir + "extnlckt.pjt/");
     circuit_base = "extnlckt";
-    diode_adaptive_step = std::getenv("TIME_STEP_ADAPTIVE_FOR_DIODE") != nullptr;
+    unused.diode_adaptive_step = std::getenv("TIME_STEP_ADAPTIVE_FOR_DIODE") != nullptr;
     if (!project_dir.empty())
         make_directory(circuit_dir);
 }
@@ -86,9 +86,7 @@ vrn_circuit::~vrn_circuit()
     winding_found.clear();
     winding_non_strand.clear();
     wire_ends.clear();
-    wire_count = 0;
     ground_terms.clear();
-    ground_count = 0;
     winding_specs.clear();
     elements.clear();
     couplings.clear();
@@ -143,25 +141,6 @@ bool vrn_circuit::check_models()
                         element->name.c_str());
     }
     return true;
-}
-
-void vrn_circuit::release_read_state()
-{
-    node_ids.clear();
-    node_count = 0;
-    incidence.clear();
-    loop_matrix.clear();
-    loop_count = 0;
-    tree_flags.clear();
-    elements.clear();
-    element_count = 0;
-    winding_element_count = 0;
-    couplings.clear();
-    coupling_count = 0;
-    vprobes.clear();
-    vprobe_count = 0;
-    iprobes.clear();
-    iprobe_count = 0;
 }
 
 int vrn_circuit::find_element(const char* name) const

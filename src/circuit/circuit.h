@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/fixed_table.h"
 #include "elements/element_types.h"
 
 class vrn_parameter_store;
@@ -56,9 +57,6 @@ public:
     bool add_nodes(std::int32_t a, std::int32_t b);
     // True when every element that names a model has it resolved.
     bool check_models();
-    // Releases what a previous read left: elements, probes, couplings, node table
-    // and matrices, leaving empty tables and zero counts.
-    void release_read_state();
 
     // Index of the first filled slot whose name equals name exactly, or -1.
     int find_element(const char* name) const;
@@ -67,11 +65,8 @@ public:
 
     // ---- Header and paths ----
     std::int32_t circuit_mode = 2;
-    bool init_flag_a = true;
-    bool init_flag_b = false;
     std::string project_dir;
     std::string circuit_dir;
-    std::string project_aux;
     std::string circuit_base;
 
     // ---- Windings (from InitializeWinding) ----
@@ -88,8 +83,6 @@ public:
     std::int32_t element_count = 0;  // slots in elements
     std::int32_t node_count = 0;     // entries in node_ids
     std::int32_t loop_count = 0;     // rows of loop_matrix
-    std::int32_t spare_item_count = 0;
-    std::int32_t coupling_count = 0;  // entries in couplings
     std::int32_t vccs_count = 0;
 
     // ---- Circuit content ----
@@ -97,22 +90,17 @@ public:
     std::vector<double> node_voltages;   // filled only by a simulation side
     // element_count slots; a failed read may leave some of them empty.
     std::vector<std::unique_ptr<vrn_element>> elements;
-    std::vector<std::unique_ptr<vrn_coupling>> couplings;  // coupling_count slots
+    fixed_table<std::unique_ptr<vrn_coupling>> couplings;
 
     // ---- Schematic geometry ----
-    std::int32_t wire_count = 0;
-    std::int32_t ground_count = 0;
     std::vector<terminal_pair> wire_ends;
-    std::vector<terminal_pair> ground_terms;
+    fixed_table<terminal_pair> ground_terms;
     terminal_table terms;
     std::int32_t grid_step = 1;
 
     // ---- Probes (not elements) ----
-    std::int32_t vprobe_count = 0;  // probes stored
-    std::int32_t iprobe_count = 0;
-    // Tables sized by the reader; slots past the counts are empty.
-    std::vector<std::unique_ptr<vrn_vprobe>> vprobes;
-    std::vector<std::unique_ptr<vrn_iprobe>> iprobes;
+    fixed_table<std::unique_ptr<vrn_vprobe>> vprobes;
+    fixed_table<std::unique_ptr<vrn_iprobe>> iprobes;
 
     // ---- Topology ----
     std::vector<std::vector<std::int32_t>> incidence;    // node_count rows of element_count
@@ -121,41 +109,39 @@ public:
     std::int32_t previous_node_count = 0;
 
     // ---- Transient and simulation settings ----
-    double spare_time_a = 0;
-    double spare_time_b = 0;
-    double tran_spare = 0;
     double tran_start = 0;
     double tran_stop = 0;
     double tran_step = 0;
     double tran_max_step = 0;
-    double option_values[10] = {1e-12, 1e-14, 1e-12, 0, 0, 1e-4, 1e-4, 1e-4, 1e-13, 0.01};
     double temperature = 27.0;
     double nominal_temperature = 27.0;
-    double option_value_20 = 20.0;
-    double option_value_1u = 1e-6;
-    std::int32_t option_limits[4] = {100, 50, 20, 0};
 
     // ---- Mode flags ----
-    bool spare_flag_1 = false;
-    bool spare_flag_2 = true;
     bool allow_back_emf_names = false;
-    bool spare_flag_3 = false;
     bool reduced_line_form = true;
     bool initial_condition_network = false;
-    bool spare_flag_4 = false;
-    bool spare_flag_5 = false;
-    bool spare_flag_6 = false;
     bool diode_alt_model = true;
-    bool spare_flag_7 = false;
-    bool spare_flag_8 = false;
-    bool spare_flag_9 = false;
     bool host_source_types = true;
-    bool spare_flag_10 = true;
-    bool spare_flag_11 = false;
-    bool diode_adaptive_step = false;
 
-    // ---- Tail ----
-    std::int32_t spare_int = 0;
+    // Settings the record carries with their defaults but nothing in the
+    // library reads.
+    struct unused_settings {
+        bool init_flag_a = true;
+        bool init_flag_b = false;
+        std::string project_aux;  // the second directory the host passes
+        std::int32_t spare_item_count = 0;
+        double spare_time_a = 0;
+        double spare_time_b = 0;
+        double tran_spare = 0;
+        double option_values[10] = {1e-12, 1e-14, 1e-12, 0, 0, 1e-4, 1e-4, 1e-4, 1e-13, 0.01};
+        double option_value_20 = 20.0;
+        double option_value_1u = 1e-6;
+        std::int32_t option_limits[4] = {100, 50, 20, 0};
+        bool spare_flags[11] = {false, true, false, false, false, false, false, false, false, true, false};
+        bool diode_adaptive_step = false;  // set when TIME_STEP_ADAPTIVE_FOR_DIODE is in the environment
+        std::int32_t spare_int = 0;
+    } unused;
+
     // Lives as long as the record: a second import still sees earlier parameters.
     std::unique_ptr<vrn_parameter_store, vrn_parameter_store_deleter> parameters;
 };

@@ -85,15 +85,14 @@ bool start_list(name_entry** names, std::int32_t* count) noexcept
 }
 
 template <typename Probe>
-void list_probes(const std::vector<std::unique_ptr<Probe>>& probes, std::int32_t probe_count,
-                 name_entry** names, std::int32_t* count) noexcept
+void list_probes(const fixed_table<std::unique_ptr<Probe>>& probes, name_entry** names,
+                 std::int32_t* count) noexcept
 {
     try {
         std::vector<const std::string*> listed;
-        const std::size_t end = bound(probes.size(), probe_count);
-        for (std::size_t i = 0; i < end; ++i) {
-            if (probes[i])
-                listed.push_back(&probes[i]->name);
+        for (const auto& probe : probes) {
+            if (probe)
+                listed.push_back(&probe->name);
         }
         hand_out_names(listed, names, count);
     } catch (...) {
@@ -276,13 +275,13 @@ bool list_source_types(source_type_record** list, std::int32_t* count) noexcept
 void list_current_probes(name_entry** names, std::int32_t* count) noexcept
 {
     if (start_list(names, count))
-        list_probes(g_circuit->iprobes, g_circuit->iprobe_count, names, count);
+        list_probes(g_circuit->iprobes, names, count);
 }
 
 void list_voltage_probes(name_entry** names, std::int32_t* count) noexcept
 {
     if (start_list(names, count))
-        list_probes(g_circuit->vprobes, g_circuit->vprobe_count, names, count);
+        list_probes(g_circuit->vprobes, names, count);
 }
 
 void clear_memory(void** list_a, void** list_b) noexcept

@@ -16,7 +16,7 @@ std::int64_t element_counts::elements() const
            voltage_sources;
 }
 
-netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), sph_form(sph)
+netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), sph_form(sph), layout(c)
 {
     for (const std::string& spec : circuit.winding_specs) {
         const line_words first = split_words(spec.c_str(), 1);
@@ -34,9 +34,9 @@ std::int32_t netlist_read_state::winding_of(const char* name) const
     return -1;
 }
 
-void netlist_read_state::lay_out_regions()
+std::int64_t netlist_read_state::lay_out_blocks()
 {
-    const std::int64_t sizes[region_count] = {
+    const std::int64_t sizes[block_count] = {
         counts.windings,
         counts.current_sources,
         counts.vccs,
@@ -47,13 +47,11 @@ void netlist_read_state::lay_out_regions()
         counts.capacitors,
         counts.voltage_sources,
     };
-    std::int32_t start = 0;
-    for (int r = 0; r < region_count; ++r) {
-        regions[r].start = start;
-        regions[r].size = static_cast<std::int32_t>(sizes[r]);
-        regions[r].used = 0;
-        start += regions[r].size;
-    }
+    return layout.lay_out(sizes);
+}
+
+void netlist_read_state::lay_out_windings()
+{
     std::int32_t next = 0;
     for (std::size_t i = 0; i < winding_named.size(); ++i)
         winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
@@ -141,19 +139,15 @@ struct element_line {
     std::int32_t b = 0;
 };
 
-// Puts element into the next free slot of region; fails when the region is full,
+// Puts element into the next free slot of block; fails when the block is full,
 // which only a file changed since the counting pass can cause.
-bool place(element_line& l, element_region region, std::unique_ptr<vrn_element> element)
+bool place(element_line& l, element_block block, std::unique_ptr<vrn_element> element)
 {
-    region_slots& slots = l.state.regions[region];
-    vrn_circuit& circuit = l.state.circuit;
-    const std::int64_t slot = static_cast<std::int64_t>(slots.start) + slots.used;
-    if (slots.used >= slots.size || slot >= static_cast<std::int64_t>(circuit.elements.size()))
+    vrn_element* stored = l.state.layout.place(block, std::move(element));
+    if (stored == nullptr)
         return fail_changed_file(l.line);
-    ++slots.used;
-    element->circuit = &circuit;
-    l.state.built_names.insert(element->name);
-    circuit.elements[static_cast<std::size_t>(slot)] = std::move(element);
+    stored->circuit = &l.state.circuit;
+    l.state.built_names.insert(stored->name);
     return true;
 }
 
@@ -185,8 +179,8 @@ std::string next_control_name(element_line& l, char letter)
 // circuit's node table.
 bool place_control_source(element_line& l, const std::string& name, std::int32_t cp, std::int32_t cn)
 {
-    const element_region region = name[0] == 'V' ? region_voltage_sources : region_current_sources;
-    if (!place(l, region, std::make_unique<vrn_source>(name.c_str(), cp, cn, 0.0)))
+    const element_block block = name[0] == 'V' ? block_voltage_sources : block_current_sources;
+    if (!place(l, block, std::make_unique<vrn_source>(name.c_str(), cp, cn, 0.0)))
         return false;
     return l.state.circuit.add_nodes(cp, cn);
 }
@@ -220,7 +214,7 @@ bool build_resistor(element_line& l)
     const double value = parse_value(l.words.c_str(4));
     if (!(value > 0))
         return fail_zero_value(l.line);
-    return place(l, region_resistors,
+    return place(l, block_resistors,
                  std::make_unique<vrn_resistor>(l.words.c_str(1), l.a, l.b, value, nullptr, 0.0));
 }
 
@@ -238,13 +232,13 @@ bool build_inductor(element_line& l)
         // inductance of its own.
         if (compare_names(l.words.c_str(5), "WINDING") == 0)
             value = 0;
-        return place(l, region_inductors,
+        return place(l, block_inductors,
                      std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, initial));
     }
     // A winding's initial current comes from the host, not from an IC= here.
     const std::int32_t slot = state.winding_slot[static_cast<std::size_t>(winding)];
     vrn_circuit& circuit = state.circuit;
-    if (slot < 0 || slot >= state.regions[region_windings].size)
+    if (slot < 0 || slot >= state.layout.size(block_windings))
         return fail_changed_file(l.line);
     auto& target = circuit.elements[static_cast<std::size_t>(slot)];
     // Two lines for one winding (their names differ only in case) would share
@@ -254,7 +248,7 @@ bool build_inductor(element_line& l)
     target = std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, 0.0);
     target->circuit = &circuit;
     state.built_names.insert(target->name);
-    ++state.regions[region_windings].used;
+    state.layout.count_placed(block_windings);
     if (static_cast<std::size_t>(winding) < circuit.winding_found.size())
         circuit.winding_found[static_cast<std::size_t>(winding)] = 1;
     return true;
@@ -268,7 +262,7 @@ bool build_capacitor(element_line& l)
     double initial = 0;
     if (!positive_value(l, value, initial))
         return false;
-    return place(l, region_capacitors,
+    return place(l, block_capacitors,
                  std::make_unique<vrn_capacitor>(l.words.c_str(1), l.a, l.b, value, nullptr, initial));
 }
 
@@ -279,7 +273,7 @@ bool build_diode(element_line& l)
         area = parse_value(l.words.c_str(5));
     if (!(area > 0))
         return fail_zero_value(l.line);
-    return place(l, region_diodes,
+    return place(l, block_diodes,
                  std::make_unique<vrn_diode>(l.words.c_str(1), l.a, l.b, area, l.words.c_str(4), 0.0));
 }
 
@@ -288,7 +282,7 @@ bool build_bar(element_line& l)
     if (l.words.count < 5)
         return fail_invalid_data(l.line);
     const double position = parse_value(l.words.c_str(4));
-    return place(l, region_resistors,
+    return place(l, block_resistors,
                  std::make_unique<vrn_bar>(l.words.c_str(1), l.a, l.b, position, l.words.c_str(5), 0.0));
 }
 
@@ -296,14 +290,12 @@ bool build_coupling(element_line& l)
 {
     vrn_circuit& circuit = l.state.circuit;
     const double coefficient = parse_value(l.words.c_str(4));
-    const std::size_t slot = static_cast<std::size_t>(l.state.couplings_used);
-    if (slot >= circuit.couplings.size())
+    if (circuit.couplings.full())
         return fail_changed_file(l.line);
     auto coupling =
         std::make_unique<vrn_coupling>(l.words.c_str(1), l.words.c_str(2), l.words.c_str(3), coefficient);
     coupling->circuit = &circuit;
-    circuit.couplings[slot] = std::move(coupling);
-    ++l.state.couplings_used;
+    (void)circuit.couplings.append(std::move(coupling));
     return true;
 }
 
@@ -318,7 +310,7 @@ bool build_vccs(element_line& l)
     std::int32_t cn = 0;
     if (!control_nodes(l, cp, cn))
         return false;
-    if (!place(l, region_vccs, std::make_unique<vrn_vccs>(l.words.c_str(1), l.a, l.b, cp, cn, gain)))
+    if (!place(l, block_vccs, std::make_unique<vrn_vccs>(l.words.c_str(1), l.a, l.b, cp, cn, gain)))
         return false;
     if (!l.state.sph_form)
         return true;
@@ -328,11 +320,12 @@ bool build_vccs(element_line& l)
 bool build_source(element_line& l)
 {
     const char* name = l.words.c_str(1);
-    const element_region region = name[0] == 'V' ? region_voltage_sources : region_current_sources;
-    if (!place(l, region, std::make_unique<vrn_source>(name, l.a, l.b, 0.0)))
+    const element_block block = name[0] == 'V' ? block_voltage_sources : block_current_sources;
+    if (!place(l, block, std::make_unique<vrn_source>(name, l.a, l.b, 0.0)))
         return false;
-    const region_slots& slots = l.state.regions[region];
-    vrn_element& source = *l.state.circuit.elements[static_cast<std::size_t>(slots.start + slots.used - 1)];
+    const element_layout& layout = l.state.layout;
+    vrn_element& source =
+        *l.state.circuit.elements[static_cast<std::size_t>(layout.start(block) + layout.used(block) - 1)];
     const char* text = text_from(l, 4);
     if (!source.parse_model(text))
         return fail_invalid_data(l.line);
@@ -351,14 +344,14 @@ bool build_vswitch(element_line& l)
     if (l.state.sph_form && l.words[1][1] != 'S') {
         // Word 4 names the controller, word 5 its polarity: resolved once every
         // element and voltage probe exists. Until then the name holds the line.
-        return place(l, region_switches,
+        return place(l, block_switches,
                      std::make_unique<vrn_vswitch>(l.working, l.a, l.b, -1, -1, model, state));
     }
     std::int32_t cp = 0;
     std::int32_t cn = 0;
     if (!control_nodes(l, cp, cn))
         return false;
-    if (!place(l, region_switches,
+    if (!place(l, block_switches,
                std::make_unique<vrn_vswitch>(l.words.c_str(1), l.a, l.b, cp, cn, model, state)))
         return false;
     if (!l.state.sph_form)
@@ -379,13 +372,13 @@ bool build_iswitch(element_line& l)
             return false;
         const double state = switch_state_from_word7(l);
         const std::string control = next_control_name(l, 'V');
-        if (!place(l, region_switches,
+        if (!place(l, block_switches,
                    std::make_unique<vrn_iswitch>(name, l.a, l.b, control.c_str(), l.words.c_str(6), state)))
             return false;
         return place_control_source(l, control, cp, cn);
     }
     const double state = compare_names(l.words.c_str(6), "ON") == 0 ? 1.0 : 0.0;
-    return place(l, region_switches,
+    return place(l, block_switches,
                  std::make_unique<vrn_iswitch>(name, l.a, l.b, l.words.c_str(4), l.words.c_str(5), state));
 }
 

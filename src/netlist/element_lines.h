@@ -8,32 +8,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "circuit/element_layout.h"
 #include "netlist/netlist_words.h"
 #include "netlist/node_names.h"
 
 class vrn_circuit;
 class vrn_element;
-
-// The regions of the element table, in their fixed block order.
-enum element_region : int {
-    region_windings,
-    region_current_sources,  // sph control sources of G and SS lines included
-    region_vccs,
-    region_inductors,  // inductors that stand for no host winding
-    region_diodes,
-    region_switches,
-    region_resistors,  // resistors and commutator bars
-    region_capacitors,
-    region_voltage_sources,  // sph control sources of WW lines included
-    region_count,
-};
-
-// One region: its first slot, its size and the slots filled so far.
-struct region_slots {
-    std::int32_t start = 0;
-    std::int32_t size = 0;
-    std::int32_t used = 0;
-};
 
 // What the counting pass counts. Wide counters, so no file can overflow them;
 // the layout refuses a total that does not fit the table's int32 count.
@@ -64,12 +44,15 @@ struct netlist_read_state {
     // case), the first in host order; -1 when name stands for no winding.
     std::int32_t winding_of(const char* name) const;
 
-    // Sizes the regions from the counts and gives each host winding named in the
-    // file its slot. Windings take slots 0 to W-1 in host order, so host winding
-    // i is in slot i whenever the windings found are the first W of the host's
-    // list; when a winding missing from the file comes before one that is
-    // present, the ones present close up and keep their host order.
-    void lay_out_regions();
+    // Sizes the blocks from the counts and empties the element table; returns
+    // the slots of all blocks.
+    std::int64_t lay_out_blocks();
+    // Gives each host winding named in the file its slot and makes the
+    // node-name table. Windings take slots 0 to W-1 in host order, so host
+    // winding i is in slot i whenever the windings found are the first W of the
+    // host's list; when a winding missing from the file comes before one that
+    // is present, the ones present close up and keep their host order.
+    void lay_out_windings();
 
     vrn_circuit& circuit;
     bool sph_form;
@@ -77,12 +60,11 @@ struct netlist_read_state {
     std::vector<std::string> host_windings;   // first word of each winding descriptor
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
-    region_slots regions[region_count];
+    element_layout layout;
     std::unique_ptr<node_name_table> nodes;  // made by the layout, capacity N
     // Names of the elements built so far, exactly as stored: the same answer as
     // find_element during the element pass, without a search per line.
     std::unordered_set<std::string> built_names;
-    std::int32_t couplings_used = 0;   // coupling slots filled
     bool ground_found = false;         // set by the ground rule
     std::int32_t control_counter = 0;  // numbers the sph control sources IC%d and VC%d
 };
@@ -91,7 +73,7 @@ struct netlist_read_state {
 // message quoting line (the line as read).
 bool count_element_line(netlist_read_state& state, const line_words& words, const char* line);
 
-// Element pass: builds the element of one line into the next slot of its region
+// Element pass: builds the element of one line into the next slot of its block
 // (a winding into its own slot), numbers its nodes and records them in the
 // circuit's node table. working is the line after substitution, line the line as
 // read, which messages quote.

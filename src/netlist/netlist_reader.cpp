@@ -113,17 +113,9 @@ bool netlist_reader::open()
     // its counting pass leaves them as they were. The node count goes with its
     // table (the layout still records it as the previous count), and the loop
     // matrix and tree flags go with the incidence matrix they were built from.
-    old_node_count_ = circuit_.node_count;
-    circuit_.node_ids.clear();
-    circuit_.node_count = 0;
-    if (!circuit_.incidence.empty()) {
-        if (circuit_.debug_log != nullptr)
-            std::fprintf(circuit_.debug_log, "delete Aa with nodes: %d\n", static_cast<int>(old_node_count_));
-        circuit_.incidence.clear();
-    }
-    circuit_.loop_matrix.clear();
-    circuit_.loop_count = 0;
-    circuit_.tree_flags.clear();
+    if (!circuit_.incidence.empty() && circuit_.debug_log != nullptr)
+        std::fprintf(circuit_.debug_log, "delete Aa with nodes: %d\n", static_cast<int>(circuit_.node_count));
+    old_node_count_ = state_.layout.discard_derived();
     return true;
 }
 
@@ -248,28 +240,19 @@ bool netlist_reader::lay_out_tables()
     circuit_.winding_element_count = static_cast<std::int32_t>(counts.windings);
     // The previous read's elements go first; a file without elements stops here
     // and keeps the previous probes and couplings.
-    circuit_.elements.clear();
-    circuit_.element_count = 0;
-    const std::int64_t n = counts.elements();
+    const std::int64_t n = state_.lay_out_blocks();
     if (n == 0)
         return fail("Error in file netlist file.\nNo elements in the circuit.");
     if (n > std::numeric_limits<std::int32_t>::max())
         return fail("Out of memory.");
-    circuit_.element_count = static_cast<std::int32_t>(n);
-    circuit_.elements.resize(static_cast<std::size_t>(n));
-    circuit_.vprobes.clear();
-    circuit_.vprobes.resize(static_cast<std::size_t>(counts.vprobes));
-    circuit_.vprobe_count = 0;
-    circuit_.iprobes.clear();
-    circuit_.iprobes.resize(static_cast<std::size_t>(counts.iprobes));
-    circuit_.iprobe_count = 0;
-    circuit_.couplings.clear();
-    circuit_.couplings.resize(static_cast<std::size_t>(counts.couplings));
-    circuit_.coupling_count = static_cast<std::int32_t>(counts.couplings);
+    state_.layout.make_slots();
+    circuit_.vprobes.reset(static_cast<std::size_t>(counts.vprobes));
+    circuit_.iprobes.reset(static_cast<std::size_t>(counts.iprobes));
+    circuit_.couplings.reset(static_cast<std::size_t>(counts.couplings));
     for (std::uint8_t& found : circuit_.winding_found)
         found = 0;
     circuit_.vccs_count = static_cast<std::int32_t>(counts.vccs);
-    state_.lay_out_regions();
+    state_.lay_out_windings();
     return true;
 }
 
@@ -376,12 +359,9 @@ bool netlist_reader::add_vprobe(const char* name, const char* argument)
         const std::int32_t b = state_.nodes->node_index(before.c_str(3));
         probe = std::make_unique<vrn_vprobe>(name, a, b);
     }
-    const auto slot = static_cast<std::size_t>(circuit_.vprobe_count);
-    if (slot >= circuit_.vprobes.size())
-        return fail_changed_file(working_);
     probe->circuit = &circuit_;
-    circuit_.vprobes[slot] = std::move(probe);
-    ++circuit_.vprobe_count;
+    if (!circuit_.vprobes.append(std::move(probe)))
+        return fail_changed_file(working_);
     return true;
 }
 
@@ -391,13 +371,10 @@ bool netlist_reader::add_iprobe(const char* name, const char* argument)
         return fail_device_name(name, "redefined", working_);
     if (circuit_.find_element(argument) < 0)
         return fail_device_name(argument, "undefined", working_);
-    const auto slot = static_cast<std::size_t>(circuit_.iprobe_count);
-    if (slot >= circuit_.iprobes.size())
-        return fail_changed_file(working_);
     auto probe = std::make_unique<vrn_iprobe>(name, argument);
     probe->circuit = &circuit_;
-    circuit_.iprobes[slot] = std::move(probe);
-    ++circuit_.iprobe_count;
+    if (!circuit_.iprobes.append(std::move(probe)))
+        return fail_changed_file(working_);
     return true;
 }
 
@@ -406,7 +383,6 @@ bool netlist_reader::apply_tran(const line_words& words)
 {
     if (words.count < 3)
         return fail_invalid_data(working_);
-    circuit_.tran_spare = 0;
     circuit_.tran_step = parse_value(words.c_str(2));
     circuit_.tran_stop = parse_value(words.c_str(3));
     circuit_.tran_start = parse_value(words.c_str(4));

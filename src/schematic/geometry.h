@@ -19,7 +19,7 @@ bool find_terminal(const vrn_circuit& circuit, std::int32_t id, std::int32_t& x,
 // row. False, x and y untouched, when the table has no row.
 bool terms_max(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y);
 bool terms_min(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y);
-// Fills wire_ends and wire_count from the first "B_WIRES" .. "E_WIRES" block
+// Fills wire_ends from the first "B_WIRES" .. "E_WIRES" block
 // of an open schematic file (rewound first); false, no wires, when the block
 // holds no "B_WIRE" line or is not closed.
 bool read_wire_list(vrn_circuit& circuit, std::FILE* file);

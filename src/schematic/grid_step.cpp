@@ -51,15 +51,11 @@ bool compute_grid_step(vrn_circuit& circuit)
     }
 
     position at;
-    for (std::int32_t i = 0; i < circuit.vprobe_count && static_cast<std::size_t>(i) < circuit.vprobes.size();
-         ++i) {
-        const auto& probe = circuit.vprobes[static_cast<std::size_t>(i)];
+    for (const auto& probe : circuit.vprobes) {
         if (probe && !find_position(circuit, probe->terminal1, at))
             return false;
     }
-    for (std::int32_t i = 0; i < circuit.iprobe_count && static_cast<std::size_t>(i) < circuit.iprobes.size();
-         ++i) {
-        const auto& probe = circuit.iprobes[static_cast<std::size_t>(i)];
+    for (const auto& probe : circuit.iprobes) {
         if (probe &&
             (!find_position(circuit, probe->terminal1, at) || !find_position(circuit, probe->terminal2, at)))
             return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/element_layout.h"
 #include "circuit/error_text.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
@@ -30,28 +31,14 @@ struct file_closer {
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
-// The blocks of the element array, in their order.
-enum element_block : int {
-    block_windings,
-    block_isources,
-    block_vccs,
-    block_inductors,
-    block_diodes,
-    block_switches,
-    block_resistors,
-    block_capacitors,
-    block_vsources,
-    block_total,
-};
-
-// The block a device of this type goes to; block_total for the devices that
+// The block a device of this type goes to; block_count for the devices that
 // are no elements. An inductor goes to the winding block only when it matches
 // a winding descriptor, which the caller decides.
 element_block block_of(device_type type) noexcept
 {
     switch (type) {
         case device_type::isource:
-            return block_isources;
+            return block_current_sources;
         case device_type::vccs:
             return block_vccs;
         case device_type::inductor:
@@ -67,15 +54,15 @@ element_block block_of(device_type type) noexcept
             return block_capacitors;
         case device_type::vsource:
         case device_type::iprobe:
-            return block_vsources;
+            return block_voltage_sources;
         default:
-            return block_total;
+            return block_count;
     }
 }
 
 // Counts of the counting pass.
 struct device_counts {
-    std::int64_t blocks[block_total] = {};
+    std::int64_t blocks[block_count] = {};
     std::int64_t terminals = 0;
     std::int64_t windings_found = 0;
     std::int64_t vprobes = 0;
@@ -114,10 +101,10 @@ private:
     // Stores element at the next index of its block; false, element dropped,
     // when the block is full (the file's blocks lie out of order).
     bool place(element_block block, std::unique_ptr<vrn_element> element);
-    // Stores item at the next of the slots the counting pass sized; a full list
+    // Stores item at the next of the slots the counting pass sized; a full table
     // marks the blocks out of order and drops item.
     template <typename T>
-    void append(std::vector<T>& slots, std::int32_t& count, std::type_identity_t<T> item);
+    void append(fixed_table<T>& table, std::type_identity_t<T> item);
     void apply_source_text(vrn_source& source);
     void check_control_nodes(std::int32_t control1, std::int32_t control2);
     bool fail_invalid_format();
@@ -128,15 +115,14 @@ private:
     char line_[k_text_size] = {};
     std::vector<std::string> winding_names_;  // first word of every winding descriptor
     device_counts counts_;
-    std::int64_t block_start_[block_total] = {};
-    std::int64_t block_next_[block_total] = {};
+    element_layout layout_;
     std::int32_t stored_terminals_ = 0;
     device_entry entry_;
     std::string model_text_;  // the model block being read
     bool out_of_order_ = false;
 };
 
-schematic_reader::schematic_reader(vrn_circuit& circuit) : circuit_(circuit)
+schematic_reader::schematic_reader(vrn_circuit& circuit) : circuit_(circuit), layout_(circuit)
 {
     const std::size_t n =
         std::min(circuit.winding_specs.size(),
@@ -162,13 +148,7 @@ bool schematic_reader::open()
 
 void schematic_reader::discard_derived()
 {
-    circuit_.previous_node_count = circuit_.node_count;
-    circuit_.node_ids.clear();
-    circuit_.node_count = 0;
-    circuit_.incidence.clear();
-    circuit_.loop_matrix.clear();
-    circuit_.loop_count = 0;
-    circuit_.tree_flags.clear();
+    circuit_.previous_node_count = layout_.discard_derived();
 }
 
 bool schematic_reader::skip_to(const char* keyword)
@@ -250,7 +230,7 @@ void schematic_reader::count_pass()
                 break;
         }
         const element_block block = block_of(entry.type);
-        if (block != block_total)
+        if (block != block_count)
             ++counts_.blocks[block];
     }
 }
@@ -261,34 +241,19 @@ bool schematic_reader::lay_out()
 {
     circuit_.winding_element_count = static_cast<std::int32_t>(counts_.windings_found);
     counts_.blocks[block_windings] = circuit_.winding_count < 0 ? 0 : circuit_.winding_count;
-    std::int64_t total = 0;
-    for (int b = 0; b < block_total; ++b) {
-        block_start_[b] = total;
-        block_next_[b] = total;
-        total += counts_.blocks[b];
-    }
-    circuit_.elements.clear();
-    circuit_.element_count = 0;
+    const std::int64_t total = layout_.lay_out(counts_.blocks);
     if (total == 0)
         return fail("Error in file '%s'.\nNo elements in the circuit", path_.c_str());
     if (total > std::numeric_limits<std::int32_t>::max())
         return fail("Out of memory.");
-    circuit_.element_count = static_cast<std::int32_t>(total);
-    circuit_.elements.resize(static_cast<std::size_t>(total));
+    layout_.make_slots();
 
-    circuit_.vprobes.clear();
-    circuit_.vprobes.resize(static_cast<std::size_t>(counts_.vprobes));
-    circuit_.vprobe_count = 0;
-    circuit_.iprobes.clear();
-    circuit_.iprobes.resize(static_cast<std::size_t>(counts_.iprobes));
-    circuit_.iprobe_count = 0;
-    circuit_.couplings.clear();
-    circuit_.couplings.resize(static_cast<std::size_t>(counts_.couplings));
-    circuit_.coupling_count = 0;
+    circuit_.vprobes.reset(static_cast<std::size_t>(counts_.vprobes));
+    circuit_.iprobes.reset(static_cast<std::size_t>(counts_.iprobes));
+    circuit_.couplings.reset(static_cast<std::size_t>(counts_.couplings));
     circuit_.winding_found.assign(static_cast<std::size_t>(counts_.blocks[block_windings]), 0);
     circuit_.vccs_count = static_cast<std::int32_t>(counts_.blocks[block_vccs]);
-    circuit_.ground_terms.assign(static_cast<std::size_t>(counts_.grounds), terminal_pair{});
-    circuit_.ground_count = 0;
+    circuit_.ground_terms.reset(static_cast<std::size_t>(counts_.grounds));
 
     // Fresh rows: a column that no terminal line gives is id -1 and node -1
     // (no node), at position 0, 0, whatever an earlier import left.
@@ -353,21 +318,16 @@ void schematic_reader::read_terminals()
 
 bool schematic_reader::place(element_block block, std::unique_ptr<vrn_element> element)
 {
-    const std::int64_t end = block_start_[block] + counts_.blocks[block];
-    if (block_next_[block] >= end) {
-        out_of_order_ = true;
-        return false;
-    }
-    circuit_.elements[static_cast<std::size_t>(block_next_[block]++)] = std::move(element);
-    return true;
+    if (layout_.place(block, std::move(element)) != nullptr)
+        return true;
+    out_of_order_ = true;
+    return false;
 }
 
 template <typename T>
-void schematic_reader::append(std::vector<T>& slots, std::int32_t& count, std::type_identity_t<T> item)
+void schematic_reader::append(fixed_table<T>& table, std::type_identity_t<T> item)
 {
-    if (static_cast<std::size_t>(count) < slots.size())
-        slots[static_cast<std::size_t>(count++)] = std::move(item);
-    else
+    if (!table.append(std::move(item)))
         out_of_order_ = true;
 }
 
@@ -462,22 +422,22 @@ void schematic_reader::place_device()
             element = std::make_unique<vrn_source>(source_name.c_str(), node1, node2, 0);
             auto probe = std::make_unique<vrn_iprobe>(name, source_name.c_str());
             set_terminals(*probe);
-            append(circuit_.iprobes, circuit_.iprobe_count, std::move(probe));
+            append(circuit_.iprobes, std::move(probe));
             break;
         }
         case device_type::vprobe: {
             auto probe = std::make_unique<vrn_vprobe>(name, node1, 0);
             set_terminals(*probe);
-            append(circuit_.vprobes, circuit_.vprobe_count, std::move(probe));
+            append(circuit_.vprobes, std::move(probe));
             return;
         }
         case device_type::mutual: {
-            append(circuit_.couplings, circuit_.coupling_count,
+            append(circuit_.couplings,
                    std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value));
             return;
         }
         case device_type::ground:
-            append(circuit_.ground_terms, circuit_.ground_count, terminal_pair{e.terminal1, e.terminal2});
+            append(circuit_.ground_terms, terminal_pair{e.terminal1, e.terminal2});
             return;
         default:
             return;

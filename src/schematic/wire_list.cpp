@@ -35,7 +35,6 @@ void read_end(const char* line, int n, std::int32_t& value) noexcept
 
 bool read_wire_list(vrn_circuit& circuit, std::FILE* file)
 {
-    circuit.wire_count = 0;
     circuit.wire_ends.clear();
     if (file == nullptr)
         return false;
@@ -54,7 +53,6 @@ bool read_wire_list(vrn_circuit& circuit, std::FILE* file)
             if (read.empty())
                 return false;
             circuit.wire_ends = std::move(read);
-            circuit.wire_count = static_cast<std::int32_t>(circuit.wire_ends.size());
             return true;
         }
         if (!word_is(line, 0, "B_WIRE") || read.size() >= INT32_MAX)

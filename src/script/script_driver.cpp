@@ -83,16 +83,13 @@ bool write_editor_script(vrn_circuit& circuit)
 
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(circuit.elements.size()); ++i)
         script.write_element_component(i);
-    for (std::int32_t i = 0;
-         i < circuit.vprobe_count && i < static_cast<std::int32_t>(circuit.vprobes.size()); ++i)
-        if (circuit.vprobes[i] != nullptr)
-            script.write_voltmeter(*circuit.vprobes[i]);
-    for (std::int32_t i = 0;
-         i < circuit.ground_count && i < static_cast<std::int32_t>(circuit.ground_terms.size()); ++i)
-        script.write_ground(circuit.ground_terms[i]);
-    for (std::int32_t i = 0;
-         i < circuit.wire_count && i < static_cast<std::int32_t>(circuit.wire_ends.size()); ++i)
-        script.write_wire(circuit.wire_ends[i]);
+    for (const auto& probe : circuit.vprobes)
+        if (probe != nullptr)
+            script.write_voltmeter(*probe);
+    for (const terminal_pair& ground : circuit.ground_terms)
+        script.write_ground(ground);
+    for (const terminal_pair& ends : circuit.wire_ends)
+        script.write_wire(ends);
     script.write_models_and_couplings();
 
     write_all(k_script_trailer, sizeof k_script_trailer / sizeof k_script_trailer[0]);

@@ -295,9 +295,8 @@ bool is_ammeter(const vrn_circuit& circuit, const vrn_element& element)
 {
     if (element.kind != kind_voltage_source || element.value != 0)
         return false;
-    for (std::int32_t i = 0;
-         i < circuit.iprobe_count && i < static_cast<std::int32_t>(circuit.iprobes.size()); ++i) {
-        const vrn_iprobe* probe = circuit.iprobes[i].get();
+    for (const auto& iprobe : circuit.iprobes) {
+        const vrn_iprobe* probe = iprobe.get();
         if (probe != nullptr && probe->probed_element == element.name &&
             probe->terminal1 == element.terminal1 && probe->terminal2 == element.terminal2)
             return true;
@@ -571,9 +570,8 @@ bool script_item::write_models_and_couplings()
         }
     }
 
-    for (std::int32_t i = 0;
-         i < circuit->coupling_count && i < static_cast<std::int32_t>(circuit->couplings.size()); ++i) {
-        const vrn_coupling* coupling = circuit->couplings[i].get();
+    for (const auto& slot : circuit->couplings) {
+        const vrn_coupling* coupling = slot.get();
         if (coupling == nullptr || !coupling_texts_are_literals(*coupling))
             continue;
         where = placement{clamp_to_int32(x), clamp_to_int32(y), 0, false};

@@ -1,20 +1,17 @@
-// The circuit record: defaults, the node table, the model check, the circuit
-// directory and the release of what a read leaves.
+// The circuit record: defaults, the node table, the model check and the circuit
+// directory.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
-#include "elements/coupling.h"
 #include "elements/element.h"
-#include "elements/probes.h"
 #include "interface/allocation_failure.h"
 #include "support/scratch.h"
 
@@ -52,60 +49,44 @@ TEST(CircuitRecord, ConstructorSetsTheDefaults)
     EXPECT_STREQ(g_error_text, "");
 
     EXPECT_EQ(c.circuit_mode, 2);
-    EXPECT_TRUE(c.init_flag_a);
-    EXPECT_FALSE(c.init_flag_b);
     EXPECT_EQ(c.project_dir, "");
     EXPECT_EQ(c.circuit_dir, "extnlckt.pjt/");
     EXPECT_EQ(c.circuit_base, "extnlckt");
     EXPECT_EQ(c.grid_step, 1);
     EXPECT_EQ(c.terms.count, 0);
     for (const std::int32_t count :
-         {c.winding_count, c.winding_element_count, c.element_count, c.node_count, c.loop_count,
-          c.coupling_count, c.vccs_count, c.wire_count, c.ground_count, c.vprobe_count, c.iprobe_count,
-          c.spare_item_count, c.spare_int})
+         {c.winding_count, c.winding_element_count, c.element_count, c.node_count, c.loop_count, c.vccs_count,
+          c.couplings.count(), c.ground_terms.count(), c.vprobes.count(), c.iprobes.count()})
         EXPECT_EQ(count, 0);
     EXPECT_TRUE(c.winding_specs.empty());
     EXPECT_TRUE(c.node_ids.empty());
     EXPECT_TRUE(c.elements.empty());
+    EXPECT_TRUE(c.wire_ends.empty());
     EXPECT_EQ(c.debug_log, nullptr);
     EXPECT_EQ(c.parameters, nullptr);
 
-    for (const double zero : {c.spare_time_a, c.spare_time_b, c.tran_spare, c.tran_start, c.tran_stop,
-                              c.tran_step, c.tran_max_step})
+    for (const double zero : {c.tran_start, c.tran_stop, c.tran_step, c.tran_max_step})
         EXPECT_EQ(zero, 0.0);
-    const double options[] = {1e-12, 1e-14, 1e-12, 0, 0, 1e-4, 1e-4, 1e-4, 1e-13, 0.01};
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(c.option_values[i], options[i]) << i;
     EXPECT_EQ(c.temperature, 27.0);
     EXPECT_EQ(c.nominal_temperature, 27.0);
-    EXPECT_EQ(c.option_value_20, 20.0);
-    EXPECT_EQ(c.option_value_1u, 1e-6);
-    const std::int32_t limits[] = {100, 50, 20, 0};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(c.option_limits[i], limits[i]) << i;
 
-    const bool flags[] = {c.spare_flag_1,    c.spare_flag_2,      c.allow_back_emf_names,
-                          c.spare_flag_3,    c.reduced_line_form, c.initial_condition_network,
-                          c.spare_flag_4,    c.spare_flag_5,      c.spare_flag_6,
-                          c.diode_alt_model, c.spare_flag_7,      c.spare_flag_8,
-                          c.spare_flag_9,    c.host_source_types, c.spare_flag_10,
-                          c.spare_flag_11};
-    const bool expected_flags[] = {false, true, false, false, true,  false, false, false,
-                                   false, true, false, false, false, true,  true,  false};
-    for (std::size_t i = 0; i < std::size(flags); ++i)
-        EXPECT_EQ(flags[i], expected_flags[i]) << "flag " << i;
+    EXPECT_FALSE(c.allow_back_emf_names);
+    EXPECT_TRUE(c.reduced_line_form);
+    EXPECT_FALSE(c.initial_condition_network);
+    EXPECT_TRUE(c.diode_alt_model);
+    EXPECT_TRUE(c.host_source_types);
 }
 
 TEST(CircuitRecord, AdaptiveDiodeStepFollowsTheEnvironment)
 {
     unset_environment("TIME_STEP_ADAPTIVE_FOR_DIODE");
-    EXPECT_FALSE(vrn_circuit("", "").diode_adaptive_step);
+    EXPECT_FALSE(vrn_circuit("", "").unused.diode_adaptive_step);
     set_environment("TIME_STEP_ADAPTIVE_FOR_DIODE", "0");  // any value counts
-    EXPECT_TRUE(vrn_circuit("", "").diode_adaptive_step);
+    EXPECT_TRUE(vrn_circuit("", "").unused.diode_adaptive_step);
 #if !defined(_WIN32)
     // The Windows runtime cannot hold a defined but empty variable.
     set_environment("TIME_STEP_ADAPTIVE_FOR_DIODE", "");
-    EXPECT_TRUE(vrn_circuit("", "").diode_adaptive_step);
+    EXPECT_TRUE(vrn_circuit("", "").unused.diode_adaptive_step);
 #endif
     unset_environment("TIME_STEP_ADAPTIVE_FOR_DIODE");
 }
@@ -117,7 +98,7 @@ TEST(CircuitRecord, ProjectDirectoryGetsItsCircuitDirectory)
     {
         const vrn_circuit c(project_dir.c_str(), "second name");
         EXPECT_EQ(c.project_dir, project_dir);
-        EXPECT_EQ(c.project_aux, "second name");
+        EXPECT_EQ(c.unused.project_aux, "second name");
         EXPECT_EQ(c.circuit_dir, project_dir + "extnlckt.pjt/");
         EXPECT_TRUE(std::filesystem::is_directory(project.file("extnlckt.pjt")));
     }
@@ -197,42 +178,6 @@ TEST(CircuitRecord, ModelCheckNamesTheFirstUnresolvedModel)
     record.elements.push_back(element(long_name.c_str(), long_name.c_str()));
     EXPECT_FALSE(record.check_models());
     EXPECT_EQ(std::string(g_error_text), ("Model '" + long_name + "' for '" + long_name).substr(0, 511));
-}
-
-TEST(CircuitRecord, ReleasedReadStateLeavesEmptyTablesAndZeroCounts)
-{
-    vrn_circuit record("", "");
-    ASSERT_TRUE(record.add_nodes(1, 2));
-    record.elements.push_back(element("R1"));
-    record.element_count = 1;
-    record.winding_element_count = 1;
-    record.couplings.push_back(std::make_unique<vrn_coupling>("K1", "L1", "L2", 0.5));
-    record.coupling_count = 1;
-    record.vprobes.push_back(std::make_unique<vrn_vprobe>("VP", 1, 0));
-    record.vprobe_count = 1;
-    record.iprobes.push_back(std::make_unique<vrn_iprobe>("IP", "R1"));
-    record.iprobe_count = 1;
-    record.incidence.assign(3, std::vector<std::int32_t>(1, 0));
-    record.loop_matrix.assign(1, std::vector<std::int32_t>(1, 0));
-    record.loop_count = 1;
-    record.tree_flags.assign(1, 1);
-
-    record.release_read_state();
-    EXPECT_TRUE(record.node_ids.empty());
-    EXPECT_TRUE(record.elements.empty());
-    EXPECT_TRUE(record.couplings.empty());
-    EXPECT_TRUE(record.vprobes.empty());
-    EXPECT_TRUE(record.iprobes.empty());
-    EXPECT_TRUE(record.incidence.empty());
-    EXPECT_TRUE(record.loop_matrix.empty());
-    EXPECT_TRUE(record.tree_flags.empty());
-    for (const std::int32_t count :
-         {record.node_count, record.element_count, record.winding_element_count, record.coupling_count,
-          record.vprobe_count, record.iprobe_count, record.loop_count})
-        EXPECT_EQ(count, 0);
-    // A second release of an empty record is harmless.
-    record.release_read_state();
-    EXPECT_EQ(record.node_count, 0);
 }
 
 TEST(TerminalTable, ResizeMakesRowsAndClearReleasesThem)

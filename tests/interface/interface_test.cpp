@@ -332,13 +332,12 @@ TEST_F(InterfaceTest, ProbeListsFollowProbeOrder)
     EXPECT_EQ(names_, nullptr);
     EXPECT_EQ(name_count_, 0);
 
-    g_circuit->iprobes.push_back(std::make_unique<vrn_iprobe>("IA", "LPhaseA"));
-    g_circuit->iprobes.push_back(nullptr);  // a slot a failed read left empty
-    g_circuit->iprobes.push_back(std::make_unique<vrn_iprobe>("IB", "R1"));
-    g_circuit->iprobe_count = 3;
-    g_circuit->vprobes.push_back(std::make_unique<vrn_vprobe>("VP1", 1, 0));
-    g_circuit->vprobes.push_back(std::make_unique<vrn_vprobe>("VP2", 1, 2));  // beyond the count
-    g_circuit->vprobe_count = 1;
+    g_circuit->iprobes.reset(3);
+    g_circuit->iprobes.append(std::make_unique<vrn_iprobe>("IA", "LPhaseA"));
+    g_circuit->iprobes.append(nullptr);  // an empty slot is skipped
+    g_circuit->iprobes.append(std::make_unique<vrn_iprobe>("IB", "R1"));
+    g_circuit->vprobes.reset(1);
+    g_circuit->vprobes.append(std::make_unique<vrn_vprobe>("VP1", 1, 0));
 
     GetCurrentProbe(&names_, &name_count_);
     EXPECT_EQ(names_of(names_, name_count_), (std::vector<std::string>{"IA", "IB"}));
@@ -373,8 +372,8 @@ TEST_F(InterfaceTest, ClearMemoryDestroysTheCircuitAndReleasesBothLists)
 TEST_F(InterfaceTest, ClearProbeMemoryLeavesTheCircuit)
 {
     InitializeWinding(nullptr, 0);
-    g_circuit->iprobes.push_back(std::make_unique<vrn_iprobe>("IA", "R1"));
-    g_circuit->iprobe_count = 1;
+    g_circuit->iprobes.reset(1);
+    g_circuit->iprobes.append(std::make_unique<vrn_iprobe>("IA", "R1"));
     name_entry* current = nullptr;
     std::int32_t count = 0;
     GetCurrentProbe(&current, &count);
@@ -385,7 +384,7 @@ TEST_F(InterfaceTest, ClearProbeMemoryLeavesTheCircuit)
     EXPECT_EQ(current, nullptr);
     EXPECT_EQ(names_, nullptr);
     ASSERT_NE(g_circuit, nullptr);
-    EXPECT_EQ(g_circuit->iprobe_count, 1);
+    EXPECT_EQ(g_circuit->iprobes.count(), 1);
 }
 
 TEST_F(InterfaceTest, TheCircuitsLogIsClosedWhenTheCircuitGoes)

@@ -175,13 +175,14 @@ TEST_F(ElementLinesTest, SphSwitchTakesItsControllersNodes)
     EXPECT_EQ(error(), device_name("S1", "undefined", ".PRINT TRAN PROBE IP(a) I(S1)"));
 }
 
-TEST_F(ElementLinesTest, RegionBoundsHoldWhenTheFileHasMoreLinesThanCounted)
+TEST_F(ElementLinesTest, BlockBoundsHoldWhenTheFileHasMoreLinesThanCounted)
 {
     netlist_read_state state(*circuit_, false);
     state.counts.resistors_and_bars = 1;
     state.counts.voltage_sources = 1;
-    circuit_->elements.resize(2);
-    state.lay_out_regions();
+    state.lay_out_blocks();
+    state.layout.make_slots();
+    state.lay_out_windings();
     const std::string first = "R1 1 0 5";
     const std::string second = "R2 1 0 5";
     ASSERT_TRUE(build_element_line(state, split_words(first.c_str(), 6), first.c_str(), first.c_str()));

@@ -149,11 +149,11 @@ TEST_F(NetlistReaderTest, ProbesInSpiForm)
              ".PRINT TRAN PROBE VP1(a) V(3)\n"
              ".print tran probe IP1(x) i(R1)\n"))
         << error();
-    ASSERT_EQ(circuit_->vprobe_count, 1);
+    ASSERT_EQ(circuit_->vprobes.count(), 1);
     EXPECT_EQ(circuit_->vprobes[0]->name, "VP1");
     EXPECT_EQ(circuit_->vprobes[0]->node1, 3);  // a node number, not a node name
     EXPECT_EQ(circuit_->vprobes[0]->node2, 0);
-    ASSERT_EQ(circuit_->iprobe_count, 1);
+    ASSERT_EQ(circuit_->iprobes.count(), 1);
     EXPECT_EQ(circuit_->iprobes[0]->name, "IP1");
     EXPECT_EQ(circuit_->iprobes[0]->probed_element, "R1");
     EXPECT_EQ(circuit_->find_vprobe("VP1"), 0);
@@ -161,15 +161,15 @@ TEST_F(NetlistReaderTest, ProbesInSpiForm)
     EXPECT_EQ(circuit_->find_iprobe("IP1"), 0);
 
     ASSERT_TRUE(read("title\nV1 1 0 5\nR1 1 0 5\n.PRINT TRAN V(1) I(R1)\n")) << error();
-    EXPECT_EQ(circuit_->vprobe_count, 0);
-    EXPECT_EQ(circuit_->iprobe_count, 0);
+    EXPECT_EQ(circuit_->vprobes.count(), 0);
+    EXPECT_EQ(circuit_->iprobes.count(), 0);
 }
 
 TEST_F(NetlistReaderTest, SphVoltageProbeReadsTheLineBefore)
 {
     const std::string body = "R1 5 7 1\nR2 5 0 1\nR3 7 0 1\nV1 5 0 1\nIX 5 7 DC 1\n";
     ASSERT_TRUE(read(body + ".PRINT TRAN PROBE VP(a) V(IX)\n", "sph")) << error();
-    ASSERT_EQ(circuit_->vprobe_count, 1);
+    ASSERT_EQ(circuit_->vprobes.count(), 1);
     EXPECT_EQ(circuit_->vprobes[0]->node1, 1);  // the numbers of the names 5 and 7
     EXPECT_EQ(circuit_->vprobes[0]->node2, 2);
 
@@ -228,7 +228,7 @@ TEST_F(NetlistReaderTest, ElementsFillTheRegionsInBlockOrder)
     EXPECT_EQ(circuit_->winding_element_count, 1);
     EXPECT_EQ(circuit_->winding_found, (std::vector<std::uint8_t>{1}));
     EXPECT_EQ(circuit_->vccs_count, 1);
-    ASSERT_EQ(circuit_->coupling_count, 1);
+    ASSERT_EQ(circuit_->couplings.count(), 1);
     EXPECT_EQ(circuit_->couplings[0]->inductor1, "L1");
     EXPECT_EQ(circuit_->couplings[0]->inductor2, "LA");
     EXPECT_DOUBLE_EQ(circuit_->couplings[0]->coupling_factor, 0.5);
@@ -271,11 +271,11 @@ TEST_F(NetlistReaderTest, SecondReadReleasesTheFirst)
     circuit_->incidence.assign(3, std::vector<std::int32_t>(3, 0));
     ASSERT_TRUE(read("title\nV1 1 0 5\nR1 1 0 1\n")) << error();
     EXPECT_EQ(element_names(), (names{"R1", "V1"}));
-    EXPECT_EQ(circuit_->vprobe_count, 0);
+    EXPECT_EQ(circuit_->vprobes.count(), 0);
     EXPECT_TRUE(circuit_->vprobes.empty());
-    EXPECT_EQ(circuit_->iprobe_count, 0);
+    EXPECT_EQ(circuit_->iprobes.count(), 0);
     EXPECT_TRUE(circuit_->iprobes.empty());
-    EXPECT_EQ(circuit_->coupling_count, 0);
+    EXPECT_EQ(circuit_->couplings.count(), 0);
     EXPECT_TRUE(circuit_->couplings.empty());
     EXPECT_TRUE(circuit_->incidence.empty());
     EXPECT_EQ(circuit_->node_ids, (std::vector<std::int32_t>{0, 1}));
@@ -293,8 +293,8 @@ TEST_F(NetlistReaderTest, FailureBeforeTheLayoutKeepsThePreviousTables)
     EXPECT_EQ(error(), device_name("X1", "unsupported", "X1 1 0 sub"));
     EXPECT_EQ(element_names(), (names{"L1", "L2", "V1"}));
     EXPECT_EQ(circuit_->element_count, 3);
-    EXPECT_EQ(circuit_->coupling_count, 1);
-    EXPECT_EQ(circuit_->vprobe_count, 1);
+    EXPECT_EQ(circuit_->couplings.count(), 1);
+    EXPECT_EQ(circuit_->vprobes.count(), 1);
     EXPECT_TRUE(circuit_->node_ids.empty());
     EXPECT_EQ(circuit_->node_count, 0);
     EXPECT_TRUE(circuit_->incidence.empty());
@@ -305,8 +305,8 @@ TEST_F(NetlistReaderTest, FailureBeforeTheLayoutKeepsThePreviousTables)
     EXPECT_TRUE(circuit_->elements.empty());
     EXPECT_EQ(circuit_->element_count, 0);
     EXPECT_EQ(circuit_->previous_node_count, 2);
-    EXPECT_EQ(circuit_->coupling_count, 1);
-    EXPECT_EQ(circuit_->vprobe_count, 1);
+    EXPECT_EQ(circuit_->couplings.count(), 1);
+    EXPECT_EQ(circuit_->vprobes.count(), 1);
 }
 
 TEST_F(NetlistReaderTest, DiscardedIncidenceIsLogged)

@@ -12,6 +12,7 @@
 #include "elements/elements.h"
 #include "schematic/geometry.h"
 #include "support/present_circuit.h"
+#include "support/record_tables.h"
 #include "support/scratch.h"
 
 namespace {
@@ -63,7 +64,6 @@ protected:
         std::vector<std::pair<std::int32_t, std::int32_t>> out;
         for (const terminal_pair& p : circuit_->wire_ends)
             out.emplace_back(p.first, p.second);
-        EXPECT_EQ(static_cast<std::size_t>(circuit_->wire_count), out.size());
         return out;
     }
 };
@@ -165,7 +165,6 @@ TEST_F(GeometryTest, WireListReadsTheFirstClosedBlock)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         circuit_->wire_ends.assign(3, terminal_pair{});
-        circuit_->wire_count = 3;
         EXPECT_EQ(read_wires(c.text), c.read);
         EXPECT_EQ(wires(), c.expected);
     }
@@ -221,8 +220,7 @@ TEST_F(GeometryTest, GridStepNeedsEveryProbeWireAndSlotPlaced)
     auto vprobe = std::make_unique<vrn_vprobe>("Vout", 1, 0);
     vprobe->terminal1 = 9;
     vprobe->terminal2 = 90;  // a rotation, never looked up
-    circuit_->vprobes.push_back(std::move(vprobe));
-    circuit_->vprobe_count = 1;
+    append_growing(circuit_->vprobes, std::move(vprobe));
     EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->vprobes[0]->terminal1 = 1;
     EXPECT_TRUE(compute_grid_step(*circuit_));
@@ -231,14 +229,12 @@ TEST_F(GeometryTest, GridStepNeedsEveryProbeWireAndSlotPlaced)
     auto iprobe = std::make_unique<vrn_iprobe>("P1", "VP1");
     iprobe->terminal1 = 1;
     iprobe->terminal2 = 9;
-    circuit_->iprobes.push_back(std::move(iprobe));
-    circuit_->iprobe_count = 1;
+    append_growing(circuit_->iprobes, std::move(iprobe));
     EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->iprobes[0]->terminal2 = 2;
     EXPECT_TRUE(compute_grid_step(*circuit_));
 
     circuit_->wire_ends = {{1, 2}, {2, 9}};
-    circuit_->wire_count = 2;
     EXPECT_FALSE(compute_grid_step(*circuit_));
     circuit_->wire_ends[1].second = 1;
     EXPECT_TRUE(compute_grid_step(*circuit_));

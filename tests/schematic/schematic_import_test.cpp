@@ -187,26 +187,26 @@ TEST_F(SchematicImportTest, DrawingFillsTheRecordInBlockOrder)
     EXPECT_EQ(element("R1").terminal2, 4);
     EXPECT_EQ(element("VP1").terminal1, 13);
     EXPECT_EQ(element("VP1").terminal2, 14);
-    ASSERT_EQ(c.iprobe_count, 1);
+    ASSERT_EQ(c.iprobes.count(), 1);
     EXPECT_EQ(c.iprobes[0]->name, "P1");
     EXPECT_EQ(c.iprobes[0]->probed_element, "VP1");
     EXPECT_EQ(c.iprobes[0]->terminal1, 13);
     EXPECT_EQ(c.iprobes[0]->terminal2, 14);
-    ASSERT_EQ(c.vprobe_count, 1);
+    ASSERT_EQ(c.vprobes.count(), 1);
     EXPECT_EQ(c.vprobes[0]->name, "Vout");
     EXPECT_EQ(c.vprobes[0]->terminal1, 25);
     EXPECT_EQ(c.vprobes[0]->terminal2, 90);
-    ASSERT_EQ(c.coupling_count, 1);
+    ASSERT_EQ(c.couplings.count(), 1);
     EXPECT_EQ(c.couplings[0]->name, "K1");
     EXPECT_EQ(c.couplings[0]->inductor1, "LPhaseA");
     EXPECT_EQ(c.couplings[0]->inductor2, "L2");
     EXPECT_DOUBLE_EQ(c.couplings[0]->coupling_factor, 0.9);
 
     // Geometry: grounds with their rotation, the first wire block, the step.
-    ASSERT_EQ(c.ground_count, 1);
+    ASSERT_EQ(c.ground_terms.count(), 1);
     EXPECT_EQ(c.ground_terms[0].first, 26);
     EXPECT_EQ(c.ground_terms[0].second, 270);
-    ASSERT_EQ(c.wire_count, 2);
+    ASSERT_EQ(c.wire_ends.size(), 2u);
     EXPECT_EQ(c.wire_ends[1].first, 4);
     EXPECT_EQ(c.wire_ends[1].second, 5);
     EXPECT_EQ(c.terms.count, 26);
@@ -456,7 +456,7 @@ TEST_F(SchematicImportTest, SourcesAndProbesTakeTheirNamedKinds)
     EXPECT_EQ(element("Vx").kind, kind_voltage_source);
     EXPECT_EQ(static_cast<vrn_iswitch&>(element("W1")).control_source, "vSense");
     EXPECT_EQ(static_cast<vrn_iswitch&>(element("W2")).control_source, "");
-    ASSERT_EQ(record().iprobe_count, 2);
+    ASSERT_EQ(record().iprobes.count(), 2);
     EXPECT_EQ(record().iprobes[0]->probed_element, "Vx");
     EXPECT_EQ(record().iprobes[1]->probed_element, "VP1");
     EXPECT_EQ(probes(GetCurrentProbe), (name_list{"Vx", "P1"}));
@@ -593,7 +593,9 @@ TEST_F(SchematicImportTest, SecondImportReplacesTheFirst)
     EXPECT_EQ(c.node_count, 2);
     EXPECT_EQ(c.terms.count, 2);
     EXPECT_EQ(c.grid_step, 20);
-    EXPECT_EQ(c.vprobe_count + c.iprobe_count + c.coupling_count + c.ground_count + c.wire_count, 0);
+    EXPECT_EQ(c.vprobes.count() + c.iprobes.count() + c.couplings.count() + c.ground_terms.count() +
+                  static_cast<std::int32_t>(c.wire_ends.size()),
+              0);
     EXPECT_TRUE(c.ground_terms.empty());
     EXPECT_TRUE(c.wire_ends.empty());
     EXPECT_EQ(probes(GetCurrentProbe), name_list{});

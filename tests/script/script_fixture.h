@@ -23,6 +23,7 @@
 #include "script/script_commands.h"
 #include "script/script_text.h"
 #include "script/script_writer.h"
+#include "support/record_tables.h"
 #include "support/scratch.h"
 
 // The whole content of a file; in text mode a stored line end reads as "\n".
@@ -156,8 +157,7 @@ protected:
         auto probe = std::make_unique<vrn_vprobe>(name, 1, 0);
         probe->terminal1 = t;
         probe->terminal2 = angle;
-        circuit_->vprobes.push_back(std::move(probe));
-        circuit_->vprobe_count = static_cast<std::int32_t>(circuit_->vprobes.size());
+        append_growing(circuit_->vprobes, std::move(probe));
     }
 
     // A current probe on the element named source, at its terminals t1 and t2.
@@ -166,27 +166,20 @@ protected:
         auto probe = std::make_unique<vrn_iprobe>(name, source);
         probe->terminal1 = t1;
         probe->terminal2 = t2;
-        circuit_->iprobes.push_back(std::move(probe));
-        circuit_->iprobe_count = static_cast<std::int32_t>(circuit_->iprobes.size());
+        append_growing(circuit_->iprobes, std::move(probe));
     }
 
     void add_coupling(const char* name, const char* l1, const char* l2, double k)
     {
-        circuit_->couplings.push_back(std::make_unique<vrn_coupling>(name, l1, l2, k));
-        circuit_->coupling_count = static_cast<std::int32_t>(circuit_->couplings.size());
+        append_growing(circuit_->couplings, std::make_unique<vrn_coupling>(name, l1, l2, k));
     }
 
     void add_ground(std::int32_t t, std::int32_t angle)
     {
-        circuit_->ground_terms.push_back(terminal_pair{t, angle});
-        circuit_->ground_count = static_cast<std::int32_t>(circuit_->ground_terms.size());
+        append_growing(circuit_->ground_terms, terminal_pair{t, angle});
     }
 
-    void add_wire(std::int32_t t1, std::int32_t t2)
-    {
-        circuit_->wire_ends.push_back(terminal_pair{t1, t2});
-        circuit_->wire_count = static_cast<std::int32_t>(circuit_->wire_ends.size());
-    }
+    void add_wire(std::int32_t t1, std::int32_t t2) { circuit_->wire_ends.push_back(terminal_pair{t1, t2}); }
 
     // Writes the script of the record and returns it, or the empty text when
     // none was written.

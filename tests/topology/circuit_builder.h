@@ -14,6 +14,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "support/record_tables.h"
 #include "topology/topology.h"
 
 namespace topology_test {
@@ -158,8 +159,7 @@ public:
 
     void add_vprobe(const char* name, std::int32_t n1, std::int32_t n2)
     {
-        c().vprobes.push_back(std::make_unique<vrn_vprobe>(name, n1, n2));
-        c().vprobe_count = static_cast<std::int32_t>(c().vprobes.size());
+        append_growing(c().vprobes, std::make_unique<vrn_vprobe>(name, n1, n2));
     }
 
     // The first elements are the winding inductors.
