@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs every test in three configurations: native, native with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit Windows DLL
-# cross-built with mingw-w64 whose tests run under wine.
+# Builds and runs every test in four configurations: native, native with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the 32-bit and 64-bit
+# Windows DLLs cross-built with mingw-w64 whose tests run under wine.
 #
 # Environment:
-#   VRN_BUILD_ROOT       where the three build folders go (default: build)
+#   VRN_BUILD_ROOT       where the build folders go (default: build)
 #   VRN_JOBS             parallel build and test jobs (default: nproc)
 #   VRN_REQUIRE_WINDOWS  1: a missing cross toolchain or wine is a failure,
-#                        not a skip
-#   VRN_CONFIGS          the configurations to run (default: "native asan windows")
+#                        not a skip (for both Windows configurations)
+#   VRN_CONFIGS          the configurations to run
+#                        (default: "native asan windows windows64")
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +19,7 @@ case "$build_root" in
 *) build_root="$root/$build_root" ;;
 esac
 jobs=${VRN_JOBS:-$(nproc 2>/dev/null || echo 4)}
-configs=${VRN_CONFIGS:-native asan windows}
+configs=${VRN_CONFIGS:-native asan windows windows64}
 require_windows=${VRN_REQUIRE_WINDOWS:-0}
 
 generator=()
@@ -44,11 +45,12 @@ run_config() {
     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error
 }
 
-# Tells why the Windows configuration cannot run here, or nothing when it can.
+# Tells why a Windows configuration cannot run here, or nothing when it can.
+#   windows_missing <i686|x86_64>
 windows_missing() {
-    local tool
-    for tool in i686-w64-mingw32-gcc-posix i686-w64-mingw32-g++-posix \
-        i686-w64-mingw32-windres i686-w64-mingw32-objdump wine wineserver; do
+    local arch=$1 tool
+    for tool in "$arch-w64-mingw32-gcc-posix" "$arch-w64-mingw32-g++-posix" \
+        "$arch-w64-mingw32-windres" "$arch-w64-mingw32-objdump" wine wineserver; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "$tool is not installed"
             return
@@ -58,9 +60,13 @@ windows_missing() {
         echo "the GoogleTest sources (/usr/src/googletest) are not installed"
         return
     fi
-    # 32-bit programs need Debian's wine32 package beside wine.
-    if command -v dpkg >/dev/null 2>&1 && ! dpkg -s wine32:i386 >/dev/null 2>&1; then
-        echo "wine32 is not installed"
+    # 32-bit programs need Debian's wine32 package beside wine, 64-bit ones wine64.
+    local wine_package=wine32:i386
+    if [ "$arch" = x86_64 ]; then
+        wine_package=wine64
+    fi
+    if command -v dpkg >/dev/null 2>&1 && ! dpkg -s "$wine_package" >/dev/null 2>&1; then
+        echo "${wine_package%:*} is not installed"
         return
     fi
 }
@@ -79,21 +85,25 @@ for config in $configs; do
         run_config asan
         unset ASAN_OPTIONS UBSAN_OPTIONS
         ;;
-    windows)
-        missing=$(windows_missing)
+    windows | windows64)
+        arch=i686
+        if [ "$config" = windows64 ]; then
+            arch=x86_64
+        fi
+        missing=$(windows_missing "$arch")
         if [ -n "$missing" ]; then
             if [ "$require_windows" = 1 ]; then
-                echo "error: the Windows configuration cannot run: $missing." >&2
+                echo "error: the $config configuration cannot run: $missing." >&2
                 exit 1
             fi
-            skipped_windows=$missing
-            step "windows: SKIPPED ($missing)"
+            skipped_windows="$skipped_windows $config ($missing)"
+            step "$config: SKIPPED ($missing)"
             continue
         fi
-        run_config windows
+        run_config "$config"
         ;;
     *)
-        echo "error: unknown configuration '$config' (native, asan or windows)" >&2
+        echo "error: unknown configuration '$config' (native, asan, windows or windows64)" >&2
         exit 2
         ;;
     esac
@@ -101,6 +111,7 @@ done
 
 step "done in $(($(date +%s) - started)) s: $configs"
 if [ -n "$skipped_windows" ]; then
-    echo "NOTE: the 32-bit Windows build and its tests under wine were SKIPPED: $skipped_windows."
-    echo "      Install g++-mingw-w64-i686, wine and wine32 (after dpkg --add-architecture i386) to run them."
+    echo "NOTE: Windows builds and their tests under wine were SKIPPED:$skipped_windows."
+    echo "      Install g++-mingw-w64-i686, g++-mingw-w64-x86-64, wine, wine64 and wine32"
+    echo "      (after dpkg --add-architecture i386) to run them."
 fi

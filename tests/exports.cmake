@@ -34,6 +34,18 @@ add_test(NAME export_list.tool
     -P ${CMAKE_CURRENT_SOURCE_DIR}/interface/check_exports.cmake)
 set_tests_properties(export_list export_list.tool PROPERTIES LABELS interface)
 
+# The DLL and the tool start on a bare Windows: they import system DLLs only.
+if(WIN32)
+  foreach(target vrncircuit vrn-import)
+    add_test(NAME dll_imports.${target}
+      COMMAND ${CMAKE_COMMAND}
+        -DBINARY=$<TARGET_FILE:${target}>
+        -DTOOL=${vrn_symbol_tool}
+        -P ${CMAKE_CURRENT_SOURCE_DIR}/interface/check_dll_imports.cmake)
+    set_tests_properties(dll_imports.${target} PROPERTIES LABELS interface)
+  endforeach()
+endif()
+
 # A C translation unit that includes the public header and calls the library
 # the way a C host does; the interface tests call into it.
 if(TARGET interface_tests)
