@@ -8,6 +8,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "circuit/file_reading.h"
 #include "circuit/fixed_text.h"
 
 namespace {
@@ -298,17 +299,32 @@ const char* path_extension(const char* name) noexcept
     return dot;
 }
 
-char* read_line(std::FILE* file, char* buffer) noexcept
+char* read_line(std::FILE* file, char* buffer, bool* long_line) noexcept
 {
     for (;;) {
-        if (std::fgets(buffer, static_cast<int>(k_text_size), file) == nullptr)
+        // A piece of 511 characters ends in the terminator at its last byte.
+        buffer[k_text_max] = 'x';
+        if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr)
             return nullptr;
+        bool beyond = false;
+        if (long_line != nullptr) {
+            if (buffer[k_text_max] == '\0' && buffer[k_text_max - 1] != '\n') {
+                // The rest of the physical line; it makes the line long when it
+                // holds anything that stays once trailing controls are removed.
+                for (int c = read_char(file); c != EOF && c != '\n'; c = read_char(file))
+                    if (is_printable(static_cast<char>(c)))
+                        beyond = true;
+            }
+            *long_line = beyond;
+        }
         // A NUL byte inside the piece ends the text early; only what lies before
         // it is looked at.
         std::size_t n = std::strlen(buffer);
         while (n > 0 && !is_printable(buffer[n - 1]))
             --n;
         buffer[n] = '\0';
+        if (beyond)
+            return buffer;
         for (std::size_t i = 0; i < n; ++i)
             if (!is_space_char(buffer[i]))
                 return buffer;

@@ -72,8 +72,14 @@ const char* path_extension(const char* name) noexcept;
 
 // Reads the next line that holds a word into buffer (512 bytes): at most 511
 // characters a piece (a longer physical line continues as the next line), with
-// trailing characters outside printable ASCII removed. Null at the end of file.
-char* read_line(std::FILE* file, char* buffer) noexcept;
+// trailing characters outside printable ASCII removed. Null at the end of file
+// and on a read error, which read_failed (circuit/file_reading.h) tells apart.
+//
+// With long_line given, a physical line is never split: one longer than 511
+// characters is read to its end, buffer keeps its first 511 characters and
+// *long_line is set (such a line is returned even when its first 511 hold no
+// word); *long_line is cleared for every other line.
+char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr) noexcept;
 
 // ASCII upper-casing in place; bytes above 127 are left alone.
 void upper_case(char* text) noexcept;

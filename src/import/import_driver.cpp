@@ -8,6 +8,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
+#include "circuit/file_reading.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/element.h"
@@ -89,7 +90,7 @@ bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_tex
 bool read_source_types(vrn_circuit& circuit)
 {
     const std::string path = circuit.circuit_dir + circuit.circuit_base + ".src";
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = open_circuit_file(path.c_str());
     if (file == nullptr)
         return true;
 
@@ -108,6 +109,11 @@ bool read_source_types(vrn_circuit& circuit)
             }
         }
     }
+    // Types after a failed read never arrived: the import cannot go on as if
+    // the file ended there.
+    const bool intact = !read_failed(file);
     std::fclose(file);
+    if (!intact)
+        return fail("%s", k_source_type_read_error_message);
     return true;
 }

@@ -26,5 +26,7 @@ inline constexpr const char k_silent_failure_message[] = "The circuit file could
 bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_text);
 
 // Reads the optional source-type file beside a schematic (circuit_dir +
-// circuit_base + ".src") into the source elements it names; always true.
+// circuit_base + ".src") into the source elements it names. True, also when
+// there is no such file; false with "The source-type file could not be read."
+// when a read of it failed.
 bool read_source_types(vrn_circuit& circuit);

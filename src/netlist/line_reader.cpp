@@ -8,26 +8,41 @@
 
 char g_pending_line[512] = {};
 
+namespace {
+
+// Whether the physical line in g_pending_line was longer than 511 characters.
+bool g_pending_long = false;
+
+}  // namespace
+
 void reset_line_reader() noexcept
 {
     g_pending_line[0] = '\0';
+    g_pending_long = false;
 }
 
 char* read_logical_line(std::FILE* file, char* buffer, bool* overflow) noexcept
 {
-    bool dropped = false;
+    // A physical line longer than 511 characters is never split into lines of
+    // its own: it makes the logical line it belongs to too long.
+    bool dropped = g_pending_long;
     std::memcpy(buffer, g_pending_line, sizeof g_pending_line);
     buffer[k_text_max] = '\0';
     g_pending_line[0] = '\0';
+    g_pending_long = false;
     std::size_t length = std::strlen(buffer);
     for (;;) {
-        if (read_line(file, g_pending_line) == nullptr) {
+        if (read_line(file, g_pending_line, &g_pending_long) == nullptr) {
             // A failed read may leave the buffer undefined.
             g_pending_line[0] = '\0';
+            g_pending_long = false;
             break;
         }
         if (g_pending_line[0] != '+')
             break;
+        if (g_pending_long)
+            dropped = true;
+        g_pending_long = false;
         const char* more = g_pending_line + 1;
         const std::size_t more_length = std::strlen(more);
         const std::size_t room = k_text_max - length;
@@ -54,6 +69,9 @@ netlist_line next_netlist_line(std::FILE* file, char* buffer) noexcept
         read_logical_line(file, buffer, &overflow);
         const char* first = token_at(buffer, 0);
         if (first == nullptr) {
+            // A long line whose first 511 characters are blank still holds words.
+            if (overflow && depth == 0)
+                return netlist_line::too_long;
             if (g_pending_line[0] != '\0')
                 continue;
             break;

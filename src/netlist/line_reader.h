@@ -36,8 +36,9 @@ enum class netlist_line {
     // name closing no block, followed by a further line or the end of the file.
     // The buffer holds "Invalid .SUBCKT format".
     subcircuit_error,
-    // A statement line whose continuation lines make it longer than 511
-    // characters. The buffer holds its first 511 characters so the caller can
+    // A statement line longer than 511 characters: a physical line of it is
+    // longer (read to its end, never split), or its continuation lines make it
+    // longer. The buffer holds its first 511 characters so the caller can
     // quote it; the reader refuses such a line with its invalid-data message
     // rather than cutting values off silently. A caller that discards the line
     // anyway (the title of an spi file) may treat it as a statement.

@@ -9,6 +9,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
+#include "circuit/file_reading.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
@@ -104,7 +105,7 @@ bool netlist_reader::open()
 {
     clear_error();
     path_ = circuit_.circuit_dir + circuit_.circuit_base + "." + extension_;
-    file_.reset(std::fopen(path_.c_str(), "r"));
+    file_.reset(open_circuit_file(path_.c_str()));
     if (!file_)
         return fail("Project may be corrupt. Unable to\nopen netlist file\n'%s'.", path_.c_str());
     reset_line_reader();
@@ -143,7 +144,14 @@ void netlist_reader::restart()
 
 taken netlist_reader::take_line(bool counting)
 {
-    switch (next_netlist_line(file_.get(), line_)) {
+    const netlist_line result = next_netlist_line(file_.get(), line_);
+    // A read that failed (this one, the title's or the line read ahead) ends the
+    // import: the data after it never arrived.
+    if (read_failed(file_.get())) {
+        fail("%s", k_circuit_read_error_message);
+        return taken::failed;
+    }
+    switch (result) {
         case netlist_line::end_of_input:
             return taken::end;
         case netlist_line::subcircuit_error:

@@ -15,6 +15,7 @@
 #include "circuit/circuit.h"
 #include "circuit/element_layout.h"
 #include "circuit/error_text.h"
+#include "circuit/file_reading.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
@@ -84,7 +85,12 @@ public:
     void read_devices();
     void check_placement();
     void read_models();
-    void finish_geometry();
+    // Reads the wire list and closes the file; false when a read failed.
+    bool finish_geometry();
+    // False, with the read-error message in place of any other, when a read of
+    // the file failed since it was opened or last rewound: the data after the
+    // failure never arrived, so nothing read so far can be trusted as complete.
+    bool intact();
 
 private:
     bool next_line() { return read_line(file_.get(), line_) != nullptr; }
@@ -139,7 +145,7 @@ bool schematic_reader::open()
 {
     clear_error();
     path_ = circuit_.circuit_dir + circuit_.circuit_base + ".ckt";
-    file_.reset(std::fopen(path_.c_str(), "r"));
+    file_.reset(open_circuit_file(path_.c_str()));
     if (!file_)
         return fail("Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'%s'.",
                     path_.c_str());
@@ -535,11 +541,21 @@ void schematic_reader::read_models()
     }
 }
 
-void schematic_reader::finish_geometry()
+bool schematic_reader::intact()
+{
+    if (!read_failed(file_.get()))
+        return true;
+    return fail("%s", k_circuit_read_error_message);
+}
+
+bool schematic_reader::finish_geometry()
 {
     (void)read_wire_list(circuit_, file_.get());
+    if (!intact())
+        return false;
     file_.reset();
     (void)compute_grid_step(circuit_);
+    return true;
 }
 
 }  // namespace
@@ -551,18 +567,21 @@ bool read_schematic_file(vrn_circuit& circuit)
         return false;
     reader.discard_derived();
     reader.count_pass();
-    if (!reader.lay_out())
+    if (!reader.intact() || !reader.lay_out())
         return false;
     reader.read_tasks();
     reader.read_terminals();
     reader.read_devices();
+    if (!reader.intact())
+        return false;
     reader.check_placement();
     g_temperature = circuit.temperature;
     g_nominal_temperature = circuit.nominal_temperature;
     if (g_error_text[0] != '\0')
         return false;
     reader.read_models();
-    reader.finish_geometry();
+    if (!reader.intact() || !reader.finish_geometry())
+        return false;
     (void)write_editor_script(circuit);
     if (g_error_text[0] != '\0')
         return false;

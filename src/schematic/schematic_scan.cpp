@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "circuit/file_reading.h"
 #include "circuit/text.h"
 
 namespace {
@@ -68,15 +69,15 @@ bool file_words::fill()
     if (!pending_.empty())
         return true;
     // A NUL byte counts as a blank: it cannot stand inside a C text.
-    int c = std::fgetc(file_);
+    int c = read_char(file_);
     while (c != EOF && (c == '\0' || is_blank(c)))
-        c = std::fgetc(file_);
+        c = read_char(file_);
     if (c == EOF)
         return false;
     while (c != EOF && c != '\0' && !is_blank(c)) {
         if (pending_.size() < k_text_max)
             pending_.push_back(static_cast<char>(c));
-        c = std::fgetc(file_);
+        c = read_char(file_);
     }
     // The delimiter after the word is consumed; line-wise reading resumes at the
     // character after it.

@@ -1,4 +1,5 @@
-// Netlists written to mislead the reader: numbers that are not numbers.
+// Netlists written to mislead the reader: numbers that are not numbers, lines
+// longer than the reader's buffers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,4 +47,21 @@ TEST_F(NetlistHostileTest, NonFiniteSettingsLeaveTheirDefaults)
     EXPECT_EQ(circuit_->nominal_temperature, 27);
     EXPECT_EQ(circuit_->tran_step, 1e-6);
     EXPECT_EQ(circuit_->tran_stop, 0);
+}
+
+// A comment longer than 511 characters is skipped whole: no piece of it becomes
+// an element. Any other line that long is refused, quoted by its first 511
+// characters.
+TEST_F(NetlistHostileTest, LongPhysicalLinesAreNeverReadInPieces)
+{
+    const std::string comment = "* " + std::string(509, '-') + "R9 1 0 5";
+    ASSERT_TRUE(read("title\n" + comment + "\nR1 1 0 1k\nR2 1 0 2k\n")) << error();
+    EXPECT_EQ(element("R9"), nullptr);
+    EXPECT_EQ(circuit_->element_count, 2);
+
+    const std::string line = "R1 1 0 1k " + std::string(600, 'x');
+    EXPECT_FALSE(read("title\n" + line + "\nR2 1 0 2k\n"));
+    EXPECT_EQ(error(), invalid_data(line.substr(0, 511)).substr(0, 511));  // the message is cut too
+    EXPECT_FALSE(read("R2 1 0 2k\n" + line + "\nR3 1 0 2k\n", "sph"));
+    EXPECT_EQ(error(), invalid_data(line.substr(0, 511)).substr(0, 511));  // the message is cut too
 }

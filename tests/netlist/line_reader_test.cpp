@@ -111,11 +111,41 @@ TEST(LineReaderTest, DeepAndUnbalancedBlocks)
     EXPECT_EQ(statements_of("R1 1 0 1\n" + close), (lines{"R1 1 0 1", "<subckt>"}));
 }
 
-TEST(LineReaderTest, OverlongPhysicalLineComesInPieces)
+// A physical line longer than 511 characters is never split into lines: its
+// logical line is too long (quoted by its first 511 characters), a comment or
+// a line inside a definition block is skipped whole, and a line of exactly 511
+// characters, or one whose extra characters are only trailing controls, is an
+// ordinary line.
+TEST(LineReaderTest, OverlongPhysicalLineIsNeverSplit)
 {
     const std::string head = "R1 1 0 " + std::string(504, '9');  // 511 characters
     ASSERT_EQ(head.size(), 511u);
-    EXPECT_EQ(statements_of(head + "kohm more\n+ x\n"), (lines{head, "kohm more x", "<end>"}));
+    const std::string blanks(600, ' ');
+    struct row {
+        const char* what;
+        std::string input;
+        lines expected;
+    };
+    const row rows[] = {
+        {"element line", head + "kohm more\n+ x\nC1 1 0 1\n", {"<long>" + head, "C1 1 0 1", "<end>"}},
+        {"comment", "*" + std::string(600, 'c') + " R9 1 0 5\nC1 1 0 1\n", {"C1 1 0 1", "<end>"}},
+        {"comment piece like an element", "* " + std::string(509, '-') + "R9 1 0 5\n", {"<end>"}},
+        {"long continuation of a comment",
+         "* a\n+" + std::string(600, 'x') + "\nC1 1 0 1\n",
+         {"C1 1 0 1", "<end>"}},
+        {"long continuation",
+         "R1 1 0\n+ " + std::string(600, '1') + "\n",
+         {"<long>R1 1 0 " + std::string(504, '1'), "<end>"}},
+        {"inside a block", ".SUBCKT A\n" + head + "x\n.ENDS\nC1 1 0 1\n", {"C1 1 0 1", "<end>"}},
+        {"words only past 511 blanks", blanks + "R9 1 0 5\n", {"<long>" + std::string(511, ' '), "<end>"}},
+        {"exactly 511", head + "\nC1 1 0 1\n", {head, "C1 1 0 1", "<end>"}},
+        {"trailing controls past 511", head + "\r\t\r\n", {head, "<end>"}},
+        {"exactly 511 at the end of the file", head, {head, "<end>"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(statements_of(r.input), r.expected);
+    }
 }
 
 TEST(LineReaderTest, OverlongLogicalLineIsRefusedAndReadingGoesOn)
