@@ -9,6 +9,18 @@ target_compile_definitions(vrn-import PRIVATE VRN_VERSION="${PROJECT_VERSION}")
 
 set(vrn_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/vrncircuit)
 
+if(NOT WIN32)
+  # libvrncircuit.so -> libvrncircuit.so.0 (the SONAME hosts record) ->
+  # libvrncircuit.so.0.1.0, from the project version.
+  set_target_properties(vrncircuit PROPERTIES
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  # The installed tool finds the library folder beside its own, wherever the
+  # tree is installed or unpacked.
+  file(RELATIVE_PATH vrn_bin_to_lib "/root/${CMAKE_INSTALL_BINDIR}" "/root/${CMAKE_INSTALL_LIBDIR}")
+  set_target_properties(vrn-import PROPERTIES INSTALL_RPATH "$ORIGIN/${vrn_bin_to_lib}")
+endif()
+
 install(TARGETS vrncircuit EXPORT vrncircuitTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -60,6 +72,12 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
   set(vrn_pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
+# A program linked with these flags finds the library where it was installed,
+# without LD_LIBRARY_PATH.
+set(vrn_pc_rpath "")
+if(NOT WIN32 AND NOT APPLE)
+  set(vrn_pc_rpath "-Wl,-rpath,\${libdir} ")
+endif()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/vrncircuit.pc CONTENT [[
 prefix=@vrn_pc_prefix@
 libdir=@vrn_pc_libdir@
@@ -68,7 +86,7 @@ includedir=@vrn_pc_includedir@
 Name: vrncircuit
 Description: Circuit import for coupled field-circuit simulation
 Version: @PROJECT_VERSION@
-Libs: -L${libdir} -lvrncircuit
+Libs: -L${libdir} @vrn_pc_rpath@-lvrncircuit
 Cflags: -I${includedir}
 ]] @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vrncircuit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -20,6 +20,8 @@ if(NOT CMAKE_CROSSCOMPILING)
       -DC_COMPILER=${CMAKE_C_COMPILER}
       "-DC_FLAGS=${vrn_consumer_flags}"
       -DPKG_CONFIG=${VRN_PKG_CONFIG}
+      -DOBJDUMP=${CMAKE_OBJDUMP}
+      -DVERSION=${PROJECT_VERSION}
       -P ${CMAKE_CURRENT_SOURCE_DIR}/install/check_install.cmake)
   set_tests_properties(install.consumer PROPERTIES
     LABELS install

@@ -1,6 +1,7 @@
 # Installs the build tree into a fresh prefix, builds the consumer program
-# against it twice (through the CMake package and through pkg-config) and runs
-# each build on the three-phase motor example. Invoked by CTest with cmake -P.
+# against it twice (through the CMake package and through pkg-config, as the
+# README's recipes do) and runs each build on the three-phase motor example
+# with no library path set by hand. Invoked by CTest with cmake -P.
 #
 #   BUILD_DIR, SOURCE_DIR, WORK  the build tree, the source tree, a scratch folder
 #   LIBDIR                       the library folder below the prefix
@@ -8,6 +9,8 @@
 #   C_COMPILER, C_FLAGS          the compiler and any flags it needs (sanitizers)
 #   PKG_CONFIG                   pkg-config; when missing that half is skipped,
 #                                or fails when CI is set in the environment
+#   OBJDUMP                      objdump, to read the library names a program needs
+#   VERSION                      the project version
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -19,8 +22,13 @@ function(run)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
-# The consumer must find every winding and list the three phase inductors.
+# The consumer must find every winding and list the three phase inductors,
+# and it must need the library by its SONAME.
 function(check_consumer program)
+  run(${OBJDUMP} -p ${program})
+  if(NOT run_output MATCHES "NEEDED +libvrncircuit\\.so\\.0\n")
+    message(FATAL_ERROR "${program} does not need libvrncircuit.so.0:\n${run_output}")
+  endif()
   run(${program} ${SOURCE_DIR}/examples/three_phase_motor.sph)
   foreach(line "winding PhaseC: found" "inductor LPhaseA" "source VA type 2")
     string(FIND "${run_output}" "${line}\n" at)
@@ -30,11 +38,17 @@ function(check_consumer program)
   endforeach()
 endfunction()
 
+# Nothing may lead a program to the library but what it was linked with.
+unset(ENV{LD_LIBRARY_PATH})
+
 set(prefix ${WORK}/prefix)
 file(REMOVE_RECURSE ${WORK})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 foreach(installed
     include/vrncircuit/vrncircuit.h
+    ${LIBDIR}/libvrncircuit.so
+    ${LIBDIR}/libvrncircuit.so.0
+    ${LIBDIR}/libvrncircuit.so.${VERSION}
     ${LIBDIR}/cmake/vrncircuit/vrncircuitConfig.cmake
     ${LIBDIR}/pkgconfig/vrncircuit.pc
     share/vrncircuit/examples/three_phase_motor.sph)
@@ -42,6 +56,20 @@ foreach(installed
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
 endforeach()
+
+# The chain of names: libvrncircuit.so -> .so.0 -> .so.VERSION.
+foreach(link libvrncircuit.so libvrncircuit.so.0)
+  if(NOT IS_SYMLINK ${prefix}/${LIBDIR}/${link})
+    message(FATAL_ERROR "${LIBDIR}/${link} is not a symbolic link")
+  endif()
+endforeach()
+file(READ_SYMLINK ${prefix}/${LIBDIR}/libvrncircuit.so.0 target)
+if(NOT target STREQUAL "libvrncircuit.so.${VERSION}")
+  message(FATAL_ERROR "libvrncircuit.so.0 points to ${target}")
+endif()
+
+# The installed tool runs from there.
+run(${prefix}/bin/vrn-import --winding PhaseA ${prefix}/share/vrncircuit/examples/three_phase_motor.sph)
 
 # Through the CMake package.
 set(generator_args -G ${GENERATOR})
@@ -68,5 +96,4 @@ string(STRIP "${run_output}" flags)
 separate_arguments(flags UNIX_COMMAND "${flags}")
 separate_arguments(extra UNIX_COMMAND "${C_FLAGS}")
 run(${C_COMPILER} ${extra} ${SOURCE_DIR}/tests/install/consumer.c ${flags} -o ${WORK}/consumer-pkg-config)
-set(ENV{LD_LIBRARY_PATH} "${prefix}/${LIBDIR}:$ENV{LD_LIBRARY_PATH}")
 check_consumer(${WORK}/consumer-pkg-config)
