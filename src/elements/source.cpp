@@ -17,24 +17,25 @@ constexpr double k_two_pi = 6.283185307;
 // Margin by which a corner must lie ahead of the abscissa.
 constexpr double k_corner_margin = 1e-10;
 
-// Keyword of each waveform code, with its opening parenthesis.
-const char* const k_waveform_heads[] = {"", "EXP(", "PULSE(", "PWL(", "SFFM(", "SIN("};
-
 // The waveform code that a keyword with count values names, or -1 when the
 // keyword names none or the count does not fit it.
 std::int32_t waveform_for(const char* keyword, std::int32_t count)
 {
-    if (std::strcmp(keyword, "SIN") == 0)
-        return count >= 5 ? waveform_sin : -1;
-    if (std::strcmp(keyword, "SFFM") == 0)
-        return count == 5 ? waveform_sffm : -1;
-    if (std::strcmp(keyword, "EXP") == 0)
-        return count == 6 ? waveform_exp : -1;
-    if (std::strcmp(keyword, "PULSE") == 0)
-        return count == 7 ? waveform_pulse : -1;
-    if (std::strcmp(keyword, "PWL") == 0)
-        return count >= 4 && count % 2 == 0 ? waveform_pwl : -1;
-    return -1;
+    const waveform_names* named = waveform_of_keyword(keyword);
+    switch (named != nullptr ? named->code : waveform_dc) {
+        case waveform_sin:
+            return count >= 5 ? waveform_sin : -1;
+        case waveform_sffm:
+            return count == 5 ? waveform_sffm : -1;
+        case waveform_exp:
+            return count == 6 ? waveform_exp : -1;
+        case waveform_pulse:
+            return count == 7 ? waveform_pulse : -1;
+        case waveform_pwl:
+            return count >= 4 && count % 2 == 0 ? waveform_pwl : -1;
+        default:
+            return -1;
+    }
 }
 
 // x rounded to a stored double. A 32-bit x87 build keeps quotients in wider
@@ -258,7 +259,7 @@ void vrn_source::write_model(std::string& out)
         out = format_text("%.16G", value);
         return;
     }
-    out = k_waveform_heads[waveform];
+    out = std::string(names_of_waveform(waveform).keyword) + "(";
     for (const double point : points)
         append_text(out, "%.16G ", point);
     out += ')';
@@ -333,4 +334,20 @@ std::int32_t vrn_source::next_breakpoint(double& time)
         return type_code;
     }
     return 0;
+}
+
+const waveform_names& names_of_waveform(std::int32_t code)
+{
+    for (const waveform_names& w : k_waveforms)
+        if (w.code == code)
+            return w;
+    return k_waveforms[0];
+}
+
+const waveform_names* waveform_of_keyword(const char* keyword)
+{
+    for (const waveform_names& w : k_waveforms)
+        if (std::strcmp(keyword, w.keyword) == 0)
+            return &w;
+    return nullptr;
 }

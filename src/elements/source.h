@@ -17,6 +17,25 @@ enum source_waveform : std::int32_t {
     waveform_sin = 5,
 };
 
+// The one table of the waveforms, in code order: the keyword a source text
+// writes (compared exactly, upper case) and the name the editor script gives
+// the waveform's component.
+struct waveform_names {
+    source_waveform code;
+    const char* keyword;
+    const char* editor_name;
+};
+inline constexpr waveform_names k_waveforms[] = {
+    {waveform_dc, "DC", "DC"},    {waveform_exp, "EXP", "exp"},    {waveform_pulse, "PULSE", "Pulse"},
+    {waveform_pwl, "PWL", "PWL"}, {waveform_sffm, "SFFM", "Sffm"}, {waveform_sin, "SIN", "Sin"},
+};
+
+// The names of waveform code; those of DC for a code outside the table.
+const waveform_names& names_of_waveform(std::int32_t code);
+// The waveform whose keyword is keyword exactly, DC included; null for any
+// other word.
+const waveform_names* waveform_of_keyword(const char* keyword);
+
 // A voltage source (a name starting with "V" or "v", kind 8) or a current source
 // (kind 7) with a DC value or an EXP, PULSE, PWL, SFFM or SIN waveform of the
 // time, the position or the speed (type_code 1, 2, 3). A waveform source whose

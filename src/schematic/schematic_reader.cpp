@@ -103,7 +103,18 @@ private:
     // The node of the first terminal row with this id; -1 when no row has it.
     std::int32_t terminal_node(std::int32_t id) const;
 
+    // Stores the entry just read: refuses a device whose two terminals share a
+    // node, then stores it as an element or as a probe, coupling or ground.
     void place_device();
+    // The element of the entry just read on nodes node1 and node2; null for the
+    // entries that are no elements.
+    std::unique_ptr<vrn_element> make_element(std::int32_t node1, std::int32_t node2);
+    // Stores the probe, coupling or ground of the entry just read; true when
+    // the entry is nothing else (a current probe also makes an element).
+    bool store_non_element(std::int32_t node1);
+    // A winding inductor goes to the slot of its host winding, every other
+    // element to the next slot of its block.
+    void place_element(std::unique_ptr<vrn_element> element);
     // Stores element at the next index of its block; false, element dropped,
     // when the block is full (the file's blocks lie out of order).
     bool place(element_block block, std::unique_ptr<vrn_element> element);
@@ -356,6 +367,95 @@ void schematic_reader::check_control_nodes(std::int32_t control1, std::int32_t c
         fail_invalid_format();
 }
 
+std::unique_ptr<vrn_element> schematic_reader::make_element(std::int32_t node1, std::int32_t node2)
+{
+    const device_entry& e = entry_;
+    const char* name = e.name.c_str();
+    const char* model = e.model_text.c_str();
+    switch (e.type) {
+        case device_type::resistor:
+            return std::make_unique<vrn_resistor>(name, node1, node2, e.value, model, 0);
+        case device_type::inductor:
+            return std::make_unique<vrn_inductor>(name, node1, node2, e.value, model, e.second_value);
+        case device_type::capacitor:
+            return std::make_unique<vrn_capacitor>(name, node1, node2, e.value, model, e.second_value);
+        case device_type::diode:
+            return std::make_unique<vrn_diode>(name, node1, node2, e.value, model, e.second_value);
+        case device_type::vsource:
+        case device_type::isource: {
+            auto source = std::make_unique<vrn_source>(name, node1, node2, e.value);
+            apply_source_text(*source);
+            return source;
+        }
+        case device_type::vswitch: {
+            const std::int32_t control1 = terminal_node(e.control1);
+            const std::int32_t control2 = terminal_node(e.control2);
+            check_control_nodes(control1, control2);
+            return std::make_unique<vrn_vswitch>(name, node1, node2, control1, control2, model,
+                                                 e.second_value);
+        }
+        case device_type::iswitch:
+            return std::make_unique<vrn_iswitch>(name, node1, node2, e.control_source.c_str(), model,
+                                                 e.second_value);
+        case device_type::vccs: {
+            const std::int32_t control1 = terminal_node(e.control1);
+            const std::int32_t control2 = terminal_node(e.control2);
+            check_control_nodes(control1, control2);
+            return std::make_unique<vrn_vccs>(name, node1, node2, control1, control2, e.value);
+        }
+        case device_type::iprobe:
+            // The probe reads the current of a zero-volt source in the line.
+            return std::make_unique<vrn_source>(source_name_for(e.name).c_str(), node1, node2, 0);
+        default:
+            return nullptr;
+    }
+}
+
+bool schematic_reader::store_non_element(std::int32_t node1)
+{
+    const device_entry& e = entry_;
+    const char* name = e.name.c_str();
+    switch (e.type) {
+        case device_type::iprobe: {
+            // A current probe is stored as well as its source, so it says false.
+            auto probe = std::make_unique<vrn_iprobe>(name, source_name_for(e.name).c_str());
+            probe->terminal1 = e.terminal1;
+            probe->terminal2 = e.terminal2;
+            append(circuit_.iprobes, std::move(probe));
+            return false;
+        }
+        case device_type::vprobe: {
+            auto probe = std::make_unique<vrn_vprobe>(name, node1, 0);
+            probe->terminal1 = e.terminal1;
+            probe->terminal2 = e.terminal2;
+            append(circuit_.vprobes, std::move(probe));
+            return true;
+        }
+        case device_type::mutual:
+            append(circuit_.couplings,
+                   std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value));
+            return true;
+        case device_type::ground:
+            append(circuit_.ground_terms, terminal_pair{e.terminal1, e.terminal2});
+            return true;
+        default:
+            return false;
+    }
+}
+
+void schematic_reader::place_element(std::unique_ptr<vrn_element> element)
+{
+    if (entry_.type == device_type::inductor) {
+        const int slot = winding_slot(entry_.name, circuit_.winding_found);
+        if (slot >= 0) {
+            circuit_.winding_found[static_cast<std::size_t>(slot)] = 1;
+            circuit_.elements[static_cast<std::size_t>(slot)] = std::move(element);
+            return;
+        }
+    }
+    (void)place(block_of(entry_.type), std::move(element));
+}
+
 void schematic_reader::place_device()
 {
     // Every entry with two terminals on one node is refused, whatever its type;
@@ -368,88 +468,14 @@ void schematic_reader::place_device()
                    e.name.c_str());
     if (e.type == device_type::label || e.type == device_type::unsupported)
         return;
-
-    const char* name = e.name.c_str();
-    const char* model = e.model_text.c_str();
-    auto set_terminals = [&e](vrn_element& element) {
-        element.terminal1 = e.terminal1;
-        element.terminal2 = e.terminal2;
-    };
-    std::unique_ptr<vrn_element> element;
-    switch (e.type) {
-        case device_type::resistor:
-            element = std::make_unique<vrn_resistor>(name, node1, node2, e.value, model, 0);
-            break;
-        case device_type::inductor: {
-            element = std::make_unique<vrn_inductor>(name, node1, node2, e.value, model, e.second_value);
-            set_terminals(*element);
-            const int slot = winding_slot(e.name, circuit_.winding_found);
-            if (slot >= 0) {
-                circuit_.winding_found[static_cast<std::size_t>(slot)] = 1;
-                circuit_.elements[static_cast<std::size_t>(slot)] = std::move(element);
-                return;
-            }
-            break;
-        }
-        case device_type::capacitor:
-            element = std::make_unique<vrn_capacitor>(name, node1, node2, e.value, model, e.second_value);
-            break;
-        case device_type::diode:
-            element = std::make_unique<vrn_diode>(name, node1, node2, e.value, model, e.second_value);
-            break;
-        case device_type::vsource:
-        case device_type::isource: {
-            auto source = std::make_unique<vrn_source>(name, node1, node2, e.value);
-            apply_source_text(*source);
-            element = std::move(source);
-            break;
-        }
-        case device_type::vswitch: {
-            const std::int32_t control1 = terminal_node(e.control1);
-            const std::int32_t control2 = terminal_node(e.control2);
-            check_control_nodes(control1, control2);
-            element =
-                std::make_unique<vrn_vswitch>(name, node1, node2, control1, control2, model, e.second_value);
-            break;
-        }
-        case device_type::iswitch:
-            element = std::make_unique<vrn_iswitch>(name, node1, node2, e.control_source.c_str(), model,
-                                                    e.second_value);
-            break;
-        case device_type::vccs: {
-            const std::int32_t control1 = terminal_node(e.control1);
-            const std::int32_t control2 = terminal_node(e.control2);
-            check_control_nodes(control1, control2);
-            element = std::make_unique<vrn_vccs>(name, node1, node2, control1, control2, e.value);
-            break;
-        }
-        case device_type::iprobe: {
-            const std::string source_name = source_name_for(e.name);
-            element = std::make_unique<vrn_source>(source_name.c_str(), node1, node2, 0);
-            auto probe = std::make_unique<vrn_iprobe>(name, source_name.c_str());
-            set_terminals(*probe);
-            append(circuit_.iprobes, std::move(probe));
-            break;
-        }
-        case device_type::vprobe: {
-            auto probe = std::make_unique<vrn_vprobe>(name, node1, 0);
-            set_terminals(*probe);
-            append(circuit_.vprobes, std::move(probe));
-            return;
-        }
-        case device_type::mutual: {
-            append(circuit_.couplings,
-                   std::make_unique<vrn_coupling>(name, e.inductor1.c_str(), e.inductor2.c_str(), e.value));
-            return;
-        }
-        case device_type::ground:
-            append(circuit_.ground_terms, terminal_pair{e.terminal1, e.terminal2});
-            return;
-        default:
-            return;
-    }
-    set_terminals(*element);
-    (void)place(block_of(e.type), std::move(element));
+    if (store_non_element(node1))
+        return;
+    std::unique_ptr<vrn_element> element = make_element(node1, node2);
+    if (!element)
+        return;
+    element->terminal1 = e.terminal1;
+    element->terminal2 = e.terminal2;
+    place_element(std::move(element));
 }
 
 void schematic_reader::read_devices()

@@ -23,8 +23,6 @@ namespace {
 constexpr std::int32_t k_editor_winding = 0;
 constexpr std::int32_t k_editor_ammeter = 9;
 
-const char* const k_waveform_names[] = {"DC", "exp", "Pulse", "PWL", "Sffm", "Sin"};
-
 // PWL sources draw at most this many time-value pairs.
 constexpr std::int32_t k_pwl_pairs_drawn = 20;
 
@@ -99,9 +97,8 @@ std::string component_name(std::int32_t editor_kind, const vrn_element& element)
         case kind_voltage_source: {
             const auto* source = dynamic_cast<const vrn_source*>(&element);
             const std::int32_t waveform = source != nullptr ? source->waveform : waveform_dc;
-            const char* waveform_name =
-                waveform >= waveform_dc && waveform <= waveform_sin ? k_waveform_names[waveform] : "DC";
-            return std::string(editor_kind == kind_current_source ? "I" : "V") + waveform_name;
+            return std::string(editor_kind == kind_current_source ? "I" : "V") +
+                   names_of_waveform(waveform).editor_name;
         }
         case k_editor_ammeter:
             return "Ammeter";
@@ -380,11 +377,118 @@ const char* script_item::control_element_name(const vrn_element& element, bool& 
     return circuit != nullptr ? ::control_element_name(*circuit, element, same_orientation) : nullptr;
 }
 
+namespace {
+
+// The editor kind an element is drawn as: a winding inductor as a winding, the
+// zero-volt source of a current probe as an ammeter, any other element as its
+// own kind.
+std::int32_t editor_kind_of(const vrn_circuit& circuit, std::int32_t index, const vrn_element& element)
+{
+    if (index < circuit.winding_element_count)
+        return k_editor_winding;
+    if (::is_ammeter(circuit, element))
+        return k_editor_ammeter;
+    return element.kind;
+}
+
+// Sources and ammeters point along their symbol's axis a quarter turn back.
+bool is_source_like(std::int32_t editor_kind)
+{
+    return editor_kind == kind_current_source || editor_kind == kind_voltage_source ||
+           editor_kind == k_editor_ammeter;
+}
+
+// Where a component between terminals (x1, y1) and (x2, y2) goes: its centre
+// midway with the orientation code of the direction from the first terminal to
+// the second, and the lead that covers the rest of the way to each terminal.
+struct component_place {
+    placement centre;
+    std::int64_t lead = 0;
+    // The direction the leads run in: the line between the two terminals, which
+    // for sources and ammeters lies a quarter turn on from their code.
+    std::int32_t lead_direction = 0;
+};
+
+component_place place_component(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                std::int32_t grid, bool source_like)
+{
+    // Wide arithmetic: the centre and length of terminals far apart stay exact.
+    const std::int64_t mx = (static_cast<std::int64_t>(x1) + x2) / 2;
+    const std::int64_t my = (static_cast<std::int64_t>(y1) + y2) / 2;
+    const std::int64_t span =
+        x1 != x2 ? static_cast<std::int64_t>(x2) - x1 : static_cast<std::int64_t>(y2) - y1;
+    const std::int64_t length = span < 0 ? -span : span;
+
+    std::int32_t code = source_like ? -1 : 0;
+    if (y2 > y1)
+        code += 1;
+    if (x1 > x2)
+        code += 2;
+    if (y1 > y2)
+        code += 3;
+    if (code == 3)
+        code = -1;
+
+    component_place place;
+    place.centre.x = static_cast<std::int32_t>(mx);
+    place.centre.y = static_cast<std::int32_t>(my);
+    place.centre.angle_code = code;
+    // The component spans four grid steps about its centre.
+    place.lead = length / 2 - 2 * static_cast<std::int64_t>(grid);
+    place.lead_direction = source_like ? code + 1 : code;
+    return place;
+}
+
+// The properties of an element that differ from the editor's defaults.
+bool write_element_properties(script_item& component, const vrn_circuit& circuit, vrn_element& element,
+                              std::int32_t editor_kind)
+{
+    switch (editor_kind) {
+        case kind_resistor:
+            if (element.value != 0)
+                component.change_number_property("R", element.value, "ohm");
+            break;
+        case kind_inductor:
+            if (element.value != 0)
+                component.change_number_property("L", element.value, "H");
+            if (element.initial_value != 0)
+                component.change_number_property("IC", element.initial_value, "A");
+            break;
+        case kind_capacitor:
+            if (element.value != 0)
+                component.change_number_property("C", element.value, "F");
+            if (element.initial_value != 0)
+                component.change_number_property("IC", element.initial_value, "V");
+            break;
+        case kind_diode:
+            if (!element.model_name.empty())
+                component.change_property("MOD", element.model_name.c_str());
+            if (element.value != 1)
+                component.change_number_property("AREA", element.value, nullptr);
+            break;
+        case kind_iswitch:
+        case kind_vswitch:
+            return write_switch_properties(component, circuit, element, editor_kind);
+        case kind_current_source:
+        case kind_voltage_source:
+            if (auto* source = dynamic_cast<vrn_source*>(&element))
+                write_source_properties(component, *source, editor_kind == kind_current_source);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool script_item::write_element_component(std::int32_t index)
 {
     if (script_file == nullptr || circuit == nullptr || index < 0 ||
         index >= static_cast<std::int32_t>(circuit->elements.size()))
         return false;
+    // The component takes its item id now, even when the element turns out not
+    // to be drawn.
     script_item component(nullptr, circuit);
     vrn_element* element = circuit->elements[index].get();
     if (element == nullptr)
@@ -396,88 +500,19 @@ bool script_item::write_element_component(std::int32_t index)
     if (!find_terminal(*circuit, element->terminal1, x1, y1) ||
         !find_terminal(*circuit, element->terminal2, x2, y2))
         return false;
-
-    // Wide arithmetic: the centre and length of terminals far apart stay exact.
-    const std::int64_t mx = (static_cast<std::int64_t>(x1) + x2) / 2;
-    const std::int64_t my = (static_cast<std::int64_t>(y1) + y2) / 2;
-    const std::int64_t span =
-        x1 != x2 ? static_cast<std::int64_t>(x2) - x1 : static_cast<std::int64_t>(y2) - y1;
-    const std::int64_t length = span < 0 ? -span : span;
-    // The component spans four grid steps about its centre; each lead covers the
-    // rest of the way to a terminal.
-    const std::int64_t lead = length / 2 - 2 * static_cast<std::int64_t>(grid_unit);
-
     if (element->kind > k_editor_ammeter)
         return false;
     // An element with a text that cannot be a literal is left out whole, so
     // that none of its commands stands half written.
     if (!element_texts_are_literals(*circuit, *element))
         return false;
-    std::int32_t editor_kind = element->kind;
-    if (index < circuit->winding_element_count)
-        editor_kind = k_editor_winding;
-    else if (::is_ammeter(*circuit, *element))
-        editor_kind = k_editor_ammeter;
 
-    // Sources and ammeters point along their symbol's axis a quarter turn back.
-    const bool source_like = editor_kind == kind_current_source || editor_kind == kind_voltage_source ||
-                             editor_kind == k_editor_ammeter;
-    std::int32_t code = source_like ? -1 : 0;
-    if (y2 > y1)
-        code += 1;
-    if (x1 > x2)
-        code += 2;
-    if (y1 > y2)
-        code += 3;
-    if (code == 3)
-        code = -1;
-
-    placement at;
-    at.x = static_cast<std::int32_t>(mx);
-    at.y = static_cast<std::int32_t>(my);
-    at.angle_code = code;
+    const std::int32_t editor_kind = editor_kind_of(*circuit, index, *element);
+    const component_place place = place_component(x1, y1, x2, y2, grid_unit, is_source_like(editor_kind));
     component.name = component_name(editor_kind, *element);
-    // The leads run along the line between the two terminals. For sources and
-    // ammeters that line lies a quarter turn on from their orientation code.
-    const std::int32_t lead_direction = source_like ? code + 1 : code;
-    component.create_component(at, clamp_to_int32(-lead), lead_direction);
+    component.create_component(place.centre, clamp_to_int32(-place.lead), place.lead_direction);
     component.change_property("Name", without_letter(element->name));
-
-    switch (editor_kind) {
-        case kind_resistor:
-            if (element->value != 0)
-                component.change_number_property("R", element->value, "ohm");
-            break;
-        case kind_inductor:
-            if (element->value != 0)
-                component.change_number_property("L", element->value, "H");
-            if (element->initial_value != 0)
-                component.change_number_property("IC", element->initial_value, "A");
-            break;
-        case kind_capacitor:
-            if (element->value != 0)
-                component.change_number_property("C", element->value, "F");
-            if (element->initial_value != 0)
-                component.change_number_property("IC", element->initial_value, "V");
-            break;
-        case kind_diode:
-            if (!element->model_name.empty())
-                component.change_property("MOD", element->model_name.c_str());
-            if (element->value != 1)
-                component.change_number_property("AREA", element->value, nullptr);
-            break;
-        case kind_iswitch:
-        case kind_vswitch:
-            return write_switch_properties(component, *circuit, *element, editor_kind);
-        case kind_current_source:
-        case kind_voltage_source:
-            if (auto* source = dynamic_cast<vrn_source*>(element))
-                write_source_properties(component, *source, editor_kind == kind_current_source);
-            break;
-        default:
-            break;
-    }
-    return true;
+    return write_element_properties(component, *circuit, *element, editor_kind);
 }
 
 bool script_item::write_voltmeter(const vrn_vprobe& probe)

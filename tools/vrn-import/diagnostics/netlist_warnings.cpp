@@ -159,10 +159,9 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         if (words.size() >= 3)
             w.separate(words[1], words[2], "the DC value of " + name);
     }
-    static const char* const waveforms[] = {"EXP", "PULSE", "PWL", "SFFM", "SIN"};
     const std::vector<std::string> list = waveform_words(rest);
-    if (!list.empty() &&
-        std::find(std::begin(waveforms), std::end(waveforms), upper(list[0])) != std::end(waveforms)) {
+    const waveform_names* named = list.empty() ? nullptr : waveform_of_keyword(upper(list[0]).c_str());
+    if (named != nullptr && named->code != waveform_dc) {
         const std::string kw = upper(list[0]);
         std::size_t j = 1;
         for (; j < list.size() && is_number_start(list[j][0]); ++j) {

@@ -76,20 +76,7 @@ bool source_type_line(const std::string& line, std::string& name, std::int32_t& 
 
 const char* waveform_keyword(const vrn_source& source)
 {
-    switch (source.waveform) {
-        case waveform_exp:
-            return "EXP";
-        case waveform_pulse:
-            return "PULSE";
-        case waveform_pwl:
-            return "PWL";
-        case waveform_sffm:
-            return "SFFM";
-        case waveform_sin:
-            return "SIN";
-        default:
-            return "DC";
-    }
+    return names_of_waveform(source.waveform).keyword;
 }
 
 std::vector<source_reason> find_source_reasons(const vrn_circuit& circuit,
