@@ -133,6 +133,15 @@ vrn_tool_test(failed_import.wrong_kind DIR ${vrn_tool_data}
   ARGS no_such_file.txt EXIT 1 STDOUT_REGEX "^result:   FAILED\nmessage:  The extension type is not supported.\nfile:     no_such_file.txt\n"
   STDERR_REGEX "^The extension type is not supported.\n$")
 
+# --strict: a warning fails the run, the report is printed all the same; a
+# clean file passes.
+vrn_tool_test(strict.warning DIR ${vrn_tool_data}
+  ARGS --strict warn_unknown_option.sph EXIT 1 STDOUT_REGEX "^result:   imported\n.*\nwarnings:\n  warn_unknown_option.sph:4:10: unknown-option: ")
+vrn_tool_test(strict.clean DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS --strict -w PhaseA -w PhaseB -w PhaseC three_phase_motor.sph EXIT 0)
+vrn_tool_test(strict.off DIR ${vrn_tool_data}
+  ARGS warn_unknown_option.sph EXIT 0)
+
 # Names with quotes, backslashes and bytes that are not UTF-8: the JSON stays
 # valid UTF-8 and Graphviz reads the graph.
 vrn_tool_test(odd_names.json DIR ${vrn_tool_data}

@@ -122,14 +122,16 @@ TEST(TextReport, DiagnosticsFollowTheSettings)
     import_report report;
     report.file = "m.sph";
     report.ok = true;
-    report.diagnostics.warnings.push_back({3, "milli-not-mega", "'1M' reads as 0.001"});
+    report.diagnostics.warnings.push_back({3, "milli-not-mega", "'1M' reads as 0.001", 9, "1M"});
+    report.diagnostics.warnings.push_back({0, "winding-not-found", "no LX", 0, ""});
     report.diagnostics.source_reasons.push_back({"VA", 2, "TYPE=POS in the text"});
     report.diagnostics.winding_loops.push_back({0, {{"LA", 1}, {"LB", -1}}, {}});
     const std::string text = text_report(report);
     const std::string tail =
         "C\n"
         "warnings:\n"
-        "  m.sph:3: milli-not-mega: '1M' reads as 0.001\n"
+        "  m.sph:3:9: milli-not-mega: '1M' reads as 0.001\n"
+        "  m.sph: winding-not-found: no LX\n"
         "source reasons:\n"
         "  VA  TYPE=POS in the text\n"
         "winding loops:\n"

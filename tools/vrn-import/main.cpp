@@ -161,7 +161,9 @@ public:
                 return k_exit_usage;
             }
         }
-        return report_.ok ? k_exit_imported : k_exit_import_failed;
+        if (!report_.ok || (options_.strict && !report_.diagnostics.warnings.empty()))
+            return k_exit_import_failed;
+        return k_exit_imported;
     }
 
 private:

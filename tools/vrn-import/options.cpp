@@ -102,6 +102,12 @@ bool take_netlist(tool_options& options, const std::string&, std::string&)
     return true;
 }
 
+bool take_strict(tool_options& options, const std::string&, std::string&)
+{
+    options.strict = true;
+    return true;
+}
+
 // A file name for an output file; "--dot=" gives none.
 bool take_path(std::string& path, const char* option, const std::string& value, std::string& error)
 {
@@ -144,6 +150,7 @@ const option_row k_options[] = {
     {"--json", nullptr, nullptr, "print the report as one JSON object", take_json},
     {"--netlist", nullptr, nullptr, "print every element's netlist line, then the probes' lines",
      take_netlist},
+    {"--strict", nullptr, nullptr, "fail (exit status 1) when the file gets any warning", take_strict},
     {"--dot", nullptr, "FILE", "write the circuit graph as Graphviz DOT to FILE", take_dot},
     {"--export-spice", nullptr, "FILE", "write the imported circuit as a SPICE deck to FILE", take_spice},
     {"--help", "-h", nullptr, "print this help and exit", take_help},
@@ -243,7 +250,8 @@ const char* const k_tool_description =
 
 const char* const k_tool_exit_status =
     "Exit status: 0 when the import succeeded, 1 when it failed (the message goes to\n"
-    "standard error), 2 for a usage error.";
+    "standard error) or, with --strict, when the file got a warning, 2 for a usage\n"
+    "error.";
 
 std::string usage_text()
 {

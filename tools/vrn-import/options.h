@@ -29,6 +29,7 @@ struct tool_options {
     std::vector<winding_option> windings;  // in host order
     bool json = false;                     // --json
     bool netlist = false;                  // --netlist
+    bool strict = false;                   // --strict: a warning fails the run
     std::string dot_path;                  // --dot FILE; empty when not asked for
     std::string spice_path;                // --export-spice FILE; empty when not asked for
     std::string circuit_path;

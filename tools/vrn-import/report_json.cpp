@@ -136,7 +136,14 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
     add_string_array(out, d.culprits.names);
     add_inner_key(out, "warnings", false);
     add_inner_lines(out, d.warnings, [&](const netlist_warning& w) {
-        line_object(out).integer("line", w.line).text("code", w.code).text("text", w.text);
+        const auto position = [&](std::int32_t value) {
+            out += value > 0 ? std::to_string(value) : std::string("null");
+        };
+        line_object(out)
+            .member("line", [&] { position(w.line); })
+            .member("column", [&] { position(w.column); })
+            .text("code", w.code)
+            .text("text", w.text);
     });
     add_inner_key(out, "source_reasons", false);
     add_inner_lines(out, d.source_reasons, [&](const source_reason& r) {

@@ -131,7 +131,7 @@ void add_diagnostics(std::string& out, const import_report& report)
     const circuit_diagnostics& d = report.diagnostics;
     add_heading(out, "warnings:", d.warnings.empty());
     for (const netlist_warning& w : d.warnings)
-        out += "  " + report.file + ":" + std::to_string(w.line) + ": " + w.code + ": " + w.text + '\n';
+        out += "  " + file_position(report.file, w.line, w.column) + ": " + w.code + ": " + w.text + '\n';
 
     add_heading(out, "source reasons:", d.source_reasons.empty());
     const std::size_t name_width = widest_name(d.source_reasons);
@@ -214,6 +214,17 @@ std::string located_file(const import_report& report)
     if (!report.diagnostics.location)
         return report.file;
     return report.file + ":" + std::to_string(report.diagnostics.location->line);
+}
+
+std::string file_position(const std::string& file, std::int32_t line, std::int32_t column)
+{
+    std::string out = file;
+    if (line > 0) {
+        out += ":" + std::to_string(line);
+        if (column > 0)
+            out += ":" + std::to_string(column);
+    }
+    return out;
 }
 
 std::string netlist_listing(const import_report& report)

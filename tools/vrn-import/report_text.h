@@ -16,5 +16,9 @@ std::string text_report(const import_report& report);
 // of the file, FILE otherwise.
 std::string located_file(const import_report& report);
 
+// A place in the file as compilers write it: FILE:LINE:COLUMN, FILE:LINE when
+// the column is not known (0), FILE when the line is not known (0).
+std::string file_position(const std::string& file, std::int32_t line, std::int32_t column);
+
 // Every element's netlist line in slot order, then the probes' lines, one a line.
 std::string netlist_listing(const import_report& report);

@@ -1,5 +1,6 @@
 #include "diagnostics/diagnostics.h"
 
+#include <algorithm>
 #include <map>
 
 #include "circuit/circuit.h"
@@ -65,6 +66,19 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         if (!message.empty())
             d.location = locate_error(scan, substituted, message);
         d.warnings = find_warnings(scan, substituted, circuit);
+        std::string bytes;
+        if (read_text_file(path, bytes)) {
+            for (netlist_warning& w : find_long_lines(bytes))
+                d.warnings.push_back(std::move(w));
+            if (circuit != nullptr)
+                for (netlist_warning& w : find_winding_warnings(*circuit, &scan))
+                    d.warnings.push_back(std::move(w));
+            place_columns(d.warnings, physical_lines(bytes));
+            std::stable_sort(d.warnings.begin(), d.warnings.end(),
+                             [](const netlist_warning& a, const netlist_warning& b) {
+                                 return a.line != b.line ? a.line < b.line : a.column < b.column;
+                             });
+        }
         texts = source_texts(scan, substituted);
         if (circuit != nullptr)
             d.node_names = find_node_names(*circuit, &scan, substituted);
@@ -74,6 +88,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         if (!message.empty())
             d.location = locate_schematic_error(path, message);
         host_types = replay_source_types(*circuit, base + ".src");
+        if (message.empty())
+            d.warnings = find_winding_warnings(*circuit, nullptr);
     }
     if (circuit != nullptr) {
         if (!message.empty())

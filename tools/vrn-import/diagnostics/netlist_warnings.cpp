@@ -63,6 +63,30 @@ bool is_bare_number(const std::string& word)
     return v.number && v.suffix.empty();
 }
 
+// How many characters of a value's suffix parse_value takes as its scale: 3
+// for MEG and MIL, 1 for another scale letter, 0 when the suffix starts with
+// none (then it is a unit word at most) or is one of the words read without a
+// scale (farad, rad).
+std::size_t scale_length(const std::string& suffix, bool upper_cased)
+{
+    if (!upper_cased && (suffix == "farad" || suffix == "rad"))
+        return 0;
+    const std::string scale = upper(suffix);
+    if (scale.starts_with("MEG") || scale.starts_with("MIL"))
+        return 3;
+    return !scale.empty() && std::strchr("FPNUMKGT", scale[0]) != nullptr ? 1 : 0;
+}
+
+// The unit words a value may carry after its number or its scale (upper case),
+// which parse_value passes over.
+bool is_unit_word(const std::string& unit)
+{
+    static const char* const units[] = {"",   "V",   "VOLT", "VOLTS", "A",     "AMP",   "AMPS",
+                                        "H",  "F",   "OHM",  "OHMS",  "S",     "SEC",   "SECS",
+                                        "HZ", "DEG", "RAD",  "W",     "HENRY", "FARAD", "SIEMENS"};
+    return std::find(std::begin(units), std::end(units), unit) != std::end(units);
+}
+
 // Where a value stands, which decides whether an "M" more likely meant mega.
 enum class value_use { plain, resistance, frequency };
 
@@ -70,7 +94,10 @@ class warning_list {
 public:
     warning_list(std::vector<netlist_warning>& out, std::int32_t line) : out_(out), line_(line) {}
 
-    void add(const char* code, const std::string& text) { out_.push_back({line_, code, text}); }
+    void add(const char* code, const std::string& text, const std::string& word = std::string())
+    {
+        out_.push_back({line_, code, text, 0, word});
+    }
 
     // A value word as parse_value reads it. upper_cased: the reader upper-cases
     // the text first (model texts, waveform values), so even "farad" scales.
@@ -78,7 +105,7 @@ public:
     {
         const value_word v = read_value_word(word);
         if (!v.number) {
-            add("non-numeric-value", "'" + word + "' (" + what + ") is not a number and reads as 0");
+            add("non-numeric-value", "'" + word + "' (" + what + ") is not a number and reads as 0", word);
             return;
         }
         if (v.scanned == 0 || v.suffix.empty())
@@ -86,17 +113,41 @@ public:
         const std::string scale = upper(v.suffix);
         const double read = parse_value(upper_cased ? upper(word).c_str() : word.c_str());
         if (v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"))) {
-            add("femto-farad", "'" + word + "' (" + what + ") reads as " + number_text(read) +
-                                   ": F is the femto scale (1e-15)" +
-                                   (upper_cased ? "; this text is read in upper case, so farad is femto too"
-                                                : "; write the number alone, or the lower-case word farad"));
+            add("femto-farad",
+                "'" + word + "' (" + what + ") reads as " + number_text(read) +
+                    ": F is the femto scale (1e-15)" +
+                    (upper_cased ? "; this text is read in upper case, so farad is femto too"
+                                 : "; write the number alone, or the lower-case word farad"),
+                word);
             return;
         }
         if (v.suffix[0] == 'M' && use != value_use::plain && !scale.starts_with("MEG") &&
-            !scale.starts_with("MIL"))
-            add("milli-not-mega", "'" + word + "' (" + what + ") reads as " + number_text(read) +
-                                      ": M is milli (1e-3); write " + number_text(v.scanned) +
-                                      "MEG for mega");
+            !scale.starts_with("MIL")) {
+            add("milli-not-mega",
+                "'" + word + "' (" + what + ") reads as " + number_text(read) +
+                    ": M is milli (1e-3); write " + number_text(v.scanned) + "MEG for mega",
+                word);
+            return;
+        }
+        const std::size_t scale_size = scale_length(v.suffix, upper_cased);
+        const std::string ignored = v.suffix.substr(scale_size);
+        if (is_unit_word(upper(ignored)))
+            return;
+        const std::string scale_word = v.suffix.substr(0, scale_size);
+        std::string why;
+        if (scale_size == 0)
+            why = "'" + ignored + "' is neither a scale nor a unit word, so it is ignored";
+        else if (std::all_of(ignored.begin(), ignored.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                 v.scanned == static_cast<double>(static_cast<long long>(v.scanned)))
+            why = "the scale is " + scale_word +
+                  " and the digits after it are ignored, a scale is no decimal point; "
+                  "write " +
+                  number_text(v.scanned) + "." + ignored + scale_word;
+        else
+            why = "the scale is " + scale_word + ", and the '" + ignored +
+                  "' after it is no unit word, so it is ignored";
+        add("unknown-suffix", "'" + word + "' (" + what + ") reads as " + number_text(read) + ": " + why,
+            word);
     }
 
     // A bare number followed by a scale word on its own: the scale is not read.
@@ -104,9 +155,11 @@ public:
     {
         if (!is_bare_number(word) || !is_scale_word(next))
             return false;
-        add("separate-suffix", "'" + word + " " + next + "' (" + what +
-                                   "): the scale word stands apart and is not read, so the value is " + word +
-                                   "; write " + word + next);
+        add("separate-suffix",
+            "'" + word + " " + next + "' (" + what +
+                "): the scale word stands apart and is not read, so the value is " + word + "; write " +
+                word + next,
+            next);
         return true;
     }
 
@@ -116,6 +169,18 @@ private:
 };
 
 const char* const k_element_letters = "BCDGIKLRSVW";
+
+// The names of the inductor lines among the statement texts.
+std::set<std::string> inductor_names(const std::vector<std::string>& texts)
+{
+    std::set<std::string> names;
+    for (const std::string& text : texts) {
+        const std::vector<std::string> words = line_words_of(text);
+        if (words.size() >= 4 && words[0][0] == 'L')
+            names.insert(words[0]);
+    }
+    return names;
+}
 
 bool is_element_letter(char c)
 {
@@ -143,9 +208,10 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         // A leading number is read without its scale word.
         const value_word v = read_value_word(words[0]);
         if (v.number && v.scanned != 0 && is_scale_word(v.suffix))
-            w.add("source-value-suffix", "'" + words[0] + "' (" + name +
-                                             ") is read without its scale word, so the value is " +
-                                             number_text(v.scanned) + "; write DC " + words[0]);
+            w.add("source-value-suffix",
+                  "'" + words[0] + "' (" + name + ") is read without its scale word, so the value is " +
+                      number_text(v.scanned) + "; write DC " + words[0],
+                  words[0]);
         if (words.size() < 2)
             return;
         if (words.size() == 2)
@@ -181,7 +247,8 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         if (at != std::string::npos && text.find(key) == std::string::npos) {
             w.add("lower-case-keyword",
                   "'" + text.substr(at, std::strlen(key)) + "' (" + name +
-                      ") is not seen: the source type keywords count only in upper case; write " + key);
+                      ") is not seen: the source type keywords count only in upper case; write " + key,
+                  text.substr(at, std::strlen(key)));
             break;
         }
     }
@@ -203,20 +270,23 @@ void check_passive(warning_list& w, const std::vector<std::string>& words)
         if (fifth.size() == 3 && words.size() >= 6)
             w.add("blanks-around-equals",
                   "'IC= " + words[5] + "' (" + name +
-                      "): the initial value must follow IC= without a blank; it reads as 0");
+                      "): the initial value must follow IC= without a blank; it reads as 0",
+                  fifth);
         else if (fifth.size() > 3)
             w.value(fifth.substr(3), "the initial value of " + name, value_use::plain);
     } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
         w.add("blanks-around-equals",
               "'IC " + words[5] + "' (" + name +
-                  "): IC= must be written without blanks; the initial value is not set");
+                  "): IC= must be written without blanks; the initial value is not set",
+              fifth);
     } else if (upper(fifth).starts_with("IC=")) {
-        w.add("lower-case-keyword", "'" + fifth + "' (" + name + ") is not seen: write IC= in upper case");
+        w.add("lower-case-keyword", "'" + fifth + "' (" + name + ") is not seen: write IC= in upper case",
+              fifth);
     }
 }
 
 void check_element(warning_list& w, const std::vector<std::string>& words, const std::string& text,
-                   bool sph_form)
+                   bool sph_form, const std::set<std::string>& inductors)
 {
     const std::string& name = words[0];
     const std::size_t n = words.size();
@@ -238,6 +308,12 @@ void check_element(warning_list& w, const std::vector<std::string>& words, const
         case 'K':
             if (n >= 4)
                 w.value(words[3], "the coupling factor of " + name, value_use::plain);
+            for (std::size_t k = 1; k <= 2 && k < n; ++k)
+                if (inductors.count(words[k]) == 0)
+                    w.add("missing-inductor",
+                          "'" + words[k] + "' (the " + (k == 1 ? "first" : "second") + " inductor of " +
+                              name + ") is no inductor of the circuit, so the coupling couples nothing",
+                          words[k]);
             break;
         case 'G':
             if (n >= 6)
@@ -264,9 +340,10 @@ void check_model(warning_list& w, const std::vector<std::string>& words, const s
     for (const std::string& word : line_words_of(model_text)) {
         const std::string bare = word.substr(0, word.find(')'));
         if (bare.find('=') != std::string::npos && (bare.front() == '=' || bare.back() == '=')) {
-            w.add("blanks-around-equals", "the model text of " + model_name +
-                                              " has blanks around '=': a parameter is set only by KEY=value "
-                                              "written as one word");
+            w.add("blanks-around-equals",
+                  "the model text of " + model_name +
+                      " has blanks around '=': a parameter is set only by KEY=value written as one word",
+                  word);
             break;
         }
     }
@@ -310,13 +387,33 @@ void check_options(warning_list& w, const std::string& text)
             if (q >= text.size() || text[q] != '=')
                 continue;
             if (q != at + 4)
-                w.add("blanks-around-equals", "'" + text.substr(at, q + 1 - at) +
-                                                  "' in .OPTIONS is not read: write " + key +
-                                                  "= without a blank");
+                w.add("blanks-around-equals",
+                      "'" + text.substr(at, q + 1 - at) + "' in .OPTIONS is not read: write " + key +
+                          "= without a blank",
+                      text.substr(at, 4));
             else if (text.compare(at, 4, key) != 0)
-                w.add("lower-case-option", "'" + text.substr(at, 5) + "' in .OPTIONS is not read: write " +
-                                               key + "= in upper case");
+                w.add(
+                    "lower-case-option",
+                    "'" + text.substr(at, 5) + "' in .OPTIONS is not read: write " + key + "= in upper case",
+                    text.substr(at, text.find_first_of(" \t", at) - at));
         }
+    }
+    // Every other word: only TEMP= and TNOM= are read. A word that is a blank
+    // apart from an "=" belongs to the key before it.
+    const std::vector<std::string> words = line_words_of(text);
+    for (std::size_t k = 1; k < words.size(); ++k) {
+        const std::string& word = words[k];
+        if (word.front() == '=' || (k > 1 && words[k - 1].back() == '='))
+            continue;
+        const std::string key = upper(word.substr(0, word.find('=')));
+        if (key == "TEMP" || key == "TNOM")
+            continue;
+        const bool assigned =
+            word.find('=') != std::string::npos || (k + 1 < words.size() && words[k + 1].front() == '=');
+        w.add("unknown-option",
+              "'" + word + "' in .OPTIONS is not read: only TEMP= and TNOM= are" +
+                  (assigned ? std::string() : std::string(" (and a word without = sets nothing)")),
+              word);
     }
 }
 
@@ -328,7 +425,8 @@ void check_inline_comment(warning_list& w, const std::vector<std::string>& words
             w.add("inline-comment",
                   "'" + word +
                       "' looks like an inline comment, but a line has none: the words from it on "
-                      "are read as part of the line");
+                      "are read as part of the line",
+                  word);
             return;
         }
     }
@@ -370,7 +468,7 @@ void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
     text += scan.comments_before_title
                 ? ": comment lines do not count, so the first line after them is the title"
                 : ": the first line of a .spi file is its title";
-    out.push_back({scan.title->line, "title-is-element", text});
+    out.push_back({scan.title->line, "title-is-element", text, 0, words[0]});
 }
 
 // Warnings about sources that the record holds: a PWL table of the time that
@@ -405,7 +503,8 @@ void check_sources(const netlist_scan& scan, const std::vector<std::string>& tex
                      "the PWL table of " + source->name + " repeats with its span of " + number_text(period) +
                          " s once the time passes " + number_text(last) +
                          " s, where a SPICE simulator would hold the last value; add a last point at "
-                         "the end of the run to hold it"});
+                         "the end of the run to hold it",
+                     0, source->name});
         }
         if (source->type_code == source_position && text.find("TYPE=POS") == std::string::npos &&
             text.find("POSITION") == std::string::npos && is_position_period(period)) {
@@ -415,7 +514,8 @@ void check_sources(const netlist_scan& scan, const std::vector<std::string>& tex
             out.push_back({line, "position-by-period",
                            source->name + " follows the rotor position only because its " + what +
                                number_text(period) +
-                               " divides 360; write TYPE=POS in its text if degrees are meant"});
+                               " divides 360; write TYPE=POS in its text if degrees are meant",
+                           0, source->name});
         }
     }
 }
@@ -432,6 +532,7 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < scan.statements.size(); ++i)
         texts.push_back(use_substituted ? substituted[i] : scan.statements[i].text);
+    const std::set<std::string> inductors = inductor_names(texts);
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
@@ -441,15 +542,16 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
             if (first == '+') {
                 w.add("indented-continuation",
                       "a '+' line continues the line before only when '+' stands in the first column; this "
-                      "one is "
-                      "read as a line of its own");
+                      "one is read as a line of its own",
+                      "+");
                 continue;
             }
             if (first == '*') {
                 w.add(
                     "indented-comment",
                     "a '*' line is a comment only when '*' stands in the first column; this one is read as a "
-                    "line of the circuit");
+                    "line of the circuit",
+                    "*");
                 continue;
             }
         }
@@ -460,7 +562,7 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
         check_inline_comment(w, words);
         const std::string keyword = upper(words[0]);
         if (words[0][0] != '.')
-            check_element(w, words, text, scan.sph_form);
+            check_element(w, words, text, scan.sph_form, inductors);
         else if (keyword == ".MODEL")
             check_model(w, words, text);
         else if (keyword == ".TRAN")
@@ -473,4 +575,121 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
     std::stable_sort(out.begin(), out.end(),
                      [](const netlist_warning& a, const netlist_warning& b) { return a.line < b.line; });
     return out;
+}
+
+std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan)
+{
+    // The first line of each element name, as the reader meets them; without
+    // a netlist, the elements of the record, which name no line (-1).
+    std::vector<std::pair<std::string, std::int32_t>> elements;
+    if (scan != nullptr) {
+        for (const scanned_line& line : scan->statements) {
+            const std::vector<std::string> words = line_words_of(line.text);
+            if (!words.empty() && words[0][0] != '.')
+                elements.emplace_back(words[0], line.line);
+        }
+    } else {
+        for (const auto& element : circuit.elements)
+            if (element != nullptr)
+                elements.emplace_back(element->name, -1);
+    }
+    const auto line_of = [&](const std::string& name) -> std::int32_t {
+        for (const auto& [element, line] : elements)
+            if (compare_names(element.c_str(), name.c_str()) == 0)
+                return line;
+        return 0;
+    };
+
+    std::vector<netlist_warning> out;
+    std::vector<std::string> inductors;  // the inductor name of each winding so far
+    for (const std::string& spec : circuit.winding_specs) {
+        // The library matches the first word of the descriptor "L%s IC=%G %d".
+        const std::string inductor = spec.substr(0, spec.find_first_of(" \t"));
+        const std::string name = inductor.substr(1);
+        const auto earlier = std::find_if(inductors.begin(), inductors.end(), [&](const std::string& e) {
+            return compare_names(e.c_str(), inductor.c_str()) == 0;
+        });
+        const bool twice = earlier != inductors.end();
+        const std::string first = twice ? earlier->substr(1) : std::string();
+        inductors.push_back(inductor);
+        if (twice) {
+            out.push_back({0, "winding-twice",
+                           "the winding " + name + " is declared again after " + first +
+                               " (names are compared without regard to case): the inductor stands for the "
+                               "first declaration only, so this one is never found",
+                           0, std::string()});
+            continue;
+        }
+        if (line_of(inductor) != 0)
+            continue;
+        const std::int32_t meant = name.size() >= 2 && (name[0] == 'L' || name[0] == 'l') ? line_of(name) : 0;
+        if (meant != 0)
+            out.push_back({std::max(meant, 0), "winding-leading-l",
+                           "the winding " + name +
+                               " is declared with the L of its inductor, so the circuit is "
+                               "searched for " +
+                               inductor + "; declare it as " + name.substr(1) + " for the inductor " + name,
+                           0, name});
+        else
+            out.push_back(
+                {0, "winding-not-found",
+                 "the winding " + name + " is declared, but the circuit has no inductor " + inductor, 0,
+                 std::string()});
+    }
+    return out;
+}
+
+std::vector<std::string> physical_lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!line.empty() && (static_cast<unsigned char>(line.back()) < 0x20 ||
+                                 static_cast<unsigned char>(line.back()) > 0x7E))
+            line.pop_back();
+        lines.push_back(std::move(line));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<netlist_warning> find_long_lines(const std::string& bytes)
+{
+    constexpr std::size_t line_max = 511;
+    std::vector<netlist_warning> out;
+    const std::vector<std::string> lines = physical_lines(bytes);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > line_max)
+            out.push_back({static_cast<std::int32_t>(i + 1), "long-line",
+                           "the line has " + std::to_string(lines[i].size()) +
+                               " characters, more than the 511 a line of a circuit file holds",
+                           static_cast<std::int32_t>(line_max + 1), std::string()});
+    return out;
+}
+
+void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines)
+{
+    // A word stands whole where it neither follows nor precedes a character
+    // of a word.
+    const auto bounds_word = [](const std::string& text, std::size_t at) {
+        if (at >= text.size())
+            return true;
+        const char c = text[at];
+        return is_space_char(c) || c == '(' || c == ')' || c == ',' || c == '=';
+    };
+    for (netlist_warning& w : warnings) {
+        if (w.column != 0 || w.word.empty() || w.line <= 0 || static_cast<std::size_t>(w.line) > lines.size())
+            continue;
+        const std::string& text = lines[static_cast<std::size_t>(w.line) - 1];
+        for (std::size_t at = text.find(w.word); at != std::string::npos; at = text.find(w.word, at + 1)) {
+            if ((at == 0 || bounds_word(text, at - 1)) && bounds_word(text, at + w.word.size())) {
+                w.column = static_cast<std::int32_t>(at + 1);
+                break;
+            }
+        }
+    }
 }

@@ -11,9 +11,18 @@
 class vrn_circuit;
 
 struct netlist_warning {
-    std::int32_t line = 0;  // physical line (1-based) where the logical line starts
-    std::string code;       // short kebab-case name of the case
-    std::string text;       // what was read, and what to write instead
+    // Physical line (1-based) where the logical line starts; 0 when the
+    // warning is about the command line rather than a line of the file.
+    std::int32_t line = 0;
+    std::string code;  // short kebab-case name of the case
+    std::string text;  // what was read, and what to write instead
+    // 1-based byte column of the word the warning is about in the physical
+    // line; 0 when it is not known (the word stands on a continuation line, or
+    // came from a quoted expression).
+    std::int32_t column = 0;
+    // The word the warning is about, as the line has it; empty when none.
+    // place_columns finds it in the line.
+    std::string word;
 };
 
 // The warnings of a scanned netlist, ordered by line. substituted holds each
@@ -28,7 +37,33 @@ struct netlist_warning {
 // source-value-suffix, non-numeric-value, blanks-around-equals,
 // lower-case-option, lower-case-keyword (a source type keyword or IC= written
 // in lower case, which the reader does not see), pwl-repeats,
-// position-by-period.
+// position-by-period, unknown-suffix (a value whose letters after the number
+// are neither a scale with a unit word nor a unit word alone: 1x, 1kk),
+// missing-inductor (a coupling that names no L line of the file),
+// unknown-option (an .OPTIONS word other than TEMP= and TNOM=).
 std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
                                            const std::vector<std::string>& substituted,
                                            const vrn_circuit* circuit);
+
+// The windings the host declared (the circuit's winding descriptors) that the
+// file does not hold as they were meant, each without a line of the file
+// unless it names one:
+// winding-leading-l (declared with the L of its inductor, LCoil1 for the
+// winding Coil1; the line of that inductor), winding-twice (the same name, in
+// any case, declared again), winding-not-found (no element line of the file
+// bears the winding's inductor name). Without a netlist scan (a schematic
+// file, fully read) the record's elements stand for the lines.
+std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan);
+
+// Physical lines longer than the 511 characters a line holds (long-line),
+// from the file's bytes as the C runtime's text mode delivers them; the
+// column is where the line is cut.
+std::vector<netlist_warning> find_long_lines(const std::string& bytes);
+
+// Sets each warning's column from its word: the first place in its physical
+// line (lines[line - 1]) where the word stands as a whole word.
+void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines);
+
+// The physical lines of a file's bytes, split at line feeds, each with its
+// trailing characters outside printable ASCII removed.
+std::vector<std::string> physical_lines(const std::string& bytes);

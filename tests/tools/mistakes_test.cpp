@@ -1,0 +1,87 @@
+// Circuits with the mistakes an author makes that the library reads without a
+// word: one small file each, with the exact warning the report gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_report.h"
+
+namespace {
+
+const std::string k_data = std::string(VRN_SOURCE_DIR) + "/tests/tools/data/";
+
+struct expected_warning {
+    std::int32_t line;
+    std::int32_t column;
+    std::string code;
+    std::string text;
+};
+
+struct mistake_case {
+    std::string file;
+    std::vector<std::string> windings;
+    std::vector<expected_warning> warnings;
+};
+
+const std::vector<mistake_case> k_mistakes = {
+    {"warn_unknown_suffix.sph",
+     {},
+     {{3, 8, "unknown-suffix",
+       "'1x' (the value of R1) reads as 1: 'x' is neither a scale nor a unit word, so it is ignored"},
+      {4, 8, "unknown-suffix",
+       "'1kk' (the value of L1) reads as 1000: the scale is k, and the 'k' after it is no unit word, so it "
+       "is "
+       "ignored"},
+      {5, 8, "unknown-suffix",
+       "'10uhh' (the value of L2) reads as 1e-05: the scale is u, and the 'hh' after it is no unit word, so "
+       "it "
+       "is ignored"}}},
+    {"warn_missing_inductor.sph",
+     {},
+     {{5, 7, "missing-inductor",
+       "'L3' (the second inductor of K1) is no inductor of the circuit, so the coupling couples nothing"}}},
+    {"warn_unknown_option.sph",
+     {},
+     {{4, 10, "unknown-option", "'RELTOL=1e-4' in .OPTIONS is not read: only TEMP= and TNOM= are"}}},
+    {"warn_windings.sph",
+     {"Main", "LCoil1"},
+     {{5, 1, "winding-leading-l",
+       "the winding LCoil1 is declared with the L of its inductor, so the circuit is searched for LLCoil1; "
+       "declare it as Coil1 for the inductor LCoil1"}}},
+    {"warn_windings.sph",
+     {"Main", "Coil1", "MAIN"},
+     {{0, 0, "winding-twice",
+       "the winding MAIN is declared again after Main (names are compared without regard to case): the "
+       "inductor stands for the first declaration only, so this one is never found"}}},
+    {"warn_windings.sph",
+     {"Main", "Spare", "Coil1"},
+     {{0, 0, "winding-not-found", "the winding Spare is declared, but the circuit has no inductor LSpare"}}},
+    {"warn_long_line.sph",
+     {},
+     {{1, 512, "long-line",
+       "the line has 626 characters, more than the 511 a line of a circuit file holds"}}},
+};
+
+}  // namespace
+
+TEST(Mistakes, EachGetsItsWarningWithItsPlace)
+{
+    for (const mistake_case& c : k_mistakes) {
+        SCOPED_TRACE(c.file);
+        std::vector<winding_option> windings;
+        for (const std::string& name : c.windings)
+            windings.push_back({name, 0, 0, false});
+        const import_report report = run_import(k_data + c.file, windings);
+        std::vector<expected_warning> found;
+        for (const netlist_warning& w : report.diagnostics.warnings)
+            found.push_back({w.line, w.column, w.code, w.text});
+        ASSERT_EQ(found.size(), c.warnings.size());
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].line, c.warnings[i].line);
+            EXPECT_EQ(found[i].column, c.warnings[i].column);
+            EXPECT_EQ(found[i].code, c.warnings[i].code);
+            EXPECT_EQ(found[i].text, c.warnings[i].text);
+        }
+    }
+}
