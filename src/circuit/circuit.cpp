@@ -99,6 +99,18 @@ vrn_circuit::~vrn_circuit()
     terms.clear_terms();
 }
 
+void vrn_circuit::index_node_table()
+{
+    node_index_.clear();
+    node_index_size_ = 0;
+    node_index_data_ = nullptr;
+    node_index_.reserve(node_ids.size());
+    for (std::size_t i = 0; i < node_ids.size(); ++i)
+        node_index_.emplace(node_ids[i], static_cast<std::int32_t>(i));  // keeps the first position
+    node_index_size_ = node_ids.size();
+    node_index_data_ = node_ids.data();
+}
+
 bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
 {
     if (a == b) {
@@ -111,20 +123,39 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
             node_ids.assign(1, 0);
             node_count = 1;
         }
-        const bool a_new = std::find(node_ids.begin(), node_ids.end(), a) == node_ids.end();
-        const bool b_new = b != a && std::find(node_ids.begin(), node_ids.end(), b) == node_ids.end();
+        // The index follows the table as add_nodes grows it; a table emptied,
+        // replaced or grown by other means is indexed afresh.
+        if (node_index_size_ != node_ids.size() || node_index_data_ != node_ids.data())
+            index_node_table();
+        const auto present = [&](std::int32_t number) {
+            const auto found = node_index_.find(number);
+            // An entry left by an append that ran out of memory points past the
+            // table or at another number: the number is not in the table.
+            return found != node_index_.end() && static_cast<std::size_t>(found->second) < node_ids.size() &&
+                   node_ids[static_cast<std::size_t>(found->second)] == number;
+        };
+        const bool a_new = !present(a);
+        const bool b_new = b != a && !present(b);
         if (!a_new && !b_new)
             return true;
-        // Room for both first: when it cannot be had the table stays as it was,
-        // and the appends below cannot fail.
+        // Room for both first, in the table and in its index: when it cannot be
+        // had the table stays as it was, and the appends below cannot fail.
         const std::size_t needed = node_ids.size() + (a_new ? 1 : 0) + (b_new ? 1 : 0);
         if (needed > node_ids.capacity())
             node_ids.reserve(std::max(needed, 2 * node_ids.capacity()));
+        node_index_data_ = node_ids.data();  // the same entries, perhaps moved
+        const auto next = static_cast<std::int32_t>(node_ids.size());
+        if (a_new)
+            node_index_.insert_or_assign(a, next);
+        if (b_new)
+            node_index_.insert_or_assign(b, next + (a_new ? 1 : 0));
         if (a_new)
             node_ids.push_back(a);
         if (b_new)
             node_ids.push_back(b);
         node_count = static_cast<std::int32_t>(node_ids.size());
+        node_index_size_ = node_ids.size();
+        node_index_data_ = node_ids.data();
         return true;
     } catch (const std::bad_alloc&) {
         return fail("Out of memory.");

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "circuit/fixed_table.h"
+#include "circuit/sparse_tables.h"
 #include "elements/element_types.h"
 
 class vrn_parameter_store;
@@ -103,10 +105,21 @@ public:
     fixed_table<std::unique_ptr<vrn_iprobe>> iprobes;
 
     // ---- Topology ----
-    std::vector<std::vector<std::int32_t>> incidence;    // node_count rows of element_count
-    std::vector<std::vector<std::int32_t>> loop_matrix;  // loop_count rows of element_count
-    std::vector<std::int32_t> tree_flags;                // element_count entries
+    incidence_matrix incidence;            // node_count rows of element_count, two ends per column
+    loop_matrix_rows loop_matrix;          // loop_count rows of element_count, nonzeros only
+    std::vector<std::int32_t> tree_flags;  // element_count entries
     std::int32_t previous_node_count = 0;
+
+    // The cell of the incidence matrix in row node, column element: +1, -1 or 0.
+    std::int32_t incidence_entry(std::int32_t node, std::int32_t element) const
+    {
+        return incidence.entry(node, element);
+    }
+    // The cell of the loop matrix in row `row`, column element: +1, -1 or 0.
+    std::int32_t loop_entry(std::int32_t row, std::int32_t element) const
+    {
+        return row < 0 ? 0 : loop_matrix.entry(static_cast<std::size_t>(row), element);
+    }
 
     // ---- Transient and simulation settings ----
     double tran_start = 0;
@@ -144,6 +157,15 @@ public:
 
     // Lives as long as the record: a second import still sees earlier parameters.
     std::unique_ptr<vrn_parameter_store, vrn_parameter_store_deleter> parameters;
+
+private:
+    // add_nodes' index of node_ids: node number to its first position. It
+    // describes node_ids as add_nodes last left it (its size and storage) and is
+    // rebuilt when the table was emptied or replaced since.
+    std::unordered_map<std::int32_t, std::int32_t> node_index_;
+    std::size_t node_index_size_ = 0;
+    const std::int32_t* node_index_data_ = nullptr;
+    void index_node_table();
 };
 
 // The present circuit record; null when there is none.

@@ -338,3 +338,10 @@ void upper_case(char* text) noexcept
     for (; *text != '\0'; ++text)
         *text = static_cast<char>(upper_byte(*text));
 }
+
+std::string name_key(const char* name)
+{
+    std::string key(name != nullptr ? name : "");
+    upper_case(key.data());
+    return key;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // True when c is a decimal digit, "+", "-" or ".": c may start a value.
 bool is_number_start(char c) noexcept;
@@ -83,3 +84,8 @@ char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr) noexce
 
 // ASCII upper-casing in place; bytes above 127 are left alone.
 void upper_case(char* text) noexcept;
+
+// The key under which a name is looked up in a hash table: its text up to the
+// first NUL, upper-cased like upper_case. Two names have one key exactly when
+// compare_names finds them equal.
+std::string name_key(const char* name);

@@ -2,6 +2,7 @@
 // the check for loops of strand windings and voltage sources.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -56,29 +57,14 @@ bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int
 
 namespace {
 
-// One row of the loop matrix being filled, with the first winding and the
-// first other element on the loop, which the strand-winding check reads.
+// The row of the loop matrix being filled.
 class loop_row {
 public:
-    loop_row(std::vector<std::int32_t>& entries, std::int32_t windings)
-        : entries_(entries), windings_(windings)
-    {
-    }
-
-    void set(std::int32_t j, std::int32_t sign)
-    {
-        entries_[static_cast<std::size_t>(j)] = sign;
-        std::int32_t& first = j < windings_ ? first_winding : first_other;
-        if (first < 0 || j < first)
-            first = j;
-    }
-
-    std::int32_t first_winding = -1;
-    std::int32_t first_other = -1;
+    explicit loop_row(loop_matrix_rows& rows) : rows_(rows) {}
+    void set(std::int32_t j, std::int32_t sign) { rows_.set(j, sign); }
 
 private:
-    std::vector<std::int32_t>& entries_;
-    std::int32_t windings_;
+    loop_matrix_rows& rows_;
 };
 
 // The tree as a rooted forest over the node labels 0 .. node_count: for every
@@ -255,6 +241,26 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
     return slot;
 }
 
+std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots)
+{
+    // The first descriptor of each inductor name, by the name's key.
+    std::unordered_map<std::string, int> first_descriptor;
+    for (std::size_t h = 0; h < circuit.winding_specs.size(); ++h)
+        first_descriptor.emplace(name_key(descriptor_inductor(circuit.winding_specs[h]).c_str()),
+                                 static_cast<int>(h));
+    std::vector<int> hosts(static_cast<std::size_t>(slots < 0 ? 0 : slots));
+    for (std::size_t slot = 0; slot < hosts.size(); ++slot) {
+        hosts[slot] = static_cast<int>(slot);
+        const vrn_element* inductor = slot < circuit.elements.size() ? circuit.elements[slot].get() : nullptr;
+        if (!inductor)
+            continue;
+        const auto found = first_descriptor.find(name_key(inductor->name.c_str()));
+        if (found != first_descriptor.end())
+            hosts[slot] = found->second;
+    }
+    return hosts;
+}
+
 bool build_loops(vrn_circuit& circuit)
 {
     if (circuit.incidence.empty() || circuit.tree_flags.empty())
@@ -270,11 +276,9 @@ bool build_loops(vrn_circuit& circuit)
         return element ? element->kind : 0;
     };
 
-    circuit.loop_matrix.clear();
     // A record with more nodes than elements plus one has no loops at all.
     circuit.loop_count = std::max(columns - (labels - 1) + 1, 0);
-    circuit.loop_matrix.assign(static_cast<std::size_t>(circuit.loop_count),
-                               std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+    circuit.loop_matrix.reset(circuit.loop_count);
 
     std::vector<std::int32_t> end_a;
     std::vector<std::int32_t> end_b;
@@ -284,13 +288,6 @@ bool build_loops(vrn_circuit& circuit)
 
     rooted_forest forest;
     const bool tree_is_forest = forest.build(flags, end_a, end_b, labels);
-
-    struct loop_ends {
-        std::int32_t first_winding;
-        std::int32_t first_other;
-    };
-    std::vector<loop_ends> loops;
-    loops.reserve(static_cast<std::size_t>(circuit.loop_count));
 
     std::int32_t failed_link = -1;
     std::int32_t r = 0;
@@ -304,7 +301,7 @@ bool build_loops(vrn_circuit& circuit)
             failed_link = i;
             break;
         }
-        loop_row row(circuit.loop_matrix[static_cast<std::size_t>(r)], windings);
+        loop_row row(circuit.loop_matrix);
         bool found;
         if (tree_is_forest) {
             // The loop of a link is the link plus the one tree path between its ends.
@@ -315,11 +312,12 @@ bool build_loops(vrn_circuit& circuit)
         } else {
             found = walk_loop(link, flags, end_a, end_b, row);
         }
+        // The row as far as it was filled stays, as does every later row, empty.
+        circuit.loop_matrix.finish_row();
         if (!found) {
             failed_link = i;
             break;
         }
-        loops.push_back({row.first_winding, row.first_other});
         ++r;
     }
     if (failed_link >= 0)
@@ -327,15 +325,22 @@ bool build_loops(vrn_circuit& circuit)
 
     // A loop whose first winding is a strand winding may not close through
     // voltage sources alone. Voltage sources stand last in the element order, so
-    // the first other element on the loop is one only when all of them are.
-    for (const loop_ends& loop : loops) {
-        if (loop.first_winding < 0)
+    // the first other element on the loop is one only when all of them are. A
+    // row holds its entries in element order: the first is the first winding
+    // when any winding is on the loop, and the first other element follows the
+    // windings.
+    const std::vector<int> hosts = host_windings_of(circuit, windings);
+    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row) {
+        const std::span<const loop_term> terms = circuit.loop_matrix.row(row);
+        if (terms.empty() || terms.front().element >= windings)
             continue;
-        const int host = host_winding_of(circuit, loop.first_winding);
+        const int host = hosts[static_cast<std::size_t>(terms.front().element)];
         if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
             circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
             continue;
-        if (loop.first_other >= 0 && kind_of(loop.first_other) == kind_voltage_source)
+        const auto other = std::find_if(terms.begin(), terms.end(),
+                                        [&](const loop_term& t) { return t.element >= windings; });
+        if (other != terms.end() && kind_of(other->element) == kind_voltage_source)
             return fail("The circuit contains loops with only\nvoltage sources and strand windings.");
     }
     return true;

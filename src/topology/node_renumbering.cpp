@@ -1,7 +1,9 @@
 // Dense node renumbering and the connection check that builds the incidence matrix.
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -64,11 +66,11 @@ void renumber_nodes(vrn_circuit& circuit)
         probe->node1 = map(probe->node1);
         probe->node2 = map(probe->node2);
     }
-    // A second renumbering then maps every index onto itself.
-    const std::int32_t count = circuit.node_count < 0 ? 0 : circuit.node_count;
-    circuit.node_ids.resize(static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        circuit.node_ids[static_cast<std::size_t>(i)] = i;
+    // A second renumbering then maps every index onto itself. The table is
+    // made anew, so that add_nodes indexes the new numbers.
+    std::vector<std::int32_t> dense(static_cast<std::size_t>(circuit.node_count < 0 ? 0 : circuit.node_count));
+    std::iota(dense.begin(), dense.end(), std::int32_t{0});
+    circuit.node_ids = std::move(dense);
 }
 
 bool check_connections(vrn_circuit& circuit)
@@ -82,25 +84,30 @@ bool check_connections(vrn_circuit& circuit)
 
     // The back-EMF source of a winding takes the name "V" + the winding
     // inductor's name when the circuit is written out, so no other element may
-    // carry it. The name is formed in full, without the 511-character cut.
+    // carry it. The name is formed in full, without the 511-character cut; the
+    // other elements' names are looked up by their upper-cased form, which two
+    // names share exactly when compare_names finds them equal.
     if (!circuit.allow_back_emf_names) {
         const std::int32_t windings = std::min(circuit.winding_element_count, columns);
-        for (std::int32_t i = 0; i < windings; ++i) {
-            const vrn_element* winding = element_at(i);
-            if (!winding)
-                continue;
-            const std::string reserved = "V" + winding->name;
-            for (std::int32_t j = windings < 0 ? 0 : windings; j < columns; ++j) {
-                const vrn_element* other = element_at(j);
-                if (other && compare_names(reserved.c_str(), other->name.c_str()) == 0)
+        if (windings > 0) {
+            std::unordered_set<std::string> others;
+            for (std::int32_t j = windings; j < columns; ++j) {
+                if (const vrn_element* other = element_at(j))
+                    others.insert(name_key(other->name.c_str()));
+            }
+            for (std::int32_t i = 0; i < windings; ++i) {
+                const vrn_element* winding = element_at(i);
+                if (!winding)
+                    continue;
+                const std::string reserved = "V" + winding->name;
+                if (others.count(name_key(reserved.c_str())) != 0)
                     return fail("Element name %s is reserved for winding back EMF.", reserved.c_str());
             }
         }
     }
 
     const std::int32_t rows = circuit.node_count < 0 ? 0 : circuit.node_count;
-    circuit.incidence.assign(static_cast<std::size_t>(rows),
-                             std::vector<std::int32_t>(static_cast<std::size_t>(columns), 0));
+    circuit.incidence.assign(rows, columns);
 
     // Per node: how many cells of its row hold a nonzero entry, and the highest
     // such column. They are gathered while the matrix is filled, because the
@@ -115,10 +122,7 @@ bool check_connections(vrn_circuit& circuit)
         // matrix there, and the tree check later finds it unconnected.
         const std::int32_t a = dense_end(element->node1, rows);
         const std::int32_t b = dense_end(element->node2, rows);
-        if (a >= 0)
-            circuit.incidence[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)] = 1;
-        if (b >= 0)
-            circuit.incidence[static_cast<std::size_t>(b)][static_cast<std::size_t>(j)] = -1;
+        circuit.incidence.set_column(j, a, b);
         // Both ends on one node leave a single nonzero cell, the -1.
         for (const std::int32_t node : {a, a == b ? -1 : b}) {
             if (node < 0)

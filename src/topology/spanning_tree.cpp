@@ -59,24 +59,8 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
 {
     const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
     const std::int32_t past_last = circuit.node_count < 0 ? 0 : circuit.node_count;
-    const std::size_t rows = std::min(circuit.incidence.size(), static_cast<std::size_t>(past_last));
-    const auto cell = [&](std::size_t row, std::size_t column) {
-        const std::vector<std::int32_t>& entries = circuit.incidence[row];
-        return column < entries.size() ? entries[column] : 0;
-    };
-    // The row that holds the sign in the column: the element's own node when its
-    // cell holds it (the matrix was built from those nodes), else the first row
-    // that does, else the label no node carries.
-    const auto row_of = [&](std::size_t column, std::int32_t node, std::int32_t sign) {
-        if (node >= 0 && static_cast<std::size_t>(node) < rows &&
-            cell(static_cast<std::size_t>(node), column) == sign)
-            return node;
-        for (std::size_t row = 0; row < rows; ++row) {
-            if (cell(row, column) == sign)
-                return static_cast<std::int32_t>(row);
-        }
-        return past_last;
-    };
+    const std::int32_t rows = std::min(circuit.incidence.rows(), past_last);
+    const auto on_row = [&](std::int32_t row) { return row >= 0 && row < rows ? row : past_last; };
 
     end_a.assign(static_cast<std::size_t>(columns), past_last);
     end_b.assign(static_cast<std::size_t>(columns), past_last);
@@ -84,13 +68,14 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
         const std::size_t column = static_cast<std::size_t>(j);
         const vrn_element* element =
             column < circuit.elements.size() ? circuit.elements[column].get() : nullptr;
-        end_b[column] = row_of(column, element ? element->node2 : -1, -1);
+        const incidence_column cells = circuit.incidence.column(j);
+        end_b[column] = on_row(cells.minus);
         // Both ends on one node: the -1 of the second end overwrote the +1 of
         // the first, and the first end lies on the same node.
         if (element && element->node1 == element->node2 && end_b[column] == element->node2)
             end_a[column] = end_b[column];
         else
-            end_a[column] = row_of(column, element ? element->node1 : -1, 1);
+            end_a[column] = cells.plus != cells.minus ? on_row(cells.plus) : past_last;
     }
 }
 

@@ -61,3 +61,6 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
 // windings) the slot itself, since a reader that finds every winding puts the
 // inductor of host winding i in slot i.
 int host_winding_of(const vrn_circuit& circuit, std::int32_t slot);
+// host_winding_of for every slot below slots, found through one index of the
+// descriptors rather than a search of them per slot.
+std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots);

@@ -268,7 +268,7 @@ TEST_F(NetlistReaderTest, SecondReadReleasesTheFirst)
         read("title\nV1 1 0 5\nL1 1 0 1m\nL2 1 0 1m\nK1 L1 L2 0.5\n"
              ".PRINT TRAN PROBE VP(a) V(1)\n.PRINT TRAN PROBE IP(a) I(L1)\n"))
         << error();
-    circuit_->incidence.assign(3, std::vector<std::int32_t>(3, 0));
+    circuit_->incidence.assign(3, 3);
     ASSERT_TRUE(read("title\nV1 1 0 5\nR1 1 0 1\n")) << error();
     EXPECT_EQ(element_names(), (names{"R1", "V1"}));
     EXPECT_EQ(circuit_->vprobes.count(), 0);
@@ -286,7 +286,7 @@ TEST_F(NetlistReaderTest, FailureBeforeTheLayoutKeepsThePreviousTables)
     const std::string first =
         "title\nV1 1 0 5\nL1 1 0 1m\nL2 1 0 1m\nK1 L1 L2 0.5\n.PRINT TRAN PROBE VP(a) V(1)\n";
     ASSERT_TRUE(read(first)) << error();
-    circuit_->incidence.assign(2, std::vector<std::int32_t>(3, 0));
+    circuit_->incidence.assign(2, 3);
 
     // The counting pass fails: only the node table and the matrices go.
     EXPECT_FALSE(read("title\nX1 1 0 sub\n"));
@@ -312,7 +312,7 @@ TEST_F(NetlistReaderTest, FailureBeforeTheLayoutKeepsThePreviousTables)
 TEST_F(NetlistReaderTest, DiscardedIncidenceIsLogged)
 {
     ASSERT_TRUE(read("title\nV1 1 0 5\nR1 1 2 1\nR2 2 0 1\n")) << error();
-    circuit_->incidence.assign(3, std::vector<std::int32_t>(3, 0));
+    circuit_->incidence.assign(3, 3);
     std::FILE* log = std::tmpfile();
     ASSERT_NE(log, nullptr);
     circuit_->debug_log = log;

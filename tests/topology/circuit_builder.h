@@ -14,6 +14,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/elements.h"
+#include "support/dense_matrices.h"
 #include "support/record_tables.h"
 #include "topology/topology.h"
 
@@ -191,10 +192,11 @@ public:
 inline std::vector<std::int32_t> node_sums(const vrn_circuit& circuit, const std::vector<std::int32_t>& row)
 {
     std::vector<std::int32_t> sums;
-    for (const auto& node_row : circuit.incidence) {
+    for (std::int32_t node = 0; node < circuit.incidence.rows(); ++node) {
         std::int32_t sum = 0;
-        for (std::size_t j = 0; j < row.size() && j < node_row.size(); ++j)
-            sum += row[j] * node_row[j];
+        for (std::size_t j = 0; j < row.size() && j < static_cast<std::size_t>(circuit.incidence.columns());
+             ++j)
+            sum += row[j] * circuit.incidence_entry(node, static_cast<std::int32_t>(j));
         sums.push_back(sum);
     }
     return sums;

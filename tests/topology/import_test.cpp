@@ -7,6 +7,7 @@
 
 #include "circuit/circuit.h"
 #include "elements/element.h"
+#include "support/dense_matrices.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -62,7 +63,7 @@ TEST_F(TopologyImport, WindingLoopThroughResistorAndSource)
     EXPECT_EQ(c.node_ids, (row_t{0, 1, 2}));
     EXPECT_EQ(c.tree_flags, (row_t{0, 1, 1}));
     EXPECT_EQ(c.loop_count, 1);
-    EXPECT_EQ(c.loop_matrix, (std::vector<row_t>{{1, 1, -1}}));
+    EXPECT_EQ(test_support::dense_loops(c), (std::vector<row_t>{{1, 1, -1}}));
     EXPECT_FALSE(c.elements[0]->in_tree);
     EXPECT_TRUE(c.elements[2]->in_tree);
 }
@@ -128,13 +129,13 @@ TEST_F(TopologyImport, SecondImportReplacesTheMatrices)
     ASSERT_EQ(g_circuit->loop_matrix.size(), 3u);
     ASSERT_TRUE(import("t\nV1 1 0 1\nR1 1 0 1\n.END\n")) << error_;
     const vrn_circuit& c = *g_circuit;
-    EXPECT_EQ(c.incidence, (std::vector<row_t>{{-1, -1}, {1, 1}}));
+    EXPECT_EQ(test_support::dense_incidence(c), (std::vector<row_t>{{-1, -1}, {1, 1}}));
     EXPECT_EQ(c.tree_flags, (row_t{0, 1}));
     EXPECT_EQ(c.loop_count, 1);
-    EXPECT_EQ(c.loop_matrix, (std::vector<row_t>{{1, -1}}));
+    EXPECT_EQ(test_support::dense_loops(c), (std::vector<row_t>{{1, -1}}));
     // The same file twice leaves one set of matrices, of the second import.
     ASSERT_TRUE(import("t\nV1 1 0 1\nR1 1 0 1\n.END\n")) << error_;
-    EXPECT_EQ(g_circuit->loop_matrix, (std::vector<row_t>{{1, -1}}));
+    EXPECT_EQ(test_support::dense_loops(*g_circuit), (std::vector<row_t>{{1, -1}}));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ namespace {
 
 using LoopAnalysis = CircuitBuilder;
 using row_t = std::vector<std::int32_t>;
+using test_support::dense_loop_row;
+using test_support::dense_loops;
 
 TEST_F(LoopAnalysis, LinkLoopRunsBackThroughTheTree)
 {
@@ -26,7 +28,7 @@ TEST_F(LoopAnalysis, LinkLoopRunsBackThroughTheTree)
     ASSERT_TRUE(check()) << message();
     EXPECT_EQ(c().tree_flags, (row_t{0, 1, 1}));
     EXPECT_EQ(c().loop_count, 1);
-    EXPECT_EQ(c().loop_matrix, (std::vector<row_t>{{1, 1, -1}}));
+    EXPECT_EQ(dense_loops(c()), (std::vector<row_t>{{1, 1, -1}}));
 }
 
 TEST_F(LoopAnalysis, CurrentSourceGetsItsOwnRow)
@@ -39,7 +41,7 @@ TEST_F(LoopAnalysis, CurrentSourceGetsItsOwnRow)
     EXPECT_EQ(c().tree_flags, (row_t{0, 0, 1, 1}));
     // I1 from node 1 to the ground and back through C1 against its direction;
     // R1 from node 2 to node 1, on through C1, and back through R2 against its.
-    EXPECT_EQ(c().loop_matrix, (std::vector<row_t>{{1, 0, 0, -1}, {0, 1, -1, 1}}));
+    EXPECT_EQ(dense_loops(c()), (std::vector<row_t>{{1, 0, 0, -1}, {0, 1, -1, 1}}));
 }
 
 TEST_F(LoopAnalysis, RebuildingReplacesTheEarlierMatrix)
@@ -53,7 +55,7 @@ TEST_F(LoopAnalysis, RebuildingReplacesTheEarlierMatrix)
     c().element_count = 2;
     ASSERT_TRUE(check());
     EXPECT_EQ(c().loop_count, 1);
-    EXPECT_EQ(c().loop_matrix, (std::vector<row_t>{{1, -1}}));
+    EXPECT_EQ(dense_loops(c()), (std::vector<row_t>{{1, -1}}));
 }
 
 struct strand_case {
@@ -219,8 +221,8 @@ TEST_F(LoopAnalysis, CotreeLoopSearchOnForeignTreeFlags)
         EXPECT_EQ(c().loop_count, 3);
         ASSERT_EQ(c().loop_matrix.size(), 3u);
         for (std::size_t r = 0; r < row.rows.size(); ++r) {
-            EXPECT_EQ(c().loop_matrix[r], row.rows[r]) << "row " << r;
-            EXPECT_EQ(node_sums(c(), c().loop_matrix[r]), (row_t{0, 0, 0}));
+            EXPECT_EQ(dense_loop_row(c(), r), row.rows[r]) << "row " << r;
+            EXPECT_EQ(node_sums(c(), dense_loop_row(c(), r)), (row_t{0, 0, 0}));
         }
     }
 }
@@ -468,7 +470,7 @@ TEST_F(GeneratedCircuits, LoopsAreClosedAndTheTreeKeepsItsPreference)
             }
             if (c().tree_flags[static_cast<std::size_t>(link)] == 1)
                 continue;
-            const row_t& row = c().loop_matrix[static_cast<std::size_t>(r++)];
+            const row_t row = dense_loop_row(c(), static_cast<std::size_t>(r++));
             EXPECT_EQ(row[static_cast<std::size_t>(link)], 1);
             EXPECT_EQ(node_sums(c(), row), row_t(static_cast<std::size_t>(c().node_count), 0))
                 << "link " << link;

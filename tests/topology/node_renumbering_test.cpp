@@ -59,7 +59,7 @@ TEST_F(NodeRenumbering, IncidenceHoldsPlusAtFirstNodeAndMinusAtSecond)
         {1, 1, 0},    // node 5
         {0, -1, -1},  // node 8
     };
-    EXPECT_EQ(c().incidence, expected);
+    EXPECT_EQ(test_support::dense_incidence(c()), expected);
 }
 
 struct connection_case {

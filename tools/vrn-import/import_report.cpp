@@ -2,6 +2,7 @@
 #include "import_report.h"
 
 #include <cstring>
+#include <utility>
 
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
@@ -55,7 +56,6 @@ void collect_record(const vrn_circuit& circuit, import_report& report)
     report.node_count = circuit.node_count;
     report.node_ids = circuit.node_ids;
     report.tree = circuit.tree_flags;
-    report.loops = circuit.loop_matrix;
     // The voltage probes' lines, then the current probes'.
     const auto add_probe_lines = [&](const auto& probes) {
         for (const auto& probe : probes) {
@@ -149,6 +149,10 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     }
     if (report.ok && g_circuit != nullptr)
         report.spice_deck = spice_deck(*g_circuit, path);
+    // The loop rows are taken over rather than copied: the record is released
+    // next and nothing reads them there any more.
+    if (g_circuit != nullptr)
+        report.loops = std::move(g_circuit->loop_matrix);
 
     void* list_a = inductors;
     void* list_b = sources;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/sparse_tables.h"
 #include "diagnostics/diagnostics.h"
 #include "options.h"
 
@@ -63,13 +64,13 @@ struct import_report {
     std::vector<element_entry> elements;  // filled slots only, in slot order
     std::int32_t node_count = 0;
     std::vector<std::int32_t> node_ids;
-    std::vector<std::int32_t> tree;                // one flag per element slot; empty when not built
-    std::vector<std::vector<std::int32_t>> loops;  // one row per link; empty when not built
-    std::vector<std::string> inductors;            // GetInductorName
-    std::vector<source_entry> sources;             // GetSourceType
-    std::vector<std::string> current_probes;       // GetCurrentProbe
-    std::vector<std::string> voltage_probes;       // GetVoltageProbe
-    std::vector<std::string> probe_lines;  // write_line of each voltage probe, then each current probe
+    std::vector<std::int32_t> tree;           // one flag per element slot; empty when not built
+    loop_matrix_rows loops;                   // the record's rows, taken over; empty when not built
+    std::vector<std::string> inductors;       // GetInductorName
+    std::vector<source_entry> sources;        // GetSourceType
+    std::vector<std::string> current_probes;  // GetCurrentProbe
+    std::vector<std::string> voltage_probes;  // GetVoltageProbe
+    std::vector<std::string> probe_lines;     // write_line of each voltage probe, then each current probe
     std::vector<coupling_entry> couplings;
     transient_settings transient;
     double temperature = 27.0;

@@ -213,7 +213,26 @@ std::string json_report(const import_report& report)
     add_key(out, "tree");
     add_int_array(out, report.tree);
     add_key(out, "loops");
-    add_lines(out, report.loops, [&](const std::vector<std::int32_t>& row) { add_int_array(out, row); });
+    // Each row as its [element index, sign] pairs in element order.
+    if (report.loops.empty()) {
+        out += "[]";
+    } else {
+        out += "[\n";
+        for (std::size_t r = 0; r < report.loops.size(); ++r) {
+            out += "    [";
+            bool first = true;
+            for (const loop_term& term : report.loops.row(r)) {
+                out += first ? "[" : ", [";
+                first = false;
+                out += std::to_string(term.element);
+                out += ", ";
+                out += std::to_string(term.sign);
+                out += ']';
+            }
+            out += r + 1 < report.loops.size() ? "],\n" : "]\n";
+        }
+        out += "  ]";
+    }
 
     add_key(out, "inductors");
     add_string_array(out, report.inductors);

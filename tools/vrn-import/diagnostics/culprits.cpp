@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numeric>
 #include <set>
+#include <span>
+#include <unordered_map>
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
@@ -45,19 +47,14 @@ public:
         return e ? e->kind : 0;
     }
     std::int32_t windings() const { return std::clamp(circuit_.winding_element_count, 0, columns_); }
-    std::int32_t cell(std::size_t row, std::int32_t column) const
+    std::int32_t cell(std::int32_t row, std::int32_t column) const
     {
-        if (row >= circuit_.incidence.size())
-            return 0;
-        const std::vector<std::int32_t>& entries = circuit_.incidence[row];
-        return static_cast<std::size_t>(column) < entries.size() ? entries[static_cast<std::size_t>(column)]
-                                                                 : 0;
+        return row < circuit_.incidence.rows() ? circuit_.incidence_entry(row, column) : 0;
     }
     // Incidence rows that stand for nodes.
-    std::size_t rows() const
+    std::int32_t rows() const
     {
-        const auto nodes = static_cast<std::size_t>(circuit_.node_count < 0 ? 0 : circuit_.node_count);
-        return std::min(circuit_.incidence.size(), nodes);
+        return std::min(circuit_.incidence.rows(), circuit_.node_count < 0 ? 0 : circuit_.node_count);
     }
     std::int32_t tree_flag(std::int32_t j) const
     {
@@ -81,18 +78,22 @@ private:
 
 void reserved_name(const record_view& view, failure_culprits& out)
 {
+    if (view.windings() <= 0)
+        return;
+    // The first other element of each name, by the name's key.
+    std::unordered_map<std::string, std::int32_t> first_named;
+    for (std::int32_t j = view.windings(); j < view.columns(); ++j)
+        if (const vrn_element* e = view.element(j))
+            first_named.emplace(name_key(e->name.c_str()), j);
     for (std::int32_t i = 0; i < view.windings(); ++i) {
         const vrn_element* winding = view.element(i);
         if (!winding)
             continue;
-        const std::string reserved = "V" + winding->name;
-        for (std::int32_t j = view.windings(); j < view.columns(); ++j) {
-            const vrn_element* e = view.element(j);
-            if (e && compare_names(reserved.c_str(), e->name.c_str()) == 0) {
-                view.add(out, i);
-                view.add(out, j);
-                return;
-            }
+        const auto found = first_named.find(name_key(("V" + winding->name).c_str()));
+        if (found != first_named.end()) {
+            view.add(out, i);
+            view.add(out, found->second);
+            return;
         }
     }
 }
@@ -115,17 +116,26 @@ struct bad_node {
 
 bad_node first_bad_node(const record_view& view)
 {
-    for (std::size_t row = view.rows(); row-- > 0;) {
-        bad_node found;
-        for (std::int32_t j = 0; j < view.columns(); ++j) {
-            if (view.cell(row, j) != 0) {
-                ++found.ends;
-                found.column = j;
-            }
-        }
-        if (found.ends < 2) {
-            found.node = static_cast<std::int32_t>(row);
-            return found;
+    // The nonzero cells of every row, gathered column by column: a column has
+    // at most two, one when both ends lie on one node.
+    const std::int32_t rows = view.rows();
+    std::vector<bad_node> found(static_cast<std::size_t>(rows));
+    const auto count = [&](std::int32_t row, std::int32_t j) {
+        if (row < 0 || row >= rows)
+            return;
+        ++found[static_cast<std::size_t>(row)].ends;
+        found[static_cast<std::size_t>(row)].column = j;
+    };
+    for (std::int32_t j = 0; j < view.columns(); ++j) {
+        const incidence_column cells = view.circuit().incidence.column(j);
+        count(cells.minus, j);
+        if (cells.plus != cells.minus)
+            count(cells.plus, j);
+    }
+    for (std::int32_t row = rows; row-- > 0;) {
+        if (found[static_cast<std::size_t>(row)].ends < 2) {
+            found[static_cast<std::size_t>(row)].node = row;
+            return found[static_cast<std::size_t>(row)];
         }
     }
     return bad_node{};
@@ -226,15 +236,36 @@ void source_loop(const record_view& view, failure_culprits& out)
     // A search over the tree branches from one end of the link to the other;
     // the tree has one path between them.
     const std::int32_t past_last = view.circuit().node_count < 0 ? 0 : view.circuit().node_count;
-    std::vector<std::int32_t> via(static_cast<std::size_t>(past_last) + 1, -1);
-    std::vector<bool> seen(static_cast<std::size_t>(past_last) + 1, false);
+    const auto labels = static_cast<std::size_t>(past_last) + 1;
+    // The tree branches at every node, each node's in element order.
+    std::vector<std::int32_t> first(labels + 1, 0);
+    const auto each_tree_end = [&](auto visit) {
+        for (std::int32_t j = 0; j < view.columns(); ++j) {
+            if (view.tree_flag(j) != 1)
+                continue;
+            visit(at(end_a, j), j);
+            if (at(end_b, j) != at(end_a, j))
+                visit(at(end_b, j), j);
+        }
+    };
+    each_tree_end([&](std::int32_t node, std::int32_t) { ++first[static_cast<std::size_t>(node) + 1]; });
+    for (std::size_t v = 0; v < labels; ++v)
+        first[v + 1] += first[v];
+    std::vector<std::int32_t> branches(static_cast<std::size_t>(first[labels]));
+    std::vector<std::int32_t> next(first.begin(), first.end() - 1);
+    each_tree_end([&](std::int32_t node, std::int32_t j) {
+        branches[static_cast<std::size_t>(next[static_cast<std::size_t>(node)]++)] = j;
+    });
+
+    std::vector<std::int32_t> via(labels, -1);
+    std::vector<bool> seen(labels, false);
     std::vector<std::int32_t> queue{at(end_a, link)};
     seen[static_cast<std::size_t>(at(end_a, link))] = true;
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const std::int32_t node = queue[q];
-        for (std::int32_t j = 0; j < view.columns(); ++j) {
-            if (view.tree_flag(j) != 1)
-                continue;
+        for (std::int32_t e = first[static_cast<std::size_t>(node)];
+             e < first[static_cast<std::size_t>(node) + 1]; ++e) {
+            const std::int32_t j = branches[static_cast<std::size_t>(e)];
             const std::int32_t a = at(end_a, j);
             const std::int32_t b = at(end_b, j);
             const std::int32_t other = a == node ? b : b == node ? a : -1;
@@ -262,29 +293,24 @@ void source_loop(const record_view& view, failure_culprits& out)
 void strand_loop(const record_view& view, failure_culprits& out)
 {
     const vrn_circuit& circuit = view.circuit();
-    for (const std::vector<std::int32_t>& row : circuit.loop_matrix) {
-        const auto entry = [&](std::int32_t j) {
-            return static_cast<std::size_t>(j) < row.size() ? row[static_cast<std::size_t>(j)] : 0;
-        };
-        std::int32_t winding = -1;
-        for (std::int32_t j = 0; j < view.windings() && winding < 0; ++j)
-            if (entry(j) != 0)
-                winding = j;
-        if (winding < 0)
+    const std::vector<int> hosts = host_windings_of(circuit, view.windings());
+    for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r) {
+        // The row's entries in element order, within the element slots.
+        std::span<const loop_term> terms = circuit.loop_matrix.row(r);
+        while (!terms.empty() && terms.back().element >= view.columns())
+            terms = terms.first(terms.size() - 1);
+        if (terms.empty() || terms.front().element < 0 || terms.front().element >= view.windings())
             continue;
-        const int host = host_winding_of(circuit, winding);
+        const int host = hosts[static_cast<std::size_t>(terms.front().element)];
         if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
             circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
             continue;
-        std::int32_t other = -1;
-        for (std::int32_t j = view.windings(); j < view.columns() && other < 0; ++j)
-            if (entry(j) != 0)
-                other = j;
-        if (other < 0 || view.kind(other) != kind_voltage_source)
+        const auto other = std::find_if(terms.begin(), terms.end(),
+                                        [&](const loop_term& t) { return t.element >= view.windings(); });
+        if (other == terms.end() || view.kind(other->element) != kind_voltage_source)
             continue;
-        for (std::int32_t j = 0; j < view.columns(); ++j)
-            if (entry(j) != 0)
-                view.add(out, j);
+        for (const loop_term& t : terms)
+            view.add(out, t.element);
         return;
     }
 }

@@ -12,15 +12,16 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
     const std::size_t windings =
         std::min(slots, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})));
     for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r) {
-        const std::vector<std::int32_t>& row = circuit.loop_matrix[r];
         winding_loop loop;
         loop.loop = static_cast<std::int32_t>(r);
-        for (std::size_t j = 0; j < row.size() && j < slots; ++j) {
-            const vrn_element* element = circuit.elements[j].get();
-            if (row[j] == 0 || element == nullptr)
+        // Only the row's nonzero entries, in element order.
+        for (const loop_term& term : circuit.loop_matrix.row(r)) {
+            const auto j = static_cast<std::size_t>(term.element);
+            const vrn_element* element = j < slots ? circuit.elements[j].get() : nullptr;
+            if (element == nullptr)
                 continue;
             if (j < windings)
-                loop.windings.push_back({element->name, row[j]});
+                loop.windings.push_back({element->name, term.sign});
             else
                 loop.others.push_back(element->name);
         }

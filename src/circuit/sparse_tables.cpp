@@ -1,0 +1,31 @@
+#include "circuit/sparse_tables.h"
+
+#include <algorithm>
+
+void loop_matrix_rows::finish_row()
+{
+    const auto begin = terms_.begin() + static_cast<std::ptrdiff_t>(starts_.back());
+    // In element order, keeping of several entries for one element the last set.
+    std::stable_sort(begin, terms_.end(),
+                     [](const loop_term& a, const loop_term& b) { return a.element < b.element; });
+    auto out = begin;
+    for (auto in = begin; in != terms_.end(); ++in) {
+        if (out != begin && (out - 1)->element == in->element)
+            *(out - 1) = *in;
+        else
+            *out++ = *in;
+    }
+    terms_.erase(out, terms_.end());
+    // Zero entries are not kept.
+    terms_.erase(std::remove_if(begin, terms_.end(), [](const loop_term& t) { return t.sign == 0; }),
+                 terms_.end());
+    starts_.push_back(terms_.size());
+}
+
+std::int32_t loop_matrix_rows::entry(std::size_t r, std::int32_t element) const
+{
+    const std::span<const loop_term> terms = row(r);
+    const auto found = std::lower_bound(terms.begin(), terms.end(), element,
+                                        [](const loop_term& t, std::int32_t e) { return t.element < e; });
+    return found != terms.end() && found->element == element ? found->sign : 0;
+}

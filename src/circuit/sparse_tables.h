@@ -1,0 +1,126 @@
+// The node-branch incidence matrix and the loop matrix of the circuit record,
+// kept by their nonzero entries only: a column of the incidence matrix has two
+// of them and a loop row one per branch of its loop, so both hold what the
+// circuit holds rather than nodes x elements or loops x elements cells. Each
+// answers any cell with exactly the value the full matrix would hold there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The two nonzero cells of one element's column: +1 in row plus (the element's
+// node1) and -1 in row minus (its node2); -1 for an end without a row. With
+// both ends on one node plus equals minus and the cell holds -1.
+struct incidence_column {
+    std::int32_t plus = -1;
+    std::int32_t minus = -1;
+};
+
+// node_count rows by element_count columns.
+class incidence_matrix {
+public:
+    // rows x columns cells, all 0.
+    void assign(std::int32_t rows, std::int32_t columns)
+    {
+        columns_.assign(static_cast<std::size_t>(columns < 0 ? 0 : columns), incidence_column{});
+        rows_ = rows < 0 ? 0 : rows;
+    }
+    void clear()
+    {
+        columns_.clear();
+        columns_.shrink_to_fit();
+        rows_ = 0;
+    }
+    // True when the matrix has no row, as before it is built.
+    bool empty() const { return rows_ == 0; }
+    std::int32_t rows() const { return rows_; }
+    std::int32_t columns() const { return static_cast<std::int32_t>(columns_.size()); }
+
+    // Makes column j hold +1 in row plus, then -1 in row minus (which wins when
+    // they are one row); a row outside the matrix gets no cell.
+    void set_column(std::int32_t j, std::int32_t plus, std::int32_t minus)
+    {
+        incidence_column& c = columns_[static_cast<std::size_t>(j)];
+        c.plus = plus >= 0 && plus < rows_ ? plus : -1;
+        c.minus = minus >= 0 && minus < rows_ ? minus : -1;
+    }
+    // The nonzero cells of column j; none for a column outside the matrix.
+    incidence_column column(std::int32_t j) const
+    {
+        return j >= 0 && static_cast<std::size_t>(j) < columns_.size() ? columns_[static_cast<std::size_t>(j)]
+                                                                       : incidence_column{};
+    }
+    // The cell in row `row`, column j: +1, -1 or 0.
+    std::int32_t entry(std::int32_t row, std::int32_t j) const
+    {
+        if (row < 0)
+            return 0;
+        const incidence_column c = column(j);
+        if (c.minus == row)
+            return -1;
+        return c.plus == row ? 1 : 0;
+    }
+
+private:
+    std::int32_t rows_ = 0;
+    std::vector<incidence_column> columns_;
+};
+
+// One nonzero entry of a loop row: the element and its sign.
+struct loop_term {
+    std::int32_t element = 0;
+    std::int32_t sign = 0;
+
+    bool operator==(const loop_term&) const = default;
+};
+
+// loop_count rows, each the nonzero entries of one loop in element order. The
+// rows are filled one after the other; rows past the last one filled are empty.
+class loop_matrix_rows {
+public:
+    // A matrix of `rows` empty rows, to be filled from the first on.
+    void reset(std::int32_t rows)
+    {
+        clear();
+        rows_ = rows < 0 ? 0 : static_cast<std::size_t>(rows);
+        starts_.reserve(rows_ + 1);
+    }
+    void clear()
+    {
+        terms_.clear();
+        terms_.shrink_to_fit();
+        starts_.assign(1, 0);
+        starts_.shrink_to_fit();
+        rows_ = 0;
+    }
+    std::size_t size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+    // Rows filled so far.
+    std::size_t filled() const { return starts_.size() - 1; }
+
+    // Sets entry `element` of the row being filled (the first row not yet
+    // finished); a later value for the same element replaces the earlier one.
+    void set(std::int32_t element, std::int32_t sign) { terms_.push_back({element, sign}); }
+    // Puts the entries of the row being filled in element order and moves on to
+    // the next row.
+    void finish_row();
+
+    // The nonzero entries of row r in element order; none past the filled rows.
+    std::span<const loop_term> row(std::size_t r) const
+    {
+        if (r >= filled())
+            return {};
+        return {terms_.data() + starts_[r], starts_[r + 1] - starts_[r]};
+    }
+    // The entry of `element` in row r: +1, -1 or 0.
+    std::int32_t entry(std::size_t r, std::int32_t element) const;
+    // Nonzero entries over every row.
+    std::size_t nonzeros() const { return starts_.back(); }
+
+private:
+    std::size_t rows_ = 0;
+    std::vector<loop_term> terms_;
+    std::vector<std::size_t> starts_ = {0};  // row r is terms_[starts_[r] .. starts_[r + 1])
+};
