@@ -101,7 +101,7 @@ public:
     std::size_t filled() const { return starts_.size() - 1; }
 
     // Sets entry `element` of the row being filled (the first row not yet
-    // finished); a later value for the same element replaces the earlier one.
+    // finished). A loop passes each element once: set it once per row.
     void set(std::int32_t element, std::int32_t sign) { terms_.push_back({element, sign}); }
     // Puts the entries of the row being filled in element order and moves on to
     // the next row.

@@ -141,6 +141,22 @@ TEST(CircuitRecord, NodeTableListsNodesInTheOrderFirstAdded)
     }
 }
 
+TEST(CircuitRecord, NodeTableChangedBesideAddNodesIsSearchedAsItIsNow)
+{
+    vrn_circuit record("", "");
+    ASSERT_TRUE(record.add_nodes(3, 7));
+    // Emptied, as a reader does before it reads again.
+    record.node_ids.clear();
+    record.node_count = 0;
+    ASSERT_TRUE(record.add_nodes(7, 9));
+    EXPECT_EQ(record.node_ids, (std::vector<std::int32_t>{0, 7, 9}));
+    // Replaced by the dense numbers, as the renumbering does.
+    record.node_ids = {0, 1, 2, 3};
+    record.node_count = 4;
+    ASSERT_TRUE(record.add_nodes(3, 9));
+    EXPECT_EQ(record.node_ids, (std::vector<std::int32_t>{0, 1, 2, 3, 9}));
+}
+
 TEST(CircuitRecord, NodeTableThatCannotGrowKeepsItsEntries)
 {
     vrn_circuit record("", "");
