@@ -116,9 +116,18 @@ void destroy_circuit() noexcept
     g_circuit = nullptr;
 }
 
+namespace {
+
+// Set when the last InitializeWinding ran out of memory: the imports after it
+// answer that failure instead of blaming the host's calling order.
+bool g_initialize_out_of_memory = false;
+
+}  // namespace
+
 void initialize_windings(const winding_record* windings, std::int32_t count) noexcept
 {
     destroy_circuit();
+    g_initialize_out_of_memory = false;
     try {
         g_circuit = new vrn_circuit("", "");
         if (count <= 0 || windings == nullptr)
@@ -141,6 +150,7 @@ void initialize_windings(const winding_record* windings, std::int32_t count) noe
         // leave no circuit at all, so that the next import is refused.
         destroy_circuit();
         fail("%s", k_out_of_memory_message);
+        g_initialize_out_of_memory = true;
     }
 }
 
@@ -149,6 +159,11 @@ bool import_circuit(const char* path, char* error_text) noexcept
     if (path == nullptr) {
         if (g_error_text[0] == '\0')
             return true;
+        copy_message(error_text, g_error_text);
+        return false;
+    }
+    if (g_circuit == nullptr && g_initialize_out_of_memory) {
+        fail("%s", k_out_of_memory_message);
         copy_message(error_text, g_error_text);
         return false;
     }

@@ -423,6 +423,18 @@ TEST_F(InterfaceTest, AllocationFailureInInitializeWindingLeavesNoCircuit)
     EXPECT_EQ(g_circuit, nullptr);
     EXPECT_FALSE(ImportCircuit(nullptr, error_));
     EXPECT_STREQ(error_, "Out of memory.");
+    // Every import answers the failure until an InitializeWinding succeeds,
+    // ClearMemory in between or not.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(ImportCircuit("motor.spi", error_));
+        EXPECT_STREQ(error_, "Out of memory.");
+        EXPECT_FALSE(ImportCircuit(nullptr, error_));
+        EXPECT_STREQ(error_, "Out of memory.");
+        ClearMemory(nullptr, nullptr);
+    }
+    EXPECT_FALSE(InitializeCircuit("motor.spi", error_));
+    EXPECT_STRNE(error_, "Out of memory.");
+    ClearMemory(nullptr, nullptr);
     EXPECT_FALSE(ImportCircuit("motor.spi", error_));
     EXPECT_STREQ(error_, k_coding_error);
 }
