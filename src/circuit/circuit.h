@@ -100,6 +100,16 @@ public:
     terminal_table terms;
     std::int32_t grid_step = 1;
 
+    // What became of the editor script of the last schematic read: where it
+    // goes, whether it was written whole, and why not. The exported functions
+    // never report it (the script is a by-product of the import); the tool does.
+    struct script_outcome {
+        std::string path;  // empty until a schematic read starts
+        bool written = false;
+        std::string reason;  // empty when written
+    };
+    script_outcome script;
+
     // ---- Probes (not elements) ----
     fixed_table<std::unique_ptr<vrn_vprobe>> vprobes;
     fixed_table<std::unique_ptr<vrn_iprobe>> iprobes;

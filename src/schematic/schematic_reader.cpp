@@ -588,6 +588,7 @@ bool schematic_reader::finish_geometry()
 
 bool read_schematic_file(vrn_circuit& circuit)
 {
+    expect_editor_script(circuit);
     schematic_reader reader(circuit);
     if (!reader.open())
         return false;

@@ -161,7 +161,7 @@ bool script_item::change_property(const char* property, const char* value, std::
     emit_flag("OverridingDef:=", true, nullptr);
     emit_pair("Value:=", value, ")");
     // The closing parentheses follow the value on its line, unmeasured.
-    std::fputs(")))", script_file);
+    write_script_text(")))");
     return end_line();
 }
 

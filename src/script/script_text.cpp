@@ -1,16 +1,39 @@
 #include "script/script_text.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 std::FILE* script_file = nullptr;
 long line_start = 0;
+script_write_state script_writes;
+long long g_script_writes_before_failure = -1;
+
+bool write_script_text(const char* text)
+{
+    if (script_file == nullptr || text == nullptr)
+        return false;
+    bool written = false;
+    if (g_script_writes_before_failure != 0) {
+        if (g_script_writes_before_failure > 0)
+            --g_script_writes_before_failure;
+        errno = 0;
+        written = std::fputs(text, script_file) >= 0;
+    } else {
+        errno = ENOSPC;
+    }
+    if (!written && !script_writes.failed) {
+        script_writes.failed = true;
+        script_writes.error = errno;
+    }
+    return written;
+}
 
 namespace {
 
 bool write_raw(const char* text)
 {
-    return std::fputs(text, script_file) >= 0;
+    return write_script_text(text);
 }
 
 // Writes the separator after a token that was written; a null separator is none.

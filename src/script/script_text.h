@@ -13,6 +13,24 @@ extern std::FILE* script_file;
 // written began; 0 at load. Meaningful only while script_file is open.
 extern long line_start;
 
+// Whether a write to script_file failed since the script was opened, and the C
+// library's error number of the first failure (0 when it gave none).
+struct script_write_state {
+    bool failed = false;
+    int error = 0;
+};
+extern script_write_state script_writes;
+
+// Writes text at the end of script_file unchanged and unmeasured (the header,
+// closing parentheses), recording a failure in script_writes. False when
+// nothing could be written.
+bool write_script_text(const char* text);
+
+// Tests only: the script writes that still succeed before every further one
+// fails as if the disk were full; negative (the default) for no failure. Not
+// part of the exported interface.
+extern long long g_script_writes_before_failure;
+
 // The longest a physical line may grow before a token is moved onto a new one.
 constexpr long k_script_line_limit = 80;
 

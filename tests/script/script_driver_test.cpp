@@ -200,6 +200,67 @@ TEST_F(ScriptDriverTest, ScriptThatCannotBeCreatedIsNotReported)
     // The script's own item and the unused number were still taken.
     EXPECT_EQ(next_item_id, 2);
     EXPECT_STREQ(g_error_text, "");
+    EXPECT_FALSE(circuit_->script.written);
+    EXPECT_NE(circuit_->script.reason, "");
+}
+
+// A script is put in place only whole. When any write of it fails (a full
+// disk), it is not: neither the partial file nor the previous script remains,
+// and the outcome tells why, while the import's result stays true.
+TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
+{
+    build_divider();
+    const std::filesystem::path partial = dir_.file("VeltrCkt.vbs.part");
+    for (long long k = 0;; ++k) {
+        SCOPED_TRACE("write " + std::to_string(k));
+        std::ofstream(script_path()) << "earlier script\n";
+        next_item_id = 0;
+        g_script_writes_before_failure = k;
+        const bool result = write_editor_script(*circuit_);
+        // Every write succeeded when the count was not used up (or was used up
+        // by the last write exactly).
+        const bool failed = g_script_writes_before_failure == 0 && !circuit_->script.written;
+        g_script_writes_before_failure = -1;
+        EXPECT_TRUE(result);
+        EXPECT_EQ(script_file, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(partial));
+        EXPECT_EQ(circuit_->script.path, script_path().string());
+        if (!failed) {
+            EXPECT_TRUE(circuit_->script.written);
+            EXPECT_EQ(circuit_->script.reason, "");
+            EXPECT_EQ(read_file(script_path(), true), reference("divider"));
+            break;
+        }
+        EXPECT_FALSE(std::filesystem::exists(script_path()));
+        EXPECT_FALSE(circuit_->script.written);
+        EXPECT_EQ(circuit_->script.reason.rfind("cannot write " + partial.string() + ": ", 0), 0u)
+            << circuit_->script.reason;
+        ASSERT_LT(k, 10000);
+    }
+}
+
+TEST_F(ScriptDriverTest, ScriptThatCannotBePutInPlaceLeavesNothingBehind)
+{
+    build_divider();
+    // The partial file cannot be created: the previous script goes all the same.
+    std::ofstream(script_path()) << "earlier script\n";
+    std::filesystem::create_directory(dir_.file("VeltrCkt.vbs.part"));
+    EXPECT_TRUE(write_editor_script(*circuit_));
+    EXPECT_FALSE(std::filesystem::exists(script_path()));
+    EXPECT_FALSE(circuit_->script.written);
+    EXPECT_EQ(circuit_->script.reason.rfind("cannot create " + dir_.file("VeltrCkt.vbs.part").string(), 0),
+              0u)
+        << circuit_->script.reason;
+    std::filesystem::remove(dir_.file("VeltrCkt.vbs.part"));
+
+    // The script's name is taken by a folder that cannot be replaced.
+    std::filesystem::create_directories(dir_.file("VeltrCkt.vbs") / "inside");
+    EXPECT_TRUE(write_editor_script(*circuit_));
+    EXPECT_FALSE(circuit_->script.written);
+    EXPECT_EQ(circuit_->script.reason.rfind("cannot replace " + script_path().string(), 0), 0u)
+        << circuit_->script.reason;
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("VeltrCkt.vbs.part")));
+    EXPECT_TRUE(std::filesystem::is_directory(script_path() / "inside"));
 }
 
 TEST_F(ScriptDriverTest, GridStepBelowOneDrawsInDrawingUnits)

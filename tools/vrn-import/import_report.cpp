@@ -136,6 +136,9 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
 
     if (g_circuit != nullptr)
         collect_record(*g_circuit, report);
+    if (g_circuit != nullptr && !g_circuit->script.path.empty())
+        report.script =
+            script_result{g_circuit->script.path, g_circuit->script.written, g_circuit->script.reason};
     report.diagnostics = diagnose(g_circuit, path, report.error);
     const std::vector<std::string>& node_names = report.diagnostics.node_names;
     for (element_entry& e : report.elements) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ struct transient_settings {
     double max_step = 0;
 };
 
+// The editor script of a schematic import: where it goes, whether it was
+// written whole, and why not.
+struct script_result {
+    std::string path;
+    bool written = false;
+    std::string reason;  // empty when written
+};
+
 struct import_report {
     std::string file;  // the circuit path as given on the command line
     bool ok = false;
@@ -82,6 +91,8 @@ struct import_report {
     // reports, the graph and the deck show.
     circuit_diagnostics diagnostics;
     std::string spice_deck;  // the imported circuit as a SPICE deck; empty when the import failed
+    // Present for a schematic (.ckt) whose reader ran; absent for a netlist.
+    std::optional<script_result> script;
 };
 
 // Declares the windings, imports the circuit file and collects the report, then

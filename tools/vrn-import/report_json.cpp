@@ -262,6 +262,20 @@ std::string json_report(const import_report& report)
     append_json_number(out, report.temperature);
     add_key(out, "nominal_temperature");
     append_json_number(out, report.nominal_temperature);
+    add_key(out, "script");
+    if (report.script) {
+        line_object(out)
+            .text("path", report.script->path)
+            .boolean("written", report.script->written)
+            .member("reason", [&] {
+                if (report.script->written)
+                    out += "null";
+                else
+                    append_json_string(out, report.script->reason);
+            });
+    } else {
+        out += "null";
+    }
     add_diagnostics(out, report.diagnostics);
     out += "\n}\n";
     return out;

@@ -205,6 +205,12 @@ std::string text_report(const import_report& report)
            " s, max step " + number_text(report.transient.max_step) + " s\n";
     out += "temperature: " + number_text(report.temperature) + " C, nominal " +
            number_text(report.nominal_temperature) + " C\n";
+    if (report.script) {
+        if (report.script->written)
+            out += "script: written " + report.script->path + "\n";
+        else
+            out += "script: not written: " + report.script->reason + "\n";
+    }
     add_diagnostics(out, report);
     return out;
 }
