@@ -24,10 +24,37 @@ constexpr int k_exit_imported = 0;
 constexpr int k_exit_import_failed = 1;
 constexpr int k_exit_usage = 2;
 
+// Why standard output could not be written; empty while it could. Nothing is
+// written after a failure.
+std::string g_output_failure;
+
+void note_output_failure()
+{
+    if (g_output_failure.empty())
+        g_output_failure = errno != 0 ? std::strerror(errno) : "write error";
+}
+
 void write_out(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (!g_output_failure.empty())
+        return;
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (!written || std::fflush(stdout) != 0)
+        note_output_failure();
+}
+
+// A report that did not reach standard output makes the run fail as a usage
+// error does, whatever the import gave: nobody saw its answer.
+int output_status(int status)
+{
+    errno = 0;
+    if (g_output_failure.empty() && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0))
+        note_output_failure();
+    if (g_output_failure.empty())
+        return status;
+    std::fprintf(stderr, "vrn-import: cannot write the report: %s\n", g_output_failure.c_str());
+    return k_exit_usage;
 }
 
 // The reason a file cannot be opened for reading, or empty when it can.
@@ -189,7 +216,7 @@ int run(const std::vector<std::string>& args)
 int main(int argc, char** argv)
 {
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return output_status(run(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "vrn-import: out of memory\n");
     } catch (const std::exception& e) {
