@@ -23,7 +23,7 @@ import os
 import sys
 import threading
 from dataclasses import dataclass
-from typing import Any, Iterable, List, Mapping, Optional, Sequence, Tuple, Union
+from typing import Any, Iterable, List, Mapping, Optional, Tuple, Union
 
 __version__ = "0.1.0"
 
