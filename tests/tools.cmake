@@ -110,7 +110,7 @@ vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
 # a failed import writes no SPICE deck.
 vrn_tool_test(failed_import.text DIR ${vrn_tool_data}
   ARGS same_node.sph EXIT 1
-  STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nfile:     same_node.sph\nwindings:")
+  STDOUT_REGEX "\nmessage:  same_node.sph:5: Error in netlist file.\n          Invalid data format in line: \n          R2 2 2 10\nreason:   both nodes are '2' [^\n]*\nfile:     same_node.sph\nwindings:")
 vrn_tool_test(failed_import.source_loop.text DIR ${vrn_tool_data}
   ARGS -w Main source_loop.sph EXIT 1 GOLDEN ${vrn_tool_golden}/source_loop.txt)
 vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}

@@ -49,7 +49,11 @@ const std::vector<location_case> k_location_cases = {
      "E_DEVCS\nE_DATA\n",
      0, ""},
     {"a topology message quotes no line", "net.sph", "V1 1 0 5\nR1 1 0 5\nR2 1 2 5\n", 0, ""},
-    {"a model message quotes no line", "net.sph", "V1 1 0 5\nR1 1 0 5\nD1 1 0 DX\n", 0, ""},
+    // A model message quotes no line; it points at the model's line, or at
+    // the element's when no line defines the model.
+    {"a missing model points at its element", "net.sph", "V1 1 0 5\nR1 1 0 5\nD1 1 0 DX\n", 3, "D1 1 0 DX"},
+    {"a refused model points at its line", "net.sph", "V1 1 0 5\nR1 1 0 5\nD1 1 0 DX\n.MODEL DX Q(IS=1)\n", 4,
+     ".MODEL DX Q(IS=1)"},
 };
 
 }  // namespace

@@ -85,3 +85,44 @@ TEST(Mistakes, EachGetsItsWarningWithItsPlace)
         }
     }
 }
+
+namespace {
+
+struct reason_case {
+    std::string file;
+    std::int32_t line;  // where the report points
+    std::string reason;
+};
+
+const std::vector<reason_case> k_reasons = {
+    {"same_node.sph", 5,
+     "both nodes are '2' (names are compared without regard to case): an element must join two different "
+     "nodes"},
+    {"reason_ground.sph", 4,
+     "node 0 (the ground) is not connected: no element line up to this one names node 0, and the reader "
+     "keeps "
+     "one of the 3 entries of its node table (one per element) for the ground, so node '3' finds no room; "
+     "connect the circuit to node 0"},
+    {"reason_model_type.sph", 5,
+     "the model type 'NPN' of DFAST is not the one D1 (a diode) takes: write D(...)"},
+    {"reason_model_missing.sph", 4, "no .MODEL line defines DFAST, the model D1 (a diode) names"},
+    {"reason_undefined.sph", 4,
+     "no element is named 'Rload' exactly: there is 'RLOAD', and names are matched exactly here"},
+    {"reason_source.sph", 2, "the PULSE of V1 has 5 values; PULSE takes 7 values"},
+    // A message that says it all gets no reason.
+    {"dangling.sph", 0, ""},
+};
+
+}  // namespace
+
+TEST(Mistakes, GenericMessagesGetTheirReason)
+{
+    for (const reason_case& c : k_reasons) {
+        SCOPED_TRACE(c.file);
+        const import_report report = run_import(k_data + c.file, {});
+        ASSERT_FALSE(report.ok);
+        EXPECT_EQ(report.diagnostics.reason, c.reason) << report.error;
+        EXPECT_EQ(report.diagnostics.location ? report.diagnostics.location->line : 0, c.line)
+            << report.error;
+    }
+}

@@ -132,7 +132,12 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
         first = false;
         line_object(out).integer("line", d.location->line).text("text", d.location->text);
     }
-    add_inner_key(out, "culprits", first);
+    add_inner_key(out, "reason", first);
+    if (d.reason.empty())
+        out += "null";
+    else
+        append_json_string(out, d.reason);
+    add_inner_key(out, "culprits", false);
     add_string_array(out, d.culprits.names);
     add_inner_key(out, "warnings", false);
     add_inner_lines(out, d.warnings, [&](const netlist_warning& w) {

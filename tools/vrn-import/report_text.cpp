@@ -160,6 +160,8 @@ std::string text_report(const import_report& report)
     if (!report.ok) {
         add_message(out, "message:  ",
                     report.diagnostics.location ? located_file(report) + ": " + report.error : report.error);
+        if (!report.diagnostics.reason.empty())
+            out += "reason:   " + report.diagnostics.reason + '\n';
         if (!report.diagnostics.culprits.names.empty())
             add_name_list(out, "culprits:", report.diagnostics.culprits.names);
     }

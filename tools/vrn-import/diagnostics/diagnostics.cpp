@@ -63,8 +63,13 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
     if (extension == ".spi" || extension == ".sph") {
         const netlist_scan scan = scan_netlist(path, extension == ".sph");
         const std::vector<std::string> substituted = substituted_texts(circuit, scan);
-        if (!message.empty())
+        if (!message.empty()) {
             d.location = locate_error(scan, substituted, message);
+            failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location);
+            d.reason = std::move(reason.text);
+            if (!d.location && reason.location)
+                d.location = std::move(reason.location);
+        }
         d.warnings = find_warnings(scan, substituted, circuit);
         std::string bytes;
         if (read_text_file(path, bytes)) {

@@ -12,6 +12,7 @@
 
 #include "diagnostics/culprits.h"
 #include "diagnostics/error_location.h"
+#include "diagnostics/failure_reason.h"
 #include "diagnostics/netlist_warnings.h"
 #include "diagnostics/node_names.h"
 #include "diagnostics/source_reasons.h"
@@ -20,7 +21,12 @@
 class vrn_circuit;
 
 struct circuit_diagnostics {
-    std::optional<error_location> location;  // only when the message quotes a line of the file
+    // Where the failure is in the file: the line the message quotes, or for a
+    // model the check refused, the model's line (the element's when no line
+    // defines the model).
+    std::optional<error_location> location;
+    // For a generic message, what exactly is wrong; empty when there is nothing to add.
+    std::string reason;
     failure_culprits culprits;
     std::vector<netlist_warning> warnings;
     std::vector<source_reason> source_reasons;

@@ -1,0 +1,29 @@
+// What exactly is wrong when the library's message is one of its generic
+// forms: the word of the quoted line and why the reader refuses it, the
+// ground no element connects, the model words an element takes, the name no
+// line defines. The message itself never changes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/error_location.h"
+#include "diagnostics/netlist_scan.h"
+
+class vrn_circuit;
+
+struct failure_reason {
+    std::string text;  // one sentence; empty when the message needs no reason
+    // The line the failure is about when the message quotes none (the model
+    // line of a model the check refused, or the element that names it).
+    std::optional<error_location> location;
+};
+
+// The reason for the netlist message of a failed import. location is where
+// the message's quoted line stands (locate_error), substituted the
+// statements' texts after quoted expressions were replaced (one entry per
+// statement), circuit the record the import left (null when there is none).
+failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
+                                   const std::vector<std::string>& substituted, const std::string& message,
+                                   const std::optional<error_location>& location);
