@@ -50,12 +50,15 @@ generated_circuit grid(std::int32_t elements)
     generated_circuit c;
     c.netlist = "grid of " + std::to_string(rows) + " by " + std::to_string(columns) + " nodes\n";
     std::int32_t r = 0;
+    // Each column's resistors to the next column come before its own: the tree,
+    // grown from the last element to the first, then climbs every column to the
+    // rim, and a loop goes up one column and down the next.
     for (std::int32_t col = 0; col < columns; ++col) {
-        for (std::int32_t row = 0; row + 1 < rows; ++row)
-            add_line(c.netlist, 'R', std::to_string(++r), node(row, col), node(row + 1, col), "10");
         if (col + 1 < columns)
             for (std::int32_t row = 0; row < rows; ++row)
                 add_line(c.netlist, 'R', std::to_string(++r), node(row, col), node(row, col + 1), "10");
+        for (std::int32_t row = 0; row + 1 < rows; ++row)
+            add_line(c.netlist, 'R', std::to_string(++r), node(row, col), node(row + 1, col), "10");
     }
     std::int32_t v = 0;
     for (std::int32_t col = 0; col < columns; ++col) {

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -194,6 +196,23 @@ bool check_windings(winding_record* windings) noexcept
     if (circuit.winding_specs.empty() || windings == nullptr)
         return true;
     const std::size_t count = bound(circuit.winding_specs.size(), circuit.winding_count);
+    // The winding inductors' names without their leading "L", by key, so that
+    // each record costs one lookup; without the memory for them, each record
+    // searches the winding inductors.
+    try {
+        std::unordered_set<std::string> inductors;
+        for_each_element(circuit, circuit.winding_element_count, [&](const vrn_element& element) {
+            if (!element.name.empty())
+                inductors.insert(name_key(element.name.c_str() + 1));
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            char name[k_text_size];
+            copy_field(name, host_name(windings[i].name));
+            windings[i].found = inductors.count(name_key(name)) != 0 ? 1 : 0;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+    }
     for (std::size_t i = 0; i < count; ++i) {
         winding_record& record = windings[i];
         char name[k_text_size];

@@ -21,6 +21,7 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
     for (const std::string& spec : circuit.winding_specs) {
         const line_words first = split_words(spec.c_str(), 1);
         host_windings.push_back(first[1]);
+        winding_index.emplace(name_key(first[1].c_str()), static_cast<std::int32_t>(host_windings.size() - 1));
     }
     winding_named.assign(host_windings.size(), 0);
     winding_slot.assign(host_windings.size(), -1);
@@ -28,10 +29,10 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
 
 std::int32_t netlist_read_state::winding_of(const char* name) const
 {
-    for (std::size_t i = 0; i < host_windings.size(); ++i)
-        if (compare_names(name, host_windings[i].c_str()) == 0)
-            return static_cast<std::int32_t>(i);
-    return -1;
+    if (host_windings.empty())
+        return -1;
+    const auto found = winding_index.find(name_key(name));
+    return found != winding_index.end() ? found->second : -1;
 }
 
 std::int64_t netlist_read_state::lay_out_blocks()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct netlist_read_state {
     bool sph_form;
     element_counts counts;
     std::vector<std::string> host_windings;   // first word of each winding descriptor
+    // The first host winding of each name, by the name's key (name_key).
+    std::unordered_map<std::string, std::int32_t> winding_index;
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     element_layout layout;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
@@ -593,25 +594,26 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
             if (element != nullptr)
                 elements.emplace_back(element->name, -1);
     }
+    // The first line of each name, by the name's key: one lookup per winding
+    // rather than a search of every line.
+    std::unordered_map<std::string, std::int32_t> first_line;
+    for (const auto& [element, line] : elements)
+        first_line.emplace(name_key(element.c_str()), line);
     const auto line_of = [&](const std::string& name) -> std::int32_t {
-        for (const auto& [element, line] : elements)
-            if (compare_names(element.c_str(), name.c_str()) == 0)
-                return line;
-        return 0;
+        const auto found = first_line.find(name_key(name.c_str()));
+        return found != first_line.end() ? found->second : 0;
     };
 
     std::vector<netlist_warning> out;
-    std::vector<std::string> inductors;  // the inductor name of each winding so far
+    // The inductor name of the first winding of each key so far.
+    std::unordered_map<std::string, std::string> inductors;
     for (const std::string& spec : circuit.winding_specs) {
         // The library matches the first word of the descriptor "L%s IC=%G %d".
         const std::string inductor = spec.substr(0, spec.find_first_of(" \t"));
         const std::string name = inductor.substr(1);
-        const auto earlier = std::find_if(inductors.begin(), inductors.end(), [&](const std::string& e) {
-            return compare_names(e.c_str(), inductor.c_str()) == 0;
-        });
-        const bool twice = earlier != inductors.end();
-        const std::string first = twice ? earlier->substr(1) : std::string();
-        inductors.push_back(inductor);
+        const auto [earlier, added] = inductors.emplace(name_key(inductor.c_str()), inductor);
+        const bool twice = !added;
+        const std::string first = twice ? earlier->second.substr(1) : std::string();
         if (twice) {
             out.push_back({0, "winding-twice",
                            "the winding " + name + " is declared again after " + first +

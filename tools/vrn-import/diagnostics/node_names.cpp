@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
@@ -55,20 +56,25 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
         // In file order, so that the first spelling of a name is the one kept.
         // A second line of the same element name was refused by the reader.
         std::set<std::string> seen;
+        // The first element of each exact name, found without a search of the
+        // element table per line.
+        std::unordered_map<std::string, const vrn_element*> by_name;
+        by_name.reserve(circuit.elements.size());
+        for (const auto& e : circuit.elements)
+            if (e != nullptr)
+                by_name.emplace(e->name, e.get());
         for (const named_pair& pair : named_pairs(*scan, substituted)) {
             if (!seen.insert(pair.element).second)
                 continue;
-            const auto element =
-                std::find_if(circuit.elements.begin(), circuit.elements.end(),
-                             [&](const auto& e) { return e != nullptr && e->name == pair.element; });
-            if (element == circuit.elements.end())
+            const auto element = by_name.find(pair.element);
+            if (element == by_name.end())
                 continue;
             const auto name = [&](std::int32_t node, const std::string& text) {
                 if (node > 0 && node < count && names[static_cast<std::size_t>(node)].empty())
                     names[static_cast<std::size_t>(node)] = text;
             };
-            name((*element)->node1, pair.node1);
-            name((*element)->node2, pair.node2);
+            name(element->second->node1, pair.node1);
+            name(element->second->node2, pair.node2);
         }
     }
     for (std::size_t i = 1; i < names.size(); ++i)
