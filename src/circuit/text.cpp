@@ -299,24 +299,54 @@ const char* path_extension(const char* name) noexcept
     return dot;
 }
 
-char* read_line(std::FILE* file, char* buffer, bool* long_line) noexcept
+namespace {
+
+// The byte read_line fills its buffer with before a read that counts lines.
+constexpr char k_untouched = '\x01';
+
+// True when the piece a read left in buffer (filled with k_untouched before)
+// ends with its line's line feed. The terminator is the last NUL before the
+// bytes the read left alone.
+bool piece_ends_line(const char* buffer) noexcept
+{
+    std::size_t end = k_text_max;
+    while (end > 0 && buffer[end] == k_untouched)
+        --end;
+    return end > 0 && buffer[end] == '\0' && buffer[end - 1] == '\n';
+}
+
+}  // namespace
+
+char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* position) noexcept
 {
     for (;;) {
         // A piece of 511 characters ends in the terminator at its last byte.
         buffer[k_text_max] = 'x';
+        // Counting lines: bytes the read leaves alone mark where the piece's
+        // terminator is, even when the piece holds NUL bytes of its own.
+        if (position != nullptr)
+            std::memset(buffer, k_untouched, k_text_size);
         if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr)
             return nullptr;
+        const std::int64_t start = position != nullptr ? position->lines_ended + 1 : 0;
+        if (position != nullptr && piece_ends_line(buffer))
+            ++position->lines_ended;
         bool beyond = false;
         if (long_line != nullptr) {
             if (buffer[k_text_max] == '\0' && buffer[k_text_max - 1] != '\n') {
                 // The rest of the physical line; it makes the line long when it
                 // holds anything that stays once trailing controls are removed.
-                for (int c = read_char(file); c != EOF && c != '\n'; c = read_char(file))
+                int c = read_char(file);
+                for (; c != EOF && c != '\n'; c = read_char(file))
                     if (is_printable(static_cast<char>(c)))
                         beyond = true;
+                if (c == '\n' && position != nullptr)
+                    ++position->lines_ended;
             }
             *long_line = beyond;
         }
+        if (position != nullptr)
+            position->line = start;
         // A NUL byte inside the piece ends the text early; only what lies before
         // it is looked at.
         std::size_t n = std::strlen(buffer);

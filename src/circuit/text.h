@@ -80,7 +80,15 @@ const char* path_extension(const char* name) noexcept;
 // characters is read to its end, buffer keeps its first 511 characters and
 // *long_line is set (such a line is returned even when its first 511 hold no
 // word); *long_line is cleared for every other line.
-char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr) noexcept;
+//
+// With position given, the physical lines read are counted there, and
+// position->line becomes the line the returned text starts on.
+struct line_position {
+    std::int64_t lines_ended = 0;  // line ends read so far
+    std::int64_t line = 0;         // 1-based line of the text last returned
+};
+char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr,
+                line_position* position = nullptr) noexcept;
 
 // ASCII upper-casing in place; bytes above 127 are left alone.
 void upper_case(char* text) noexcept;

@@ -12,6 +12,14 @@ namespace {
 
 // Whether the physical line in g_pending_line was longer than 511 characters.
 bool g_pending_long = false;
+// The physical lines read since the reset, and the line g_pending_line starts on.
+line_position g_position;
+std::int32_t g_pending_start = 0;
+
+std::int32_t line_number(std::int64_t line) noexcept
+{
+    return line > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(line);
+}
 
 }  // namespace
 
@@ -19,10 +27,13 @@ void reset_line_reader() noexcept
 {
     g_pending_line[0] = '\0';
     g_pending_long = false;
+    g_position = line_position{};
+    g_pending_start = 0;
 }
 
-char* read_logical_line(std::FILE* file, char* buffer, bool* overflow) noexcept
+char* read_logical_line(std::FILE* file, char* buffer, bool* overflow, std::int32_t* first_line) noexcept
 {
+    std::int32_t start = g_pending_line[0] != '\0' ? g_pending_start : 0;
     // A physical line longer than 511 characters is never split into lines of
     // its own: it makes the logical line it belongs to too long.
     bool dropped = g_pending_long;
@@ -32,14 +43,17 @@ char* read_logical_line(std::FILE* file, char* buffer, bool* overflow) noexcept
     g_pending_long = false;
     std::size_t length = std::strlen(buffer);
     for (;;) {
-        if (read_line(file, g_pending_line, &g_pending_long) == nullptr) {
+        if (read_line(file, g_pending_line, &g_pending_long, &g_position) == nullptr) {
             // A failed read may leave the buffer undefined.
             g_pending_line[0] = '\0';
             g_pending_long = false;
             break;
         }
+        g_pending_start = line_number(g_position.line);
         if (g_pending_line[0] != '+')
             break;
+        if (start == 0)
+            start = g_pending_start;
         if (g_pending_long)
             dropped = true;
         g_pending_long = false;
@@ -56,28 +70,36 @@ char* read_logical_line(std::FILE* file, char* buffer, bool* overflow) noexcept
     }
     if (overflow != nullptr)
         *overflow = dropped;
+    if (first_line != nullptr)
+        *first_line = buffer[0] != '\0' ? start : 0;
     return buffer;
 }
 
-netlist_line next_netlist_line(std::FILE* file, char* buffer) noexcept
+netlist_line next_netlist_line(std::FILE* file, char* buffer, netlist_line_origin* origin) noexcept
 {
     // Wide enough that no file could make it wrap.
     std::int64_t depth = 0;
     char word[k_text_size];
+    netlist_line_origin found;
     for (;;) {
         bool overflow = false;
-        read_logical_line(file, buffer, &overflow);
+        read_logical_line(file, buffer, &overflow, &found.line);
         const char* first = token_at(buffer, 0);
         if (first == nullptr) {
             // A long line whose first 511 characters are blank still holds words.
-            if (overflow && depth == 0)
+            if (overflow && depth == 0) {
+                if (origin != nullptr)
+                    *origin = found;
                 return netlist_line::too_long;
+            }
             if (g_pending_line[0] != '\0')
                 continue;
             break;
         }
-        if (buffer[0] == '*')
+        if (buffer[0] == '*') {
+            found.comment_before = true;
             continue;
+        }
         copy_first_word(first, word);
         if (compare_names(word, ".SUBCKT") == 0) {
             ++depth;
@@ -90,8 +112,11 @@ netlist_line next_netlist_line(std::FILE* file, char* buffer) noexcept
                 depth = 0;
             continue;
         }
-        if (depth == 0)
+        if (depth == 0) {
+            if (origin != nullptr)
+                *origin = found;
             return overflow ? netlist_line::too_long : netlist_line::statement;
+        }
         if (depth < 0)
             break;
     }

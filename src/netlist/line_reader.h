@@ -7,6 +7,7 @@
 // the file, before the first line of each pass.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 
 // The physical line read ahead; empty when nothing is pending.
@@ -24,7 +25,12 @@ void reset_line_reader() noexcept;
 // A logical line holds at most 511 characters. Continuation text beyond that is
 // still read (so the next logical line starts where it should) but dropped;
 // *overflow, when given, is set to whether anything was dropped.
-char* read_logical_line(std::FILE* file, char* buffer, bool* overflow = nullptr) noexcept;
+//
+// *first_line, when given, is set to the physical line (1-based, every line of
+// the file counted since the reset) the logical line starts on; 0 for an empty
+// text.
+char* read_logical_line(std::FILE* file, char* buffer, bool* overflow = nullptr,
+                        std::int32_t* first_line = nullptr) noexcept;
 
 // What next_netlist_line found.
 enum class netlist_line {
@@ -51,4 +57,10 @@ enum class netlist_line {
 // case); ".ENDS" with a second word closes the innermost block, a bare ".ENDS"
 // closes them all; every line inside a block, ".END" included, is skipped, and
 // an over-long line inside a block or in a comment is skipped like any other.
-netlist_line next_netlist_line(std::FILE* file, char* buffer) noexcept;
+//
+// With origin given, a statement line (or a too-long one) is described there.
+struct netlist_line_origin {
+    std::int32_t line = 0;        // the physical line it starts on, as read_logical_line counts
+    bool comment_before = false;  // a comment line was skipped on the way to it
+};
+netlist_line next_netlist_line(std::FILE* file, char* buffer, netlist_line_origin* origin = nullptr) noexcept;

@@ -8,7 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace {
+
+// Scans text written as a netlist file.
+netlist_scan scan_netlist_text(const std::string& text, bool sph_form)
+{
+    const scratch_folder dir("netlist-scan");
+    return scan_netlist(dir.write(sph_form ? "scanned.sph" : "scanned.spi", text), sph_form);
+}
 
 std::vector<std::pair<std::int32_t, std::string>> lines_of(const netlist_scan& scan)
 {
@@ -55,14 +64,21 @@ TEST(NetlistScan, SphHasNoTitleAndAFirstContinuationStartsALine)
     EXPECT_EQ(lines_of(scan), expected);
 }
 
-TEST(NetlistScan, LongPhysicalLineReachesTheReaderInPiecesOfOneLine)
+TEST(NetlistScan, LongPhysicalLineStaysOneLine)
 {
-    // The first 511 characters are a comment; the rest is a line of its own,
-    // still on physical line 1.
+    // A comment of 600 characters is one comment line, however long; a long
+    // statement line is marked too long and keeps its first 511 characters.
     const std::string rest(89, 'x');
-    const netlist_scan scan = scan_netlist_text("*" + std::string(510, 'x') + rest + "\nR1 1 0 5\n", true);
-    const std::vector<std::pair<std::int32_t, std::string>> expected = {{1, rest}, {2, "R1 1 0 5"}};
-    EXPECT_EQ(lines_of(scan), expected);
+    const netlist_scan scan = scan_netlist_text(
+        "*" + std::string(510, 'x') + rest + "\nR1 1 0 5\nR2 1 0 " + std::string(600, '5') + "\nR3 1 0 5\n",
+        true);
+    ASSERT_EQ(scan.statements.size(), 3u);
+    EXPECT_EQ(scan.statements[0].line, 2);
+    EXPECT_EQ(scan.statements[1].line, 3);
+    EXPECT_TRUE(scan.statements[1].too_long);
+    EXPECT_EQ(scan.statements[1].text.size(), 511u);
+    EXPECT_EQ(scan.statements[2].line, 4);
+    EXPECT_EQ(scan.statements[2].text, "R3 1 0 5");
 }
 
 TEST(NetlistScan, MarksALogicalLineCutAt511Characters)

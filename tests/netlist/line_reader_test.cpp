@@ -195,3 +195,47 @@ TEST(LineReaderTest, LogicalLinesAndReset)
     ASSERT_EQ(next_netlist_line(file, buffer), netlist_line::statement);
     EXPECT_STREQ(buffer, "title");
 }
+
+TEST(LineReaderTest, StatementsTellThePhysicalLineTheyStartOn)
+{
+    struct row {
+        const char* what;
+        std::string input;
+        std::vector<std::int32_t> lines;  // of each statement, in order
+        std::vector<bool> comment_before;
+    };
+    const std::string long_line = "R2 1 0 " + std::string(600, '5');
+    const row rows[] = {
+        {"blank lines, comments and blocks count",
+         "* c\n\nR1 1 0\n  \t\n+ 10k\n* d\n+ more of d\n.SUBCKT F 1 2\nR9 1 2 5\n.ENDS F\nV1 1 0 5\r\n",
+         {3, 11},
+         {true, true}},
+        {"a first continuation starts on its own line", "\n+R1 1 0 5\nR2 1 0 5", {2, 3}, {false, false}},
+        {"a long physical line is one line",
+         "*" + std::string(700, 'x') + "\nR1 1 0 5\n" + long_line + "\nR3 1 0 5\n",
+         {2, 3, 4},
+         {true, false, false}},
+        {"a line of 511 characters and its line feed",
+         std::string(511, 'x') + "\n" + "R1 1 0 5\n",
+         {1, 2},
+         {false, false}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const scratch_file input("line-numbers", r.input);
+        reset_line_reader();
+        std::vector<std::int32_t> found;
+        std::vector<bool> comments;
+        char buffer[512];
+        netlist_line_origin origin;
+        for (;;) {
+            const netlist_line result = next_netlist_line(input.get(), buffer, &origin);
+            if (result != netlist_line::statement && result != netlist_line::too_long)
+                break;
+            found.push_back(origin.line);
+            comments.push_back(origin.comment_before);
+        }
+        EXPECT_EQ(found, r.lines);
+        EXPECT_EQ(comments, r.comment_before);
+    }
+}

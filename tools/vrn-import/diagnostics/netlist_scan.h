@@ -1,6 +1,7 @@
-// A second reading of a netlist file, line for line as the netlist reader takes
-// it, that keeps the physical line each logical line starts on, so that reports
-// can point into the file. It never touches the circuit record.
+// A second reading of a netlist file through the library's line reader, line
+// for line as the netlist reader takes it, keeping the physical line each
+// logical line starts on, so that reports can point into the file. It never
+// touches the circuit record.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,11 @@
 // lines appended.
 struct scanned_line {
     // The physical line it starts on: 1-based, every line of the file counted,
-    // blank lines, comments and definition blocks included. A physical line
-    // longer than 511 characters reaches the reader in pieces of 511; a piece
-    // after the first starts on the same physical line.
+    // blank lines, comments and definition blocks included.
     std::int32_t line = 0;
     std::string text;  // at most 511 characters, as the reader holds it
-    // Continuation text beyond 511 characters was dropped; the reader refuses
-    // such a line.
+    // The line holds more than 511 characters (a physical line of it, or its
+    // continuations); the reader refuses such a line.
     bool too_long = false;
 };
 
@@ -44,9 +43,6 @@ struct netlist_scan {
 // runtime's text mode delivers them, so line ends count as the reader sees them.
 netlist_scan scan_netlist(const std::string& path, bool sph_form);
 
-// The same on a text held in memory.
-netlist_scan scan_netlist_text(const std::string& text, bool sph_form);
-
 // Reads a whole file as the C runtime's text mode delivers it; false when it
 // cannot be opened.
 bool read_text_file(const std::string& path, std::string& bytes);
@@ -54,11 +50,6 @@ bool read_text_file(const std::string& path, std::string& bytes);
 // What the library's line reading keeps of a piece of at most 511 characters:
 // the text up to a NUL byte, trailing characters outside printable ASCII removed.
 std::string kept_text_of(std::string piece);
-
-// The lines of a text as the library's line reading delivers them: pieces of
-// at most 511 characters, trailing characters outside printable ASCII removed,
-// lines without a word left out, each with the physical line it starts on.
-std::vector<scanned_line> physical_lines_of(const std::string& bytes);
 
 // The words of a line, split at the reader's white space.
 std::vector<std::string> line_words_of(const std::string& text);

@@ -1,9 +1,13 @@
 #include "diagnostics/source_reasons.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "circuit/circuit.h"
+#include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "diagnostics/netlist_scan.h"
 #include "elements/source.h"
@@ -107,8 +111,13 @@ std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& 
                                                              const std::string& path)
 {
     std::map<std::int32_t, host_source_type> types;
-    std::string bytes;
-    if (!read_text_file(path, bytes))
+    struct closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    // Read as the import reads it, piece for piece with the library's own line
+    // reading, counting the physical lines.
+    std::unique_ptr<std::FILE, closer> file(std::fopen(path.c_str(), "r"));
+    if (!file)
         return types;
     // A waveform source always has a nonzero type before the file is read.
     std::vector<std::int32_t> present(circuit.elements.size(), 0);
@@ -116,7 +125,11 @@ std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& 
         const auto* source = dynamic_cast<const vrn_source*>(circuit.elements[i].get());
         present[i] = source != nullptr && source->waveform != waveform_dc ? 1 : 0;
     }
-    for (const scanned_line& line : physical_lines_of(bytes)) {
+    char buffer[k_text_size];
+    line_position position;
+    while (read_line(file.get(), buffer, nullptr, &position) != nullptr) {
+        const scanned_line line{static_cast<std::int32_t>(std::min<std::int64_t>(position.line, INT32_MAX)),
+                                buffer, false};
         if (line.text == "E_SrcType")
             break;
         std::string name;
