@@ -47,8 +47,9 @@ function(vrn_tool_test name)
   endif()
 endfunction()
 
-# vrn_spice_test(<name> DIR <dir> ARGS <args...>): ngspice loads the SPICE deck
-# that --export-spice writes for the circuit in ARGS.
+# vrn_spice_test(<name> DIR <dir> ARGS <args...>): ngspice simulates the SPICE
+# deck that --export-spice writes for the circuit in ARGS to the end of its
+# window without an error.
 function(vrn_spice_test name)
   cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR" "ARGS")
   string(REPLACE ";" "|" joined "${t_ARGS}")
@@ -88,6 +89,8 @@ foreach(entry ${vrn_examples})
     ARGS --dot ${vrn_tool_out}/${stem}.dot ${entry_args} ${file} EXIT 0
     DOT_FILE ${vrn_tool_out}/${stem}.dot)
   vrn_spice_test(example.${stem}.spice DIR ${PROJECT_SOURCE_DIR}/examples ARGS ${entry_args} ${file})
+  vrn_spice_test(example.${stem}.spice_at_speed DIR ${PROJECT_SOURCE_DIR}/examples
+    ARGS --speed 1500 ${entry_args} ${file})
 endforeach()
 # Every mapping the deck makes for elements a simulator has no equal for.
 vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)

@@ -1,5 +1,6 @@
-# Exports a circuit with vrn-import --export-spice and checks that ngspice loads
-# the deck without complaint. Invoked by CTest with cmake -P.
+# Exports a circuit with vrn-import --export-spice, simulates the deck with
+# ngspice -b and checks that the run ends cleanly at the end of its window.
+# Invoked by CTest with cmake -P.
 #
 #   TOOL, EMULATOR, WORKDIR, ARGS   as for run_tool.cmake; ARGS names the circuit
 #   DECK             the deck file to write
@@ -7,11 +8,11 @@
 #                    prints "ngspice check skipped", which CTest reports as a
 #                    skip), or fails when CI is set in the environment
 #
-# ngspice prints its complaints ("Error on line ...", "unknown parameter",
-# "Warning : ...", "Simulation interrupted due to error!") on standard error or
-# standard output and exits with 1 even for a clean deck that has nothing to
-# print, so the check reads the output: any line that is not one of its notes
-# or the circuit's title fails the test.
+# A clean run prints the deck's title, then the table of printed vectors on the
+# .TRAN step from 0 to the stop time. Any line of ngspice's output that speaks
+# of an error, a warning, a step too small, an aborted or failed run, a
+# singular matrix or an unknown name fails the test, and so does a table whose
+# last row is not the stop time.
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT NGSPICE_PROGRAM)
@@ -39,30 +40,43 @@ execute_process(
   RESULT_VARIABLE ngspice_status
   OUTPUT_VARIABLE ngspice_out
   ERROR_VARIABLE ngspice_err
-  TIMEOUT 60)
-set(output "${ngspice_out}\n${ngspice_err}")
-string(REPLACE "\r\n" "\n" output "${output}")
-string(REPLACE ";" "," output "${output}")
-string(REPLACE "\n" ";" lines "${output}")
+  TIMEOUT 100)
+file(READ ${DECK} deck)
 
-file(STRINGS ${DECK} deck_lines LIMIT_COUNT 1)
-list(GET deck_lines 0 title)
-set(loaded FALSE)
 set(complaints "")
-foreach(line ${lines})
-  string(STRIP "${line}" line)
-  if(line STREQUAL "")
-    continue()
-  endif()
-  if(line STREQUAL "Circuit: ${title}")
-    set(loaded TRUE)
-  elseif(NOT line MATCHES "^Note: No \"\\.plot\", \"\\.print\", or \"\\.fourier\" lines, no simulations run$"
-         AND NOT line MATCHES "^Note: No compatibility mode selected!$")
-    string(APPEND complaints "  ${line}\n")
-  endif()
+foreach(stream ngspice_out ngspice_err)
+  string(REPLACE "\r\n" "\n" text "${${stream}}")
+  string(REPLACE ";" "," text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  foreach(line ${lines})
+    string(TOLOWER "${line}" lower)
+    if(lower MATCHES "error|warning|too small|abort|fail|singular|unknown|not found|cannot")
+      string(APPEND complaints "  ${line}\n")
+    endif()
+  endforeach()
 endforeach()
-if(NOT complaints STREQUAL "" OR NOT loaded)
-  file(READ ${DECK} deck)
-  message(FATAL_ERROR "ngspice -b ${DECK} did not load the deck cleanly (status ${ngspice_status}):\n"
-    "${complaints}\nthe deck:\n${deck}")
+
+# The stop time of the deck's .tran line and the time of the table's last row.
+string(REGEX MATCH "\n\\.tran [^ \n]+ ([^ \n]+)" tran "${deck}")
+set(stop "${CMAKE_MATCH_1}")
+string(REPLACE "\r\n" "\n" out "${ngspice_out}")
+string(REGEX MATCHALL "\n[0-9]+\t[^\t\n]+" rows "${out}")
+set(last_time "")
+if(rows)
+  list(GET rows -1 last_row)
+  string(REGEX REPLACE "^\n[0-9]+\t" "" last_time "${last_row}")
 endif()
+# ngspice prints the time to seven digits, rounded: a stop time that
+# rounds down there would read as not reached, which the bundled circuits'
+# round stop times never do.
+set(reached FALSE)
+if(NOT stop STREQUAL "" AND NOT last_time STREQUAL "" AND last_time GREATER_EQUAL stop)
+  set(reached TRUE)
+endif()
+
+if(NOT complaints STREQUAL "" OR NOT reached)
+  message(FATAL_ERROR "ngspice -b ${DECK} did not run cleanly to the stop time ${stop} "
+    "(status ${ngspice_status}, last printed time '${last_time}'):\n${complaints}\nthe deck:\n${deck}\n"
+    "the end of the output:\n${ngspice_err}")
+endif()
+message("ngspice ran ${DECK} to ${last_time} s")

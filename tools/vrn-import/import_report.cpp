@@ -81,7 +81,8 @@ void collect_record(const vrn_circuit& circuit, import_report& report)
 
 }  // namespace
 
-import_report run_import(const std::string& path, const std::vector<winding_option>& windings)
+import_report run_import(const std::string& path, const std::vector<winding_option>& windings,
+                         const export_request& request)
 {
     import_report report;
     report.file = path;
@@ -150,8 +151,13 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
         e.node1_name = name_of(e.node1);
         e.node2_name = name_of(e.node2);
     }
-    if (report.ok && g_circuit != nullptr)
-        report.spice_deck = spice_deck(*g_circuit, path);
+    if (report.ok && g_circuit != nullptr) {
+        spice_export deck = spice_deck(*g_circuit, path, {request.speed_rpm, node_names});
+        report.spice_deck = std::move(deck.deck);
+        report.spice_warnings = std::move(deck.warnings);
+        if (request.points > 0)
+            report.waveforms = sample_waveforms(*g_circuit, request.speed_rpm, request.points);
+    }
     // The loop rows are taken over rather than copied: the record is released
     // next and nothing reads them there any more.
     if (g_circuit != nullptr)

@@ -10,6 +10,7 @@
 #include "circuit/sparse_tables.h"
 #include "diagnostics/diagnostics.h"
 #include "options.h"
+#include "waveforms.h"
 
 struct winding_result {
     std::string name;    // as declared, without the leading L
@@ -93,12 +94,23 @@ struct import_report {
     std::string spice_deck;  // the imported circuit as a SPICE deck; empty when the import failed
     // Present for a schematic (.ckt) whose reader ran; absent for a netlist.
     std::optional<script_result> script;
+    std::vector<std::string> spice_warnings;  // what the deck could not do as the circuit says
+    waveform_samples waveforms;               // taken only when asked for and the import succeeded
+};
+
+// What a run makes of the circuit besides the report.
+struct export_request {
+    std::optional<double> speed_rpm;  // --speed
+    std::int32_t points = 0;          // samples per waveform; 0: no waveforms taken
 };
 
 // Declares the windings, imports the circuit file and collects the report, then
 // releases every list and the circuit. Drives the same exported functions a
 // host calls, in the host's order.
-import_report run_import(const std::string& path, const std::vector<winding_option>& windings);
+// After a successful import the report carries the SPICE deck made with
+// request's speed, and the sampled waveforms when request asks for points.
+import_report run_import(const std::string& path, const std::vector<winding_option>& windings,
+                         const export_request& request = {});
 
 // Readable names of the kind and source type codes.
 const char* kind_name(std::int32_t kind);

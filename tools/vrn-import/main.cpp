@@ -135,7 +135,11 @@ public:
     void import()
     {
         unreadable_ = open_failure(options_.circuit_path);
-        report_ = run_import(options_.circuit_path, options_.windings);
+        export_request request;
+        request.speed_rpm = options_.speed_rpm;
+        if (!options_.waveforms_path.empty() || !options_.plot_path.empty())
+            request.points = options_.points;
+        report_ = run_import(options_.circuit_path, options_.windings, request);
     }
 
     // The report on standard output; a failed import's message on standard error.
@@ -186,14 +190,42 @@ public:
                 std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s'\n",
                              options_.spice_path.c_str());
                 return k_exit_usage;
+            } else {
+                for (const std::string& warning : report_.spice_warnings)
+                    std::fprintf(stderr, "%s: warning: %s [standstill]\n", report_.file.c_str(),
+                                 warning.c_str());
             }
         }
+        if (!write_samples(options_.waveforms_path, "waveform table", waveform_csv) ||
+            !write_samples(options_.plot_path, "waveform picture", [&](const waveform_samples& samples) {
+                return waveform_svg(samples, "Waveforms of " + report_.file);
+            }))
+            return k_exit_usage;
         if (!report_.ok || (options_.strict && !report_.diagnostics.warnings.empty()))
             return k_exit_import_failed;
         return k_exit_imported;
     }
 
 private:
+    // Writes the sampled waveforms in one form to path when it is asked for;
+    // false after saying why when it cannot be written. A failed import
+    // writes none.
+    template <typename Form>
+    bool write_samples(const std::string& path, const char* what, Form form) const
+    {
+        if (path.empty())
+            return true;
+        if (!report_.ok) {
+            std::fprintf(stderr, "vrn-import: no %s written, the import failed\n", what);
+            return true;
+        }
+        if (!write_file(path, form(report_.waveforms))) {
+            std::fprintf(stderr, "vrn-import: cannot write the %s '%s'\n", what, path.c_str());
+            return false;
+        }
+        return true;
+    }
+
     tool_options options_;
     std::FILE* dot_file_ = nullptr;  // opened by prepare, written and closed by write
     bool spice_existed_ = false;     // the deck's path named a file before the run

@@ -129,6 +129,38 @@ bool take_spice(tool_options& options, const std::string& value, std::string& er
     return take_path(options.spice_path, "--export-spice", value, error);
 }
 
+bool take_speed(tool_options& options, const std::string& value, std::string& error)
+{
+    double rpm = 0;
+    if (!read_number(value, rpm) || rpm < 0) {
+        error = "option '--speed' needs a speed in rpm, a number not below 0, not '" + value + "'";
+        return false;
+    }
+    options.speed_rpm = rpm;
+    return true;
+}
+
+bool take_waveforms(tool_options& options, const std::string& value, std::string& error)
+{
+    return take_path(options.waveforms_path, "--waveforms", value, error);
+}
+
+bool take_points(tool_options& options, const std::string& value, std::string& error)
+{
+    std::int32_t n = 0;
+    if (!read_int32(value, n) || n < 2 || n > 1000000) {
+        error = "option '--points' needs a whole number from 2 to 1000000, not '" + value + "'";
+        return false;
+    }
+    options.points = n;
+    return true;
+}
+
+bool take_plot(tool_options& options, const std::string& value, std::string& error)
+{
+    return take_path(options.plot_path, "--plot", value, error);
+}
+
 bool take_help(tool_options& options, const std::string&, std::string&)
 {
     options.action = tool_action::show_help;
@@ -152,7 +184,22 @@ const option_row k_options[] = {
      take_netlist},
     {"--strict", nullptr, nullptr, "fail (exit status 1) when the file gets any warning", take_strict},
     {"--dot", nullptr, "FILE", "write the circuit graph as Graphviz DOT to FILE", take_dot},
-    {"--export-spice", nullptr, "FILE", "write the imported circuit as a SPICE deck to FILE", take_spice},
+    {"--export-spice", nullptr, "FILE",
+     "write the imported circuit as a SPICE deck to FILE that\n"
+     "ngspice -b FILE simulates, printing the probes and the\n"
+     "winding currents",
+     take_spice},
+    {"--speed", nullptr, "RPM",
+     "turn the rotor at a constant RPM in the deck and the\n"
+     "waveforms (position in degrees = 6 x RPM x t); without it\n"
+     "the rotor stands still",
+     take_speed},
+    {"--waveforms", nullptr, "FILE",
+     "write the sources and commutator bars, sampled with the\n"
+     "library's evaluations, as CSV to FILE",
+     take_waveforms},
+    {"--points", nullptr, "N", "samples per waveform for --waveforms and --plot (400)", take_points},
+    {"--plot", nullptr, "FILE", "draw the same samples as an SVG picture to FILE", take_plot},
     {"--help", "-h", nullptr, "print this help and exit", take_help},
     {"--version", nullptr, nullptr, "print the version and exit", take_version},
 };

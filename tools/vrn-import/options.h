@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct tool_options {
     bool strict = false;                   // --strict: a warning fails the run
     std::string dot_path;                  // --dot FILE; empty when not asked for
     std::string spice_path;                // --export-spice FILE; empty when not asked for
+    std::optional<double> speed_rpm;       // --speed RPM; none: the rotor stands still
+    std::string waveforms_path;            // --waveforms FILE; empty when not asked for
+    std::int32_t points = 400;             // --points N: samples per waveform
+    std::string plot_path;                 // --plot FILE; empty when not asked for
     std::string circuit_path;
 };
 
