@@ -201,7 +201,8 @@ public:
                 return waveform_svg(samples, "Waveforms of " + report_.file);
             }))
             return k_exit_usage;
-        if (!report_.ok || (options_.strict && !report_.diagnostics.warnings.empty()))
+        const bool deck_warned = !options_.spice_path.empty() && !report_.spice_warnings.empty();
+        if (!report_.ok || (options_.strict && (!report_.diagnostics.warnings.empty() || deck_warned)))
             return k_exit_import_failed;
         return k_exit_imported;
     }
