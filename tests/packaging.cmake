@@ -13,6 +13,7 @@ if(NOT VRN_SANITIZE)
       -DSIZEOF_POINTER=${CMAKE_SIZEOF_VOID_P}
       "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
       -DDPKG_DEB=${VRN_DPKG_DEB}
+      -DCPACK=${CMAKE_CPACK_COMMAND}
       -P ${CMAKE_CURRENT_SOURCE_DIR}/packaging/check_packages.cmake)
   set_tests_properties(package.contents PROPERTIES
     LABELS packaging TIMEOUT 300 SKIP_REGULAR_EXPRESSION "deb check skipped")

@@ -96,17 +96,27 @@ VRNCIRCUIT_API void ClearProbeMemory(void** list_a, void** list_b);
 
 #ifdef __cplusplus
 } /* extern "C" */
+#endif
 
-static_assert(sizeof(winding_record) == 536, "winding_record is 536 bytes");
-static_assert(offsetof(winding_record, tag) == 0, "winding_record layout");
-static_assert(offsetof(winding_record, name) == 4, "winding_record layout");
-static_assert(offsetof(winding_record, found) == 516, "winding_record layout");
-static_assert(offsetof(winding_record, initial_current) == 520, "winding_record layout");
-static_assert(offsetof(winding_record, non_strand) == 528, "winding_record layout");
-static_assert(sizeof(source_type_record) == 516, "source_type_record is 516 bytes");
-static_assert(offsetof(source_type_record, name) == 0, "source_type_record layout");
-static_assert(offsetof(source_type_record, type) == 512, "source_type_record layout");
-static_assert(sizeof(name_entry) == 512, "name_entry is 512 bytes");
+/* The layouts are fixed byte for byte, for every host and word size; a
+ * compiler that lays a record out differently stops here. */
+#if defined(__cplusplus)
+#define VRNCIRCUIT_LAYOUT(condition, message) static_assert(condition, message)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define VRNCIRCUIT_LAYOUT(condition, message) _Static_assert(condition, message)
+#endif
+#ifdef VRNCIRCUIT_LAYOUT
+VRNCIRCUIT_LAYOUT(sizeof(winding_record) == 536, "winding_record is 536 bytes");
+VRNCIRCUIT_LAYOUT(offsetof(winding_record, tag) == 0, "winding_record layout");
+VRNCIRCUIT_LAYOUT(offsetof(winding_record, name) == 4, "winding_record layout");
+VRNCIRCUIT_LAYOUT(offsetof(winding_record, found) == 516, "winding_record layout");
+VRNCIRCUIT_LAYOUT(offsetof(winding_record, initial_current) == 520, "winding_record layout");
+VRNCIRCUIT_LAYOUT(offsetof(winding_record, non_strand) == 528, "winding_record layout");
+VRNCIRCUIT_LAYOUT(sizeof(source_type_record) == 516, "source_type_record is 516 bytes");
+VRNCIRCUIT_LAYOUT(offsetof(source_type_record, name) == 0, "source_type_record layout");
+VRNCIRCUIT_LAYOUT(offsetof(source_type_record, type) == 512, "source_type_record layout");
+VRNCIRCUIT_LAYOUT(sizeof(name_entry) == 512, "name_entry is 512 bytes");
+#undef VRNCIRCUIT_LAYOUT
 #endif
 
 #endif /* VRNCIRCUIT_VRNCIRCUIT_H */

@@ -293,9 +293,6 @@ class Circuit:
     current_probes: Tuple[str, ...]
     voltage_probes: Tuple[str, ...]
 
-    def __bool__(self) -> bool:
-        return self.ok
-
 
 def _text(raw: bytes) -> str:
     # Names are bytes of the circuit file; bytes that are not UTF-8 survive as

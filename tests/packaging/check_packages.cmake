@@ -6,6 +6,7 @@
 #   WINDOWS           true for a Windows build; SIZEOF_POINTER tells 32 from 64 bits
 #   EMULATOR          how to run a Windows program here (wine)
 #   DPKG_DEB          dpkg-deb, to unpack the Debian package
+#   CPACK             cpack
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -45,7 +46,7 @@ endfunction()
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-run(cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK}/out)
+run(${CPACK} --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK}/out)
 
 set(examples
   share/vrncircuit/examples/three_phase_motor.sph share/vrncircuit/examples/dc_machine.spi
