@@ -9,12 +9,13 @@ if(NOT CMAKE_CROSSCOMPILING AND NOT VRN_SANITIZE)
       COMMAND ${VRN_PYTHON} -m unittest discover -s ${PROJECT_SOURCE_DIR}/python/tests -v)
     set_tests_properties(python.module PROPERTIES
       LABELS python
-      ENVIRONMENT "VRNCIRCUIT_LIBRARY=$<TARGET_FILE:vrncircuit>;VRN_IMPORT=$<TARGET_FILE:vrn-import>;VRN_EXAMPLES=${PROJECT_SOURCE_DIR}/examples")
+      ENVIRONMENT "VRNCIRCUIT_LIBRARY=$<TARGET_FILE:vrncircuit>;VRN_IMPORT=$<TARGET_FILE:vrn-import>;VRN_EXAMPLES=${PROJECT_SOURCE_DIR}/examples;VRN_VERSION=${PROJECT_VERSION}")
     add_test(NAME python.pip_install
       COMMAND ${CMAKE_COMMAND}
         -DPYTHON=${VRN_PYTHON}
         -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
         -DLIBRARY=$<TARGET_FILE:vrncircuit>
+        -DVERSION=${PROJECT_VERSION}
         -DWORK=${CMAKE_CURRENT_BINARY_DIR}/pip-install
         -P ${PROJECT_SOURCE_DIR}/python/tests/check_pip_install.cmake)
     set_tests_properties(python.pip_install PROPERTIES LABELS python)

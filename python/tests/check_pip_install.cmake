@@ -5,6 +5,7 @@
 #   PYTHON      the Python interpreter
 #   SOURCE_DIR  the source tree
 #   LIBRARY     the shared library of this build
+#   VERSION     the project version, which the package must carry
 #   WORK        a scratch folder
 cmake_minimum_required(VERSION 3.20)
 
@@ -21,8 +22,8 @@ file(REMOVE_RECURSE ${WORK})
 set(target ${WORK}/site)
 run(${PYTHON} -m pip install --no-index --no-deps --no-cache-dir --disable-pip-version-check
   --target ${target} ${SOURCE_DIR}/python)
-if(NOT EXISTS ${target}/vrncircuit/__init__.py)
-  message(FATAL_ERROR "pip did not install the package into ${target}")
+if(NOT EXISTS ${target}/vrncircuit/__init__.py OR NOT IS_DIRECTORY ${target}/vrncircuit-${VERSION}.dist-info)
+  message(FATAL_ERROR "pip did not install vrncircuit ${VERSION} into ${target}")
 endif()
 
 # The library beside the package, under the name the dynamic loader knows it by.

@@ -4,6 +4,7 @@ Environment (set by CTest):
   VRNCIRCUIT_LIBRARY  the shared library under test
   VRN_IMPORT          the vrn-import tool built from the same sources
   VRN_EXAMPLES        the folder of bundled example circuits
+  VRN_VERSION         the project version
 """
 
 import ctypes
@@ -80,6 +81,12 @@ class SameAnswersAsTheTool(unittest.TestCase):
                 with self.subTest(path=os.path.basename(path)):
                     self.assert_same(path, ["PhaseA"])
                     self.assertFalse(vrncircuit.import_circuit(path, ["PhaseA"]).ok)
+
+
+class Version(unittest.TestCase):
+    @unittest.skipUnless(os.environ.get("VRN_VERSION"), "VRN_VERSION is not set")
+    def test_package_version_is_the_project_version(self):
+        self.assertEqual(vrncircuit.__version__, os.environ["VRN_VERSION"])
 
 
 class Windings(unittest.TestCase):
