@@ -11,7 +11,7 @@
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
 #include "diagnostics/diagnostics.h"
-#include "support/scratch.h"
+#include "support/host_import.h"
 #include "vrncircuit/vrncircuit.h"
 
 // A winding of the field model: its name without the leading L, and whether it
@@ -21,36 +21,31 @@ struct test_winding {
     bool non_strand = false;
 };
 
-class DiagnosticsTest : public ::testing::Test {
-protected:
-    void TearDown() override { ClearMemory(nullptr, nullptr); }
+// The host records of windings of the field model.
+inline std::vector<winding_record> host_windings(const std::vector<test_winding>& windings)
+{
+    std::vector<winding_record> records;
+    for (const test_winding& w : windings)
+        records.push_back(make_winding(w.name.c_str(), 0, 0, w.non_strand ? 1 : 0));
+    return records;
+}
 
-    // Writes text as file_name and returns its path.
-    std::string write(const std::string& file_name, const std::string& text)
-    {
-        return dir_.write(file_name, text);
-    }
+class DiagnosticsTest : public HostImportTest {
+protected:
+    DiagnosticsTest() : HostImportTest("diag") {}
 
     // Writes and imports the circuit with the windings declared, then
     // diagnoses the import; message_ holds the import's message.
     circuit_diagnostics import(const std::string& file_name, const std::string& text,
                                const std::vector<test_winding>& windings = {})
     {
-        const std::string path = write(file_name, text);
-        std::vector<winding_record> records(windings.size());
-        for (std::size_t i = 0; i < windings.size(); ++i) {
-            copy_field(records[i].name, windings[i].name);
-            records[i].non_strand = windings[i].non_strand ? 1 : 0;
-        }
-        InitializeWinding(records.empty() ? nullptr : records.data(),
-                          static_cast<std::int32_t>(records.size()));
-        char error[k_text_size] = {};
-        ok_ = ImportCircuit(path.c_str(), error);
-        message_ = error;
-        return diagnose(g_circuit, path, message_);
+        const std::string file_path = write(file_name, text);
+        declare(host_windings(windings));
+        ok_ = import_path(file_path);
+        message_ = error_;
+        return diagnose(g_circuit, file_path, message_);
     }
 
-    scratch_folder dir_{"diag"};
     bool ok_ = false;
     std::string message_;
 };

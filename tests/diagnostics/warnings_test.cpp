@@ -105,15 +105,10 @@ TEST_F(DiagnosticsTest, BundledExamplesImportWithoutWarnings)
     };
     for (const auto& [file, windings] : examples) {
         SCOPED_TRACE(file);
-        std::vector<winding_record> records(windings.size());
-        for (std::size_t i = 0; i < windings.size(); ++i)
-            copy_field(records[i].name, windings[i].name);
-        InitializeWinding(records.empty() ? nullptr : records.data(),
-                          static_cast<std::int32_t>(records.size()));
-        const std::string path = std::string(VRN_SOURCE_DIR) + "/examples/" + file;
-        char error[k_text_size] = {};
-        ASSERT_TRUE(ImportCircuit(path.c_str(), error)) << error;
-        const circuit_diagnostics d = diagnose(g_circuit, path, "");
+        declare(host_windings(windings));
+        const std::string example = std::string(VRN_SOURCE_DIR) + "/examples/" + file;
+        ASSERT_TRUE(import_path(example)) << error_;
+        const circuit_diagnostics d = diagnose(g_circuit, example, "");
         for (const netlist_warning& w : d.warnings)
             ADD_FAILURE() << w.line << ": " << w.code << ": " << w.text;
     }

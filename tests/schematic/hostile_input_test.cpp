@@ -14,22 +14,22 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/element.h"
-#include "support/scratch.h"
+#include "support/host_import.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
 
-class HostileInputTest : public ::testing::Test {
+class HostileInputTest : public HostImportTest {
 protected:
-    void TearDown() override { ClearMemory(nullptr, nullptr); }
+    HostileInputTest() : HostImportTest("schematic-hostile") {}
 
     // Imports text; a failure must come with a message of at most 511 characters.
     bool import(const std::string& text)
     {
-        const std::string path = dir_.write("drawing.ckt", text);
-        InitializeWinding(nullptr, 0);
+        const std::string file_path = write("drawing.ckt", text);
+        declare();
         std::memset(error_, 0, sizeof error_);
-        const bool result = ImportCircuit(path.c_str(), error_);
+        const bool result = ImportCircuit(file_path.c_str(), error_);
         if (result) {
             EXPECT_STREQ(g_error_text, "");
         } else {
@@ -38,9 +38,6 @@ protected:
         }
         return result;
     }
-
-    scratch_folder dir_{"schematic-hostile"};
-    char error_[512] = {};
 };
 
 std::string fixture()

@@ -18,8 +18,7 @@
 #include "circuit/error_text.h"
 #include "elements/elements.h"
 #include "schematic/schematic_reader.h"
-#include "support/host_records.h"
-#include "support/scratch.h"
+#include "support/host_import.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -46,32 +45,14 @@ const std::string k_terms = "B_TERM 1 t Node 1 p 0 0\nB_TERM 2 t Node 0 p 0 40\n
 const std::string k_source_and_load =
     "B_DEVICE VSource 1 V1 0 Terms 1 2\nB_DEVICE Resistor 2 R1 0 Terms 1 2\n";
 
-class SchematicImportTest : public ::testing::Test {
+class SchematicImportTest : public HostImportTest {
 protected:
-    void TearDown() override
-    {
-        ClearProbeMemory(reinterpret_cast<void**>(&names_), reinterpret_cast<void**>(&sources_));
-        ClearMemory(nullptr, nullptr);
-    }
-
-    std::string path(const std::string& name) const { return dir_.file(name).string(); }
-
-    void write(const std::string& name, const std::string& text) { dir_.write(name, text); }
-
-    void declare(std::vector<winding_record> windings)
-    {
-        windings_ = std::move(windings);
-        InitializeWinding(windings_.empty() ? nullptr : windings_.data(),
-                          static_cast<std::int32_t>(windings_.size()));
-    }
+    SchematicImportTest() : HostImportTest("schematic") {}
 
     // Declares the windings and imports text as drawing.ckt.
     bool import(const std::string& text, std::vector<winding_record> windings = {})
     {
-        write("drawing.ckt", text);
-        declare(std::move(windings));
-        error_[0] = '\0';
-        return ImportCircuit(path("drawing.ckt").c_str(), error_);
+        return import_file("drawing.ckt", text, std::move(windings));
     }
 
     // Reads text with the schematic reader alone, so that the record keeps the
@@ -114,33 +95,7 @@ protected:
         return *record().elements.at(0);
     }
 
-    source_list source_types(bool* merged = nullptr)
-    {
-        // The previous array goes back with its count, as the host does.
-        std::int32_t count = source_count_;
-        const bool result = GetSourceType(&sources_, &count);
-        source_count_ = count;
-        if (merged != nullptr)
-            *merged = result;
-        source_list out;
-        for (std::int32_t i = 0; i < count; ++i)
-            out.emplace_back(sources_[i].name, sources_[i].type);
-        return out;
-    }
-
-    name_list probes(void (*query)(name_entry**, std::int32_t*))
-    {
-        std::int32_t count = 0;
-        query(&names_, &count);
-        return names_of(names_, count);
-    }
-
-    scratch_folder dir_{"schematic"};
-    std::vector<winding_record> windings_;
-    char error_[512] = {};
-    name_entry* names_ = nullptr;
-    source_type_record* sources_ = nullptr;
-    std::int32_t source_count_ = 0;
+    name_list probes(void (*query)(name_entry**, std::int32_t*)) { return listed(query); }
 };
 
 TEST_F(SchematicImportTest, DrawingFillsTheRecordInBlockOrder)

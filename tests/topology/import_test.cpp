@@ -8,7 +8,7 @@
 #include "circuit/circuit.h"
 #include "elements/element.h"
 #include "support/dense_matrices.h"
-#include "support/scratch.h"
+#include "support/host_import.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -20,32 +20,22 @@ struct host_winding {
     bool non_strand;
 };
 
-class TopologyImport : public ::testing::Test {
+class TopologyImport : public HostImportTest {
 protected:
-    void TearDown() override { ClearMemory(nullptr, nullptr); }
+    TopologyImport() : HostImportTest("topology") {}
 
+    // Declares the windings in order, each tagged with its index.
     void declare(const std::vector<host_winding>& windings)
     {
-        std::vector<winding_record> records(windings.size());
-        for (std::size_t i = 0; i < windings.size(); ++i) {
-            std::memset(&records[i], 0, sizeof records[i]);
-            std::strcpy(records[i].name, windings[i].name);
-            records[i].tag = static_cast<std::int32_t>(i);
-            records[i].non_strand = windings[i].non_strand ? 1 : 0;
-        }
-        InitializeWinding(records.data(), static_cast<std::int32_t>(records.size()));
+        std::vector<winding_record> records;
+        for (std::size_t i = 0; i < windings.size(); ++i)
+            records.push_back(make_winding(windings[i].name, 0, static_cast<std::int32_t>(i),
+                                           windings[i].non_strand ? 1 : 0));
+        HostImportTest::declare(std::move(records));
     }
 
     // Writes the netlist and imports it into the present circuit.
-    bool import(const std::string& text)
-    {
-        const std::string path = dir_.write("circuit.spi", text);
-        error_[0] = '\0';
-        return ImportCircuit(path.c_str(), error_);
-    }
-
-    scratch_folder dir_{"topology"};
-    char error_[512] = {};
+    bool import(const std::string& text) { return import_path(write("circuit.spi", text)); }
 };
 
 TEST_F(TopologyImport, WindingLoopThroughResistorAndSource)
