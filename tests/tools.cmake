@@ -17,9 +17,10 @@ set(vrn_tool_out ${CMAKE_CURRENT_BINARY_DIR}/tools)
 file(MAKE_DIRECTORY ${vrn_tool_out})
 
 # vrn_tool_test(<name> DIR <dir> ARGS <args...> EXIT <status> [GOLDEN <file>]
-#               [STDOUT_REGEX <re>] [STDERR_REGEX <re>] [DOT_FILE <file>])
+#               [STDOUT_REGEX <re>] [STDERR_REGEX <re>] [STDERR_GOLDEN <file>]
+#               [DOT_FILE <file>])
 function(vrn_tool_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR;EXIT;GOLDEN;STDOUT_REGEX;STDERR_REGEX;DOT_FILE" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR;EXIT;GOLDEN;STDOUT_REGEX;STDERR_REGEX;STDERR_GOLDEN;DOT_FILE" "ARGS")
   string(REPLACE ";" "|" joined "${t_ARGS}")
   set(defines
     -DTOOL=$<TARGET_FILE:vrn-import>
@@ -27,7 +28,7 @@ function(vrn_tool_test name)
     -DWORKDIR=${t_DIR}
     "-DARGS=${joined}"
     -DEXIT=${t_EXIT})
-  foreach(key GOLDEN STDOUT_REGEX STDERR_REGEX DOT_FILE)
+  foreach(key GOLDEN STDOUT_REGEX STDERR_REGEX STDERR_GOLDEN DOT_FILE)
     if(DEFINED t_${key})
       list(APPEND defines "-D${key}=${t_${key}}")
     endif()
@@ -106,7 +107,7 @@ vrn_tool_test(example.rectifier.netlist DIR ${PROJECT_SOURCE_DIR}/examples
 # of the record as far as it was filled (empty element slots left out).
 vrn_tool_test(failed_import.json DIR ${vrn_tool_data}
   ARGS --json -w Main dangling.sph EXIT 1 GOLDEN ${vrn_tool_golden}/dangling.json
-  STDERR_REGEX "^The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
+  STDERR_REGEX "^dangling.sph: error: The element 'RLEAD' is improperly\nconnected to the circuit.\n$")
 vrn_tool_test(failed_import.dot DIR ${vrn_tool_data}
   ARGS --dot ${vrn_tool_out}/dangling.dot dangling.sph EXIT 1 DOT_FILE ${vrn_tool_out}/dangling.dot)
 # The text report points at the line and names the elements of the failure;
@@ -119,22 +120,22 @@ vrn_tool_test(failed_import.source_loop.text DIR ${vrn_tool_data}
 vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}
   ARGS --export-spice ${vrn_tool_out}/no_deck.cir dangling.sph EXIT 1
   STDOUT_REGEX "\nculprits: RLEAD\n"
-  STDERR_REGEX "^The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
+  STDERR_REGEX "^dangling.sph: error: The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
 vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
   ARGS --json same_node.sph EXIT 1
   STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
-  STDERR_REGEX "^same_node.sph:5: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\n$")
+  STDERR_REGEX "^same_node.sph:5:4: error: Error in netlist file.\nInvalid data format in line: \nR2 2 2 10\nsame_node.sph:5:4: note: both nodes are '2' [^\n]*\n$")
 vrn_tool_test(failed_import.extension DIR ${vrn_tool_data}
   ARGS divider.SPI EXIT 1 STDOUT_REGEX "result:   FAILED"
-  STDERR_REGEX "^The extension type is not supported.\n$")
+  STDERR_REGEX "^divider.SPI: error: The extension type is not supported.\n$")
 vrn_tool_test(failed_import.unreadable DIR ${vrn_tool_data}
   ARGS --netlist no_such_file.sph EXIT 1 STDOUT_REGEX "^$"
-  STDERR_REGEX "^Project may be corrupt. Unable to\nopen netlist file\n'no_such_file.sph'.\nvrn-import: cannot open the circuit file 'no_such_file.sph': [^\n]+\n$")
+  STDERR_REGEX "^no_such_file.sph: error: Project may be corrupt. Unable to\nopen netlist file\n'no_such_file.sph'.\nvrn-import: cannot open the circuit file 'no_such_file.sph': [^\n]+\n$")
 # A file of a kind the library does not read is never opened: only the
 # library's message, even when no such file exists.
 vrn_tool_test(failed_import.wrong_kind DIR ${vrn_tool_data}
   ARGS no_such_file.txt EXIT 1 STDOUT_REGEX "^result:   FAILED\nmessage:  The extension type is not supported.\nfile:     no_such_file.txt\n"
-  STDERR_REGEX "^The extension type is not supported.\n$")
+  STDERR_REGEX "^no_such_file.txt: error: The extension type is not supported.\n$")
 
 # --strict: a warning fails the run, the report is printed all the same; a
 # clean file passes.
@@ -144,6 +145,15 @@ vrn_tool_test(strict.clean DIR ${PROJECT_SOURCE_DIR}/examples
   ARGS --strict -w PhaseA -w PhaseB -w PhaseC three_phase_motor.sph EXIT 0)
 vrn_tool_test(strict.off DIR ${vrn_tool_data}
   ARGS warn_unknown_option.sph EXIT 0)
+
+# Standard error as compilers write it, byte for byte: a failed import's error
+# with its note, the warnings of an import, and both in colour.
+vrn_tool_test(stderr.error DIR ${vrn_tool_data}
+  ARGS reason_ground.sph EXIT 1 STDERR_GOLDEN ${vrn_tool_golden}/reason_ground.stderr)
+vrn_tool_test(stderr.warnings DIR ${vrn_tool_data}
+  ARGS -w Main -w Spare -w LCoil1 --json warn_windings.sph EXIT 0 STDERR_GOLDEN ${vrn_tool_golden}/warn_windings.stderr)
+vrn_tool_test(stderr.colour DIR ${vrn_tool_data}
+  ARGS --color=always --strict reason_model_type.sph EXIT 1 STDERR_GOLDEN ${vrn_tool_golden}/reason_model_type.stderr)
 
 # Names with quotes, backslashes and bytes that are not UTF-8: the JSON stays
 # valid UTF-8 and Graphviz reads the graph.

@@ -131,3 +131,24 @@ TEST(OptionTable, EveryRowIsReachableByItsNamesAndTheHelpListsIt)
     EXPECT_FALSE(parse_options({"--json=yes", "a.sph"}, o, error));  // a flag takes no value
     EXPECT_EQ(error, "option '--json' takes no value");
 }
+
+TEST(Options, ColourFollowsTheOptionTheTerminalAndNoColor)
+{
+    tool_options o;
+    std::string error;
+    ASSERT_TRUE(parse_options({"a.sph"}, o, error));
+    EXPECT_EQ(o.colour, colour_mode::automatic);
+    ASSERT_TRUE(parse_options({"--color=never", "a.sph"}, o, error));
+    EXPECT_EQ(o.colour, colour_mode::never);
+    ASSERT_TRUE(parse_options({"--color", "always", "a.sph"}, o, error));
+    EXPECT_EQ(o.colour, colour_mode::always);
+    EXPECT_FALSE(parse_options({"--color=yes", "a.sph"}, o, error));
+    EXPECT_EQ(error, "option '--color' takes auto, always or never, not 'yes'");
+
+    EXPECT_TRUE(colour_wanted(colour_mode::automatic, true, nullptr));
+    EXPECT_TRUE(colour_wanted(colour_mode::automatic, true, ""));  // an empty NO_COLOR does not count
+    EXPECT_FALSE(colour_wanted(colour_mode::automatic, true, "1"));
+    EXPECT_FALSE(colour_wanted(colour_mode::automatic, false, nullptr));
+    EXPECT_TRUE(colour_wanted(colour_mode::always, false, "1"));
+    EXPECT_FALSE(colour_wanted(colour_mode::never, true, nullptr));
+}

@@ -142,10 +142,11 @@ TEST(TextReport, DiagnosticsFollowTheSettings)
 TEST(JsonReport, DiagnosticsCarryTheLocationAndTheCulprits)
 {
     const std::string reader = json_report(run_import(k_data + "same_node.sph", {}));
-    EXPECT_NE(reader.find("\n  \"diagnostics\": {\n    \"error_location\": {\"line\": 5, \"text\": \"R2 2 2 "
-                          "10\"},\n    \"reason\": \"both nodes are '2' (names are compared without regard to "
-                          "case): an element must join two different nodes\",\n    \"culprits\": [],\n"),
-              std::string::npos)
+    EXPECT_NE(
+        reader.find("\n  \"diagnostics\": {\n    \"error_location\": {\"line\": 5, \"text\": \"R2 2 2 "
+                    "10\"},\n    \"reason\": \"both nodes are '2' (names are compared without regard to "
+                    "case): an element must join two different nodes\",\n    \"culprits\": [],\n"),
+        std::string::npos)
         << reader;
     const std::string topology = json_report(run_import(k_data + "dangling.sph", {}));
     EXPECT_EQ(topology.find("error_location"), std::string::npos) << topology;

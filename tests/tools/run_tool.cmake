@@ -10,6 +10,9 @@
 #                 environment rewrites the file instead
 #   STDOUT_REGEX  optional: a pattern its standard output must match
 #   STDERR_REGEX  optional: a pattern its standard error must match
+#   STDERR_GOLDEN optional: a file its standard error must equal byte for byte
+#                 (line ends compared as line feeds); VRN_UPDATE_GOLDEN=1
+#                 rewrites it
 #   DOT_FILE      optional: a graph file it writes, which DOT_PROGRAM must
 #                 render as SVG without complaint
 #   DOT_PROGRAM   Graphviz dot; when it is missing the graph check is skipped
@@ -53,6 +56,23 @@ if(DEFINED GOLDEN)
       message(FATAL_ERROR "standard output differs from ${GOLDEN}\n"
         "see: diff -u ${GOLDEN} ${actual}\n"
         "(VRN_UPDATE_GOLDEN=1 ctest -R <test> rewrites the reference after a deliberate change)")
+    endif()
+  endif()
+endif()
+
+if(DEFINED STDERR_GOLDEN)
+  if("$ENV{VRN_UPDATE_GOLDEN}" STREQUAL "1")
+    file(WRITE ${STDERR_GOLDEN} "${err}")
+    message(STATUS "rewrote ${STDERR_GOLDEN}")
+  else()
+    file(READ ${STDERR_GOLDEN} expected_err)
+    string(REPLACE "\r\n" "\n" expected_err "${expected_err}")
+    if(NOT err STREQUAL expected_err)
+      get_filename_component(name ${STDERR_GOLDEN} NAME)
+      set(actual ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual)
+      file(WRITE ${actual} "${err}")
+      message(FATAL_ERROR "standard error differs from ${STDERR_GOLDEN}\n"
+        "see: diff -u ${STDERR_GOLDEN} ${actual}")
     endif()
   endif()
 endif()

@@ -1,6 +1,7 @@
 // vrn-import: imports one circuit file as a host would and reports what was found.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -8,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "import_report.h"
 #include "options.h"
 #include "report_dot.h"
 #include "report_json.h"
+#include "report_stderr.h"
 #include "report_text.h"
 
 #ifndef VRN_VERSION
@@ -66,6 +72,17 @@ std::string open_failure(const std::string& path)
         return std::string();
     }
     return errno != 0 ? std::strerror(errno) : "cannot be opened";
+}
+
+// Whether standard error gets colours; a Windows console is left plain.
+bool use_colour(colour_mode mode)
+{
+#ifdef _WIN32
+    const bool terminal = false;
+#else
+    const bool terminal = isatty(fileno(stderr)) != 0;
+#endif
+    return colour_wanted(mode, terminal, std::getenv("NO_COLOR"));
 }
 
 bool write_file(const std::string& path, const std::string& text)
@@ -134,6 +151,7 @@ public:
 
     void import()
     {
+        colour_ = use_colour(options_.colour);
         unreadable_ = open_failure(options_.circuit_path);
         export_request request;
         request.speed_rpm = options_.speed_rpm;
@@ -152,17 +170,13 @@ public:
         else
             write_out(text_report(report_));
 
-        if (report_.ok)
-            return;
-        // The library's message goes out as it is, prefixed with FILE:LINE:
-        // only when it quotes a line of the file. A file the reader could not
-        // open gets the system's reason on a line of its own after it; a path
-        // refused before the file was reached gets none.
-        if (report_.diagnostics.location)
-            std::fprintf(stderr, "%s: %s\n", located_file(report_).c_str(), report_.error.c_str());
-        else
-            std::fprintf(stderr, "%s\n", report_.error.c_str());
-        if (!unreadable_.empty() && report_.file_reached)
+        // The error with its note and the warnings, as a compiler writes
+        // them. A file the reader could not open gets the system's reason on
+        // a line of its own after them; a path refused before the file was
+        // reached gets none.
+        const std::string lines = diagnostic_lines(report_, colour_);
+        std::fwrite(lines.data(), 1, lines.size(), stderr);
+        if (!report_.ok && !unreadable_.empty() && report_.file_reached)
             std::fprintf(stderr, "vrn-import: cannot open the circuit file '%s': %s\n", report_.file.c_str(),
                          unreadable_.c_str());
     }
@@ -232,6 +246,7 @@ private:
     bool spice_existed_ = false;     // the deck's path named a file before the run
     std::string unreadable_;         // why the circuit file cannot be opened; empty when it can
     import_report report_;
+    bool colour_ = false;  // standard error is coloured
 };
 
 int run(const std::vector<std::string>& args)

@@ -108,6 +108,21 @@ bool take_strict(tool_options& options, const std::string&, std::string&)
     return true;
 }
 
+bool take_colour(tool_options& options, const std::string& value, std::string& error)
+{
+    if (value == "auto")
+        options.colour = colour_mode::automatic;
+    else if (value == "always")
+        options.colour = colour_mode::always;
+    else if (value == "never")
+        options.colour = colour_mode::never;
+    else {
+        error = "option '--color' takes auto, always or never, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
 // A file name for an output file; "--dot=" gives none.
 bool take_path(std::string& path, const char* option, const std::string& value, std::string& error)
 {
@@ -183,6 +198,10 @@ const option_row k_options[] = {
     {"--netlist", nullptr, nullptr, "print every element's netlist line, then the probes' lines",
      take_netlist},
     {"--strict", nullptr, nullptr, "fail (exit status 1) when the file gets any warning", take_strict},
+    {"--color", nullptr, "WHEN",
+     "colour standard error: auto (on a terminal, unless NO_COLOR\n"
+     "is set), always or never",
+     take_colour, "auto always never"},
     {"--dot", nullptr, "FILE", "write the circuit graph as Graphviz DOT to FILE", take_dot},
     {"--export-spice", nullptr, "FILE",
      "write the imported circuit as a SPICE deck to FILE that\n"
@@ -283,6 +302,13 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         return false;
     }
     return true;
+}
+
+bool colour_wanted(colour_mode mode, bool terminal, const char* no_color)
+{
+    if (mode != colour_mode::automatic)
+        return mode == colour_mode::always;
+    return terminal && (no_color == nullptr || no_color[0] == '\0');
 }
 
 const char* const k_tool_summary =

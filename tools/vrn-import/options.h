@@ -25,18 +25,26 @@ enum class tool_action {
     show_version,  // --version
 };
 
+// When standard error is coloured.
+enum class colour_mode {
+    automatic,  // on a terminal, unless NO_COLOR is set
+    always,
+    never,
+};
+
 struct tool_options {
     tool_action action = tool_action::import_file;
-    std::vector<winding_option> windings;  // in host order
-    bool json = false;                     // --json
-    bool netlist = false;                  // --netlist
-    bool strict = false;                   // --strict: a warning fails the run
-    std::string dot_path;                  // --dot FILE; empty when not asked for
-    std::string spice_path;                // --export-spice FILE; empty when not asked for
-    std::optional<double> speed_rpm;       // --speed RPM; none: the rotor stands still
-    std::string waveforms_path;            // --waveforms FILE; empty when not asked for
-    std::int32_t points = 400;             // --points N: samples per waveform
-    std::string plot_path;                 // --plot FILE; empty when not asked for
+    std::vector<winding_option> windings;         // in host order
+    bool json = false;                            // --json
+    bool netlist = false;                         // --netlist
+    bool strict = false;                          // --strict: a warning fails the run
+    colour_mode colour = colour_mode::automatic;  // --color=WHEN
+    std::string dot_path;                         // --dot FILE; empty when not asked for
+    std::string spice_path;                       // --export-spice FILE; empty when not asked for
+    std::optional<double> speed_rpm;              // --speed RPM; none: the rotor stands still
+    std::string waveforms_path;                   // --waveforms FILE; empty when not asked for
+    std::int32_t points = 400;                    // --points N: samples per waveform
+    std::string plot_path;                        // --plot FILE; empty when not asked for
     std::string circuit_path;
 };
 
@@ -68,6 +76,11 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
 // --netlist exclude each other, since each replaces the text report. On a usage
 // error returns false with a one-line reason in error.
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error);
+
+// Whether --color=WHEN colours standard error: always, never, or (auto) when
+// it is a terminal and the NO_COLOR variable (no_color, null when unset) is
+// unset or empty.
+bool colour_wanted(colour_mode mode, bool terminal, const char* no_color);
 
 // What the tool does and what its exit status means, as the help text and the
 // manual page say it.

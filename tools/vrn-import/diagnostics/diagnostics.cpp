@@ -63,22 +63,28 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
     if (extension == ".spi" || extension == ".sph") {
         const netlist_scan scan = scan_netlist(path, extension == ".sph");
         const std::vector<std::string> substituted = substituted_texts(circuit, scan);
+        std::string bytes;
+        const bool read = read_text_file(path, bytes);
+        const std::vector<std::string> lines = physical_lines(bytes);
         if (!message.empty()) {
             d.location = locate_error(scan, substituted, message);
             failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location);
             d.reason = std::move(reason.text);
             if (!d.location && reason.location)
                 d.location = std::move(reason.location);
+            if (d.location && d.location->line > 0 &&
+                static_cast<std::size_t>(d.location->line) <= lines.size())
+                d.location->column = std::max(
+                    1, word_column(lines[static_cast<std::size_t>(d.location->line) - 1], reason.word));
         }
         d.warnings = find_warnings(scan, substituted, circuit);
-        std::string bytes;
-        if (read_text_file(path, bytes)) {
+        if (read) {
             for (netlist_warning& w : find_long_lines(bytes))
                 d.warnings.push_back(std::move(w));
             if (circuit != nullptr)
                 for (netlist_warning& w : find_winding_warnings(*circuit, &scan))
                     d.warnings.push_back(std::move(w));
-            place_columns(d.warnings, physical_lines(bytes));
+            place_columns(d.warnings, lines);
             std::stable_sort(d.warnings.begin(), d.warnings.end(),
                              [](const netlist_warning& a, const netlist_warning& b) {
                                  return a.line != b.line ? a.line < b.line : a.column < b.column;

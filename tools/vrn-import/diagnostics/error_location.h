@@ -11,6 +11,9 @@
 struct error_location {
     std::int32_t line = 0;  // physical line (1-based) where the quoted logical line starts
     std::string text;       // that logical line as the file has it
+    // 1-based byte column in that physical line of the word the failure is
+    // about (the word the reason names); 1 when no word is known there.
+    std::int32_t column = 1;
 };
 
 // The line a reader message quotes after "in line: " or "at line: ", or

@@ -460,15 +460,17 @@ std::string ground_reason(const std::vector<statement>& lines)
 
 }  // namespace
 
-failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
-                                   const std::vector<std::string>& substituted, const std::string& message,
-                                   const std::optional<error_location>& location)
+namespace {
+
+failure_reason reason_of(const vrn_circuit* circuit, const netlist_scan& scan,
+                         const std::vector<std::string>& substituted, const std::string& message,
+                         const std::optional<error_location>& location)
 {
     const std::vector<statement> lines = statements_of(scan, substituted);
     if (message.starts_with("Model '"))
         return model_reason(circuit, lines, message);
     if (message == k_no_ground)
-        return {ground_reason(lines), std::nullopt};
+        return {ground_reason(lines), std::nullopt, {}};
     if (!location)
         return {};
 
@@ -489,7 +491,7 @@ failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_sca
         return {};
     const statement& s = lines[at];
     if (scan.statements[at].too_long || scan.statements[at].text.size() >= k_line_max)
-        return {"the line is longer than the 511 characters a line holds", std::nullopt};
+        return {"the line is longer than the 511 characters a line holds", std::nullopt, {}};
 
     if (message.starts_with(k_invalid_data)) {
         std::size_t capacity = 0;
@@ -501,7 +503,8 @@ failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_sca
                     ++capacity;
         return {is_element_line(s) ? element_data_reason(lines, at, capacity, scan.sph_form)
                                    : statement_data_reason(s, scan.sph_form),
-                std::nullopt};
+                std::nullopt,
+                {}};
     }
     if (message.starts_with(k_device_name)) {
         const std::size_t start = std::strlen(k_device_name);
@@ -511,14 +514,30 @@ failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_sca
         const std::size_t verdict_end = message.find(' ', end + 5);
         return {device_reason(lines, at, message.substr(start, end - start),
                               message.substr(end + 5, verdict_end - end - 5), scan.sph_form),
-                std::nullopt};
+                std::nullopt,
+                {}};
     }
     if (message.starts_with("Invalid ") && message.find(" format in line: ") != std::string::npos &&
         upper(s.words[0]) == ".PARAM") {
         if (s.text.find('=') == std::string::npos)
-            return {"a .PARAM line needs NAME=VALUE; this one has no '='", std::nullopt};
+            return {"a .PARAM line needs NAME=VALUE; this one has no '='", std::nullopt, {}};
         return {"the value of a .PARAM line must begin with a number; write .EXPRESSION for a formula",
-                std::nullopt};
+                std::nullopt,
+                {}};
     }
     return {};
+}
+
+}  // namespace
+
+failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
+                                   const std::vector<std::string>& substituted, const std::string& message,
+                                   const std::optional<error_location>& location)
+{
+    failure_reason reason = reason_of(circuit, scan, substituted, message, location);
+    const std::size_t open = reason.text.find('\'');
+    const std::size_t close = open == std::string::npos ? open : reason.text.find('\'', open + 1);
+    if (close != std::string::npos)
+        reason.word = reason.text.substr(open + 1, close - open - 1);
+    return reason;
 }

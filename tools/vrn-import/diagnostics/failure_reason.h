@@ -18,6 +18,9 @@ struct failure_reason {
     // The line the failure is about when the message quotes none (the model
     // line of a model the check refused, or the element that names it).
     std::optional<error_location> location;
+    // The word of the line the reason is about: the first word it quotes
+    // ('...'); empty when it quotes none.
+    std::string word;
 };
 
 // The reason for the netlist message of a failed import. location is where

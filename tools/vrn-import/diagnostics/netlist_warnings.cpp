@@ -673,25 +673,29 @@ std::vector<netlist_warning> find_long_lines(const std::string& bytes)
     return out;
 }
 
-void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines)
+std::int32_t word_column(const std::string& text, const std::string& word)
 {
+    if (word.empty())
+        return 0;
     // A word stands whole where it neither follows nor precedes a character
     // of a word.
-    const auto bounds_word = [](const std::string& text, std::size_t at) {
+    const auto bounds_word = [&](std::size_t at) {
         if (at >= text.size())
             return true;
         const char c = text[at];
         return is_space_char(c) || c == '(' || c == ')' || c == ',' || c == '=';
     };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        if ((at == 0 || bounds_word(at - 1)) && bounds_word(at + word.size()))
+            return static_cast<std::int32_t>(at + 1);
+    return 0;
+}
+
+void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines)
+{
     for (netlist_warning& w : warnings) {
         if (w.column != 0 || w.word.empty() || w.line <= 0 || static_cast<std::size_t>(w.line) > lines.size())
             continue;
-        const std::string& text = lines[static_cast<std::size_t>(w.line) - 1];
-        for (std::size_t at = text.find(w.word); at != std::string::npos; at = text.find(w.word, at + 1)) {
-            if ((at == 0 || bounds_word(text, at - 1)) && bounds_word(text, at + w.word.size())) {
-                w.column = static_cast<std::int32_t>(at + 1);
-                break;
-            }
-        }
+        w.column = word_column(lines[static_cast<std::size_t>(w.line) - 1], w.word);
     }
 }

@@ -64,6 +64,10 @@ std::vector<netlist_warning> find_long_lines(const std::string& bytes);
 // line (lines[line - 1]) where the word stands as a whole word.
 void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines);
 
+// The 1-based column where word first stands as a whole word in text; 0 when
+// it does not.
+std::int32_t word_column(const std::string& text, const std::string& word);
+
 // The physical lines of a file's bytes, split at line feeds, each with its
 // trailing characters outside printable ASCII removed.
 std::vector<std::string> physical_lines(const std::string& bytes);

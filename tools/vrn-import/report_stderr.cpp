@@ -1,0 +1,44 @@
+#include "report_stderr.h"
+
+#include "report_text.h"
+
+namespace {
+
+constexpr const char* k_bold = "\033[1m";
+constexpr const char* k_red = "\033[1;31m";
+constexpr const char* k_magenta = "\033[1;35m";
+constexpr const char* k_cyan = "\033[1;36m";
+constexpr const char* k_reset = "\033[m";
+
+// One diagnostic: its place, its severity in its colour, and its text.
+void add_line(std::string& out, bool colour, const std::string& place, const char* severity,
+              const char* severity_colour, const std::string& text)
+{
+    if (colour)
+        out += std::string(k_bold) + place + ":" + k_reset + " " + severity_colour + severity + ":" + k_reset;
+    else
+        out += place + ": " + severity + ":";
+    out += " " + text + '\n';
+}
+
+}  // namespace
+
+std::string diagnostic_lines(const import_report& report, bool colour)
+{
+    std::string out;
+    const circuit_diagnostics& d = report.diagnostics;
+    if (!report.ok) {
+        const std::string place =
+            d.location ? file_position(report.file, d.location->line, d.location->column) : report.file;
+        add_line(out, colour, place, "error", k_red, report.error);
+        if (!d.reason.empty())
+            add_line(out, colour, place, "note", k_cyan, d.reason);
+    }
+    for (const netlist_warning& w : d.warnings) {
+        std::string text = w.text + " [";
+        text += colour ? std::string(k_magenta) + w.code + k_reset : w.code;
+        text += "]";
+        add_line(out, colour, file_position(report.file, w.line, w.column), "warning", k_magenta, text);
+    }
+    return out;
+}
