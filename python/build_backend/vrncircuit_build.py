@@ -14,9 +14,20 @@ import tarfile
 import zipfile
 
 NAME = "vrncircuit"
-VERSION = "0.1.0"
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PACKAGE = os.path.join(HERE, NAME)
+
+
+def _version() -> str:
+    # The package states its version once, in __version__.
+    with open(os.path.join(PACKAGE, "__init__.py"), encoding="utf-8") as source:
+        for line in source:
+            if line.startswith("__version__ = "):
+                return line.split("=", 1)[1].strip().strip("\"'")
+    raise RuntimeError("vrncircuit/__init__.py states no __version__")
+
+
+VERSION = _version()
 DIST_INFO = "%s-%s.dist-info" % (NAME, VERSION)
 
 
