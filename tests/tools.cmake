@@ -11,6 +11,13 @@ endif()
 
 find_program(VRN_DOT_PROGRAM dot)
 find_program(VRN_NGSPICE_PROGRAM ngspice)
+find_program(VRN_RSVG_PROGRAM rsvg-convert)
+find_program(VRN_XMLLINT_PROGRAM xmllint)
+# The known-answer tests run ngspice from the test program itself; a Windows
+# build under wine has no ngspice to run and skips them.
+if(TARGET tools_tests AND VRN_NGSPICE_PROGRAM AND NOT CMAKE_CROSSCOMPILING)
+  target_compile_definitions(tools_tests PRIVATE VRN_NGSPICE_PROGRAM="${VRN_NGSPICE_PROGRAM}")
+endif()
 set(vrn_tool_golden ${CMAKE_CURRENT_SOURCE_DIR}/tools/golden)
 set(vrn_tool_data ${CMAKE_CURRENT_SOURCE_DIR}/tools/data)
 set(vrn_tool_out ${CMAKE_CURRENT_BINARY_DIR}/tools)
@@ -93,6 +100,32 @@ foreach(entry ${vrn_examples})
   vrn_spice_test(example.${stem}.spice_at_speed DIR ${PROJECT_SOURCE_DIR}/examples
     ARGS --speed 1500 ${entry_args} ${file})
 endforeach()
+# The waveforms of the motor and the commutator as a table and a picture that
+# parses as XML and renders.
+function(vrn_plot_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR;POINTS;HEADER_REGEX" "ARGS")
+  string(REPLACE ";" "|" joined "${t_ARGS}")
+  add_test(NAME tool.${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DTOOL=$<TARGET_FILE:vrn-import>
+      "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+      -DWORKDIR=${t_DIR}
+      "-DARGS=${joined}"
+      -DOUT=${vrn_tool_out} -DNAME=${name} -DPOINTS=${t_POINTS}
+      "-DHEADER_REGEX=${t_HEADER_REGEX}"
+      "-DXMLLINT_PROGRAM=${VRN_XMLLINT_PROGRAM}" "-DRSVG_PROGRAM=${VRN_RSVG_PROGRAM}"
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_plot.cmake)
+  set_tests_properties(tool.${name} PROPERTIES LABELS tools SKIP_REGULAR_EXPRESSION "plot check skipped")
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(tool.${name} PROPERTIES
+      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+vrn_plot_test(plot.three_phase_motor DIR ${PROJECT_SOURCE_DIR}/examples POINTS 400
+  ARGS --speed 1500 three_phase_motor.sph HEADER_REGEX "^position \\[deg\\],VA \\[V\\],VB \\[V\\],VC \\[V\\]$")
+vrn_plot_test(plot.dc_machine DIR ${PROJECT_SOURCE_DIR}/examples POINTS 90
+  ARGS dc_machine.spi HEADER_REGEX "^position \\[deg\\],BP1 \\[ohm\\],")
+
 # Every mapping the deck makes for elements a simulator has no equal for.
 vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)
 
@@ -172,7 +205,12 @@ set(vrn_usage_cases
   "two_files|rectifier.spi|dc_machine.spi|only one circuit file"
   "graph_unwritable|--dot|${vrn_tool_out}/no/such/dir/x.dot|rectifier.spi|cannot write the graph file"
   "deck_missing|rectifier.spi|--export-spice|option '--export-spice' needs a value"
-  "deck_unwritable|--export-spice|${vrn_tool_out}/no/such/dir/x.cir|rectifier.spi|cannot write the SPICE deck")
+  "deck_unwritable|--export-spice|${vrn_tool_out}/no/such/dir/x.cir|rectifier.spi|cannot write the SPICE deck"
+  "table_unwritable|--waveforms|${vrn_tool_out}/no/such/dir/x.csv|rectifier.spi|cannot write the waveform table"
+  "picture_unwritable|--plot|${vrn_tool_out}/no/such/dir/x.svg|rectifier.spi|cannot write the waveform picture"
+  "bad_speed|--speed|fast|rectifier.spi|option '--speed' needs a speed in rpm, a number not below 0, not 'fast'"
+  "negative_speed|--speed=-5|rectifier.spi|option '--speed' needs a speed in rpm"
+  "few_points|--points|1|rectifier.spi|option '--points' needs a whole number from 2 to 1000000, not '1'")
 foreach(entry ${vrn_usage_cases})
   string(REPLACE "|" ";" entry_args "${entry}")
   list(POP_FRONT entry_args case)

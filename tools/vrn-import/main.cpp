@@ -133,19 +133,10 @@ public:
             }
         }
 
-        // The deck is written only after a successful import; an existing file is
-        // not touched before then, and one made here only to test the path goes
-        // again when the import fails.
-        if (!options_.spice_path.empty()) {
-            spice_existed_ = open_failure(options_.spice_path).empty();
-            std::FILE* probe = std::fopen(options_.spice_path.c_str(), "ab");
-            if (probe == nullptr) {
-                std::fprintf(stderr, "vrn-import: cannot write the SPICE deck '%s': %s\n",
-                             options_.spice_path.c_str(), std::strerror(errno));
-                return k_exit_usage;
-            }
-            std::fclose(probe);
-        }
+        if (!probe_output(options_.spice_path, "SPICE deck", spice_existed_) ||
+            !probe_output(options_.waveforms_path, "waveform table", waveforms_existed_) ||
+            !probe_output(options_.plot_path, "waveform picture", plot_existed_))
+            return k_exit_usage;
         return std::nullopt;
     }
 
@@ -210,10 +201,11 @@ public:
                                  warning.c_str());
             }
         }
-        if (!write_samples(options_.waveforms_path, "waveform table", waveform_csv) ||
-            !write_samples(options_.plot_path, "waveform picture", [&](const waveform_samples& samples) {
-                return waveform_svg(samples, "Waveforms of " + report_.file);
-            }))
+        if (!write_samples(options_.waveforms_path, "waveform table", waveforms_existed_, waveform_csv) ||
+            !write_samples(options_.plot_path, "waveform picture", plot_existed_,
+                           [&](const waveform_samples& samples) {
+                               return waveform_svg(samples, "Waveforms of " + report_.file);
+                           }))
             return k_exit_usage;
         const bool deck_warned = !options_.spice_path.empty() && !report_.spice_warnings.empty();
         if (!report_.ok || (options_.strict && (!report_.diagnostics.warnings.empty() || deck_warned)))
@@ -222,15 +214,36 @@ public:
     }
 
 private:
+    // The deck and the waveforms are written only after a successful import:
+    // an existing file is not touched before then, and one made here only to
+    // test the path goes again when the import fails. False after saying why
+    // when path cannot be written.
+    static bool probe_output(const std::string& path, const char* what, bool& existed)
+    {
+        if (path.empty())
+            return true;
+        existed = open_failure(path).empty();
+        std::FILE* probe = std::fopen(path.c_str(), "ab");
+        if (probe == nullptr) {
+            std::fprintf(stderr, "vrn-import: cannot write the %s '%s': %s\n", what, path.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+        std::fclose(probe);
+        return true;
+    }
+
     // Writes the sampled waveforms in one form to path when it is asked for;
     // false after saying why when it cannot be written. A failed import
     // writes none.
     template <typename Form>
-    bool write_samples(const std::string& path, const char* what, Form form) const
+    bool write_samples(const std::string& path, const char* what, bool existed, Form form) const
     {
         if (path.empty())
             return true;
         if (!report_.ok) {
+            if (!existed)
+                std::remove(path.c_str());
             std::fprintf(stderr, "vrn-import: no %s written, the import failed\n", what);
             return true;
         }
@@ -242,9 +255,11 @@ private:
     }
 
     tool_options options_;
-    std::FILE* dot_file_ = nullptr;  // opened by prepare, written and closed by write
-    bool spice_existed_ = false;     // the deck's path named a file before the run
-    std::string unreadable_;         // why the circuit file cannot be opened; empty when it can
+    std::FILE* dot_file_ = nullptr;   // opened by prepare, written and closed by write
+    bool spice_existed_ = false;      // the deck's path named a file before the run
+    bool waveforms_existed_ = false;  // the same for the waveform table
+    bool plot_existed_ = false;       // and the waveform picture
+    std::string unreadable_;          // why the circuit file cannot be opened; empty when it can
     import_report report_;
     bool colour_ = false;  // standard error is coloured
 };
