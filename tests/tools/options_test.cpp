@@ -69,6 +69,17 @@ TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
     ASSERT_TRUE(parse_options({"--export-spice=x.cir", "motor.sph"}, o, error)) << error;
     EXPECT_EQ(o.spice_path, "x.cir");
 
+    EXPECT_FALSE(o.speed_rpm);  // no speed: the rotor stands still
+    EXPECT_EQ(o.points, 400);
+
+    ASSERT_TRUE(parse_options(
+        {"--speed=1500", "--waveforms", "w.csv", "--points", "50", "--plot=w.svg", "m.sph"}, o, error))
+        << error;
+    EXPECT_EQ(o.speed_rpm, 1500.0);
+    EXPECT_EQ(o.waveforms_path, "w.csv");
+    EXPECT_EQ(o.points, 50);
+    EXPECT_EQ(o.plot_path, "w.svg");
+
     ASSERT_TRUE(parse_options({"--dot", "--json", "--", "-odd.sph"}, o, error)) << error;
     EXPECT_EQ(o.dot_path, "--json");  // a value is taken as it comes
     EXPECT_FALSE(o.json);
@@ -95,6 +106,12 @@ TEST(Options, UsageErrorsGiveOneLineReason)
         {"a.sph", "--export-spice"},
         {"-x", "a.sph"},
         {"--winding=:ic=1", "a.sph"},
+        {"--speed", "-1", "a.sph"},
+        {"--speed=inf", "a.sph"},
+        {"--points=1", "a.sph"},
+        {"--points", "2.5", "a.sph"},
+        {"--plot=", "a.sph"},
+        {"--waveforms=", "a.sph"},
     };
     for (const auto& args : bad) {
         std::string joined;
