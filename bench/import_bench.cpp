@@ -1,74 +1,172 @@
-// Whole imports of generated ladder netlists through the host's functions:
+// Whole in-process imports of generated circuits through the host's functions:
 // reading, renumbering, the connection and tree checks and the loop matrix.
+// Besides the time, each run reports the circuit's nodes, loops and loop
+// nonzeros, and the most heap memory the import held at once (peak_MiB).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit.h"
+#include "circuits.h"
 #include "vrncircuit/vrncircuit.h"
 
 #if defined(_WIN32)
+#include <malloc.h>
 #include <process.h>
 #define VRN_BENCH_PID() _getpid()
+#define VRN_BLOCK_SIZE(p) _msize(p)
 #else
+#include <malloc.h>
 #include <unistd.h>
 #define VRN_BENCH_PID() getpid()
+#define VRN_BLOCK_SIZE(p) malloc_usable_size(p)
 #endif
+
+// ---- Heap accounting: bytes held now and the most held since the last reset ----
+
+namespace {
+std::atomic<std::size_t> g_held{0};
+std::atomic<std::size_t> g_peak{0};
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    const std::size_t held = g_held += VRN_BLOCK_SIZE(p);
+    std::size_t peak = g_peak.load();
+    while (held > peak && !g_peak.compare_exchange_weak(peak, held)) {
+    }
+    return p;
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void* p) noexcept
+{
+    if (p == nullptr)
+        return;
+    g_held -= VRN_BLOCK_SIZE(p);
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    operator delete(p);
+}
 
 namespace {
 
-// A source feeding a ladder of series resistors and shunt capacitors that ends
-// in the winding LA: elements elements in all (an even count of at least 4),
-// elements / 2 + 1 nodes and elements / 2 loops, one per resistor and one for
-// the winding.
-std::string ladder_netlist(int elements)
-{
-    const int rungs = (elements - 2) / 2;
-    std::string text = "ladder of " + std::to_string(elements) + " elements\nV1 1 0 DC 1\n";
-    for (int i = 1; i <= rungs; ++i) {
-        text += "R" + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 10\n";
-        text += "C" + std::to_string(i) + " " + std::to_string(i + 1) + " 0 1u\n";
+// One generated circuit written to a scratch file, its windings declared.
+class bench_file {
+public:
+    bench_file(circuit_shape shape, std::int32_t elements)
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("vrn-bench-" + std::to_string(VRN_BENCH_PID()));
+        std::filesystem::create_directories(dir_);
+        const generated_circuit c = make_circuit(shape, elements);
+        path_ = (dir_ / (std::string(shape_name(shape)) + std::to_string(elements) + ".spi")).string();
+        std::ofstream(path_, std::ios::binary) << c.netlist;
+        elements_ = c.elements;
+        records_.resize(c.windings.size());
+        for (std::size_t i = 0; i < c.windings.size(); ++i) {
+            std::memset(&records_[i], 0, sizeof records_[i]);
+            std::strncpy(records_[i].name, c.windings[i].c_str(), sizeof records_[i].name - 1);
+        }
     }
-    text += "LA " + std::to_string(rungs + 1) + " 0 1m\n.END\n";
-    return text;
-}
+    ~bench_file() { std::filesystem::remove_all(dir_); }
 
-void WholeImportOfLadder(benchmark::State& state)
+    void declare()
+    {
+        InitializeWinding(records_.empty() ? nullptr : records_.data(),
+                          static_cast<std::int32_t>(records_.size()));
+    }
+    const std::string& path() const { return path_; }
+    std::int32_t elements() const { return elements_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string path_;
+    std::int32_t elements_ = 0;
+    std::vector<winding_record> records_;
+};
+
+void Import(benchmark::State& state, circuit_shape shape)
 {
-    const int elements = static_cast<int>(state.range(0));
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vrn-bench-" + std::to_string(VRN_BENCH_PID()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / ("ladder" + std::to_string(elements) + ".spi")).string();
-    std::ofstream(path, std::ios::binary) << ladder_netlist(elements);
-
-    winding_record winding;
-    std::memset(&winding, 0, sizeof winding);
-    std::strcpy(winding.name, "A");
-    winding.non_strand = 1;
-    InitializeWinding(&winding, 1);
-
+    bench_file file(shape, static_cast<std::int32_t>(state.range(0)));
     char error[512] = {};
+    std::size_t peak = 0;
     for (auto _ : state) {
-        if (!ImportCircuit(path.c_str(), error)) {
+        // Each import starts from a fresh record, as a host's does.
+        state.PauseTiming();
+        ClearMemory(nullptr, nullptr);
+        file.declare();
+        const std::size_t before = g_held.load();
+        g_peak = before;
+        state.ResumeTiming();
+        if (!ImportCircuit(file.path().c_str(), error)) {
             state.SkipWithError(error);
             break;
         }
+        peak = std::max(peak, g_peak.load() - before);
     }
-    if (g_circuit) {
+    if (g_circuit != nullptr) {
+        state.counters["elements"] = file.elements();
         state.counters["nodes"] = g_circuit->node_count;
         state.counters["loops"] = g_circuit->loop_count;
+        state.counters["nonzeros"] = static_cast<double>(g_circuit->loop_matrix.nonzeros());
     }
-    state.SetItemsProcessed(state.iterations() * elements);
-
+    state.counters["peak_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.SetItemsProcessed(state.iterations() * file.elements());
     ClearMemory(nullptr, nullptr);
-    std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(WholeImportOfLadder)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+void Ladder(benchmark::State& state)
+{
+    Import(state, circuit_shape::ladder);
+}
+void Grid(benchmark::State& state)
+{
+    Import(state, circuit_shape::grid);
+}
+void Machine(benchmark::State& state)
+{
+    Import(state, circuit_shape::machine);
+}
+
+// The sizes of the comparison; --benchmark_filter picks some of them (the
+// quick pass of the test script takes the small ones).
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (const int n : {1000, 10000, 50000, 200000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(Ladder)->Apply(sizes);
+BENCHMARK(Grid)->Apply(sizes);
+BENCHMARK(Machine)->Apply(sizes);
 
 }  // namespace
 

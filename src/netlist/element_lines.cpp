@@ -21,7 +21,8 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
     for (const std::string& spec : circuit.winding_specs) {
         const line_words first = split_words(spec.c_str(), 1);
         host_windings.push_back(first[1]);
-        winding_index.emplace(name_key(first[1].c_str()), static_cast<std::int32_t>(host_windings.size() - 1));
+        winding_index.emplace(name_key(first[1].c_str()),
+                              static_cast<std::int32_t>(host_windings.size() - 1));
     }
     winding_named.assign(host_windings.size(), 0);
     winding_slot.assign(host_windings.size(), -1);

@@ -58,7 +58,7 @@ struct netlist_read_state {
     vrn_circuit& circuit;
     bool sph_form;
     element_counts counts;
-    std::vector<std::string> host_windings;   // first word of each winding descriptor
+    std::vector<std::string> host_windings;  // first word of each winding descriptor
     // The first host winding of each name, by the name's key (name_key).
     std::unordered_map<std::string, std::int32_t> winding_index;
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it

@@ -30,7 +30,7 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
     return names;
 }
 
-void collect_record(const vrn_circuit& circuit, import_report& report)
+void collect_record(const vrn_circuit& circuit, import_report& report, bool element_texts)
 {
     const std::size_t slots = circuit.elements.size();
     for (std::size_t i = 0; i < slots; ++i) {
@@ -49,8 +49,10 @@ void collect_record(const vrn_circuit& circuit, import_report& report)
         entry.in_tree = element->in_tree;
         entry.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
         entry.source_type = element->source_type();
-        element->write_line(entry.line);
-        element->write_model(entry.model_text);
+        if (element_texts) {
+            element->write_line(entry.line);
+            element->write_model(entry.model_text);
+        }
         report.elements.push_back(std::move(entry));
     }
     report.node_count = circuit.node_count;
@@ -66,8 +68,10 @@ void collect_record(const vrn_circuit& circuit, import_report& report)
             report.probe_lines.push_back(line);
         }
     };
-    add_probe_lines(circuit.vprobes);
-    add_probe_lines(circuit.iprobes);
+    if (element_texts) {
+        add_probe_lines(circuit.vprobes);
+        add_probe_lines(circuit.iprobes);
+    }
     for (const auto& coupling : circuit.couplings) {
         if (coupling == nullptr)
             continue;
@@ -136,7 +140,7 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     report.voltage_probes = names_of(voltage_probes, voltage_probe_count);
 
     if (g_circuit != nullptr)
-        collect_record(*g_circuit, report);
+        collect_record(*g_circuit, report, request.element_texts);
     if (g_circuit != nullptr && !g_circuit->script.path.empty())
         report.script =
             script_result{g_circuit->script.path, g_circuit->script.written, g_circuit->script.reason};
@@ -152,9 +156,11 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
         e.node2_name = name_of(e.node2);
     }
     if (report.ok && g_circuit != nullptr) {
-        spice_export deck = spice_deck(*g_circuit, path, {request.speed_rpm, node_names});
-        report.spice_deck = std::move(deck.deck);
-        report.spice_warnings = std::move(deck.warnings);
+        if (request.spice_deck) {
+            spice_export deck = spice_deck(*g_circuit, path, {request.speed_rpm, node_names});
+            report.spice_deck = std::move(deck.deck);
+            report.spice_warnings = std::move(deck.warnings);
+        }
         if (request.points > 0)
             report.waveforms = sample_waveforms(*g_circuit, request.speed_rpm, request.points);
     }

@@ -102,6 +102,10 @@ struct import_report {
 struct export_request {
     std::optional<double> speed_rpm;  // --speed
     std::int32_t points = 0;          // samples per waveform; 0: no waveforms taken
+    // The parts that cost a text per element and that only some reports show;
+    // a run leaves out what it does not show.
+    bool element_texts = true;  // each element's line and model text, and the probes' lines
+    bool spice_deck = true;     // the SPICE deck of a successful import and its warnings
 };
 
 // Declares the windings, imports the circuit file and collects the report, then

@@ -148,6 +148,10 @@ public:
         request.speed_rpm = options_.speed_rpm;
         if (!options_.waveforms_path.empty() || !options_.plot_path.empty())
             request.points = options_.points;
+        // Only what this run shows or writes: the element texts for the JSON
+        // report and the netlist listing, the deck for --export-spice.
+        request.element_texts = options_.json || options_.netlist;
+        request.spice_deck = !options_.spice_path.empty();
         report_ = run_import(options_.circuit_path, options_.windings, request);
     }
 
