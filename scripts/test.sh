@@ -76,7 +76,13 @@ skipped_windows=""
 for config in $configs; do
     case "$config" in
     native)
-        run_config native
+        # With Google Benchmark installed the native build also runs a quick
+        # pass of the benchmarks among its tests.
+        native_args=()
+        if [ -f /usr/include/benchmark/benchmark.h ]; then
+            native_args+=(-DVRN_BUILD_BENCHMARKS=ON)
+        fi
+        run_config native "${native_args[@]}"
         ;;
     asan)
         # Any report stops the test that made it.

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Times vrn-import whole-process against "ngspice -b" on the same generated
+# decks, the two runs of each repetition one after the other, and prints the
+# median times, their ratio and each program's peak resident memory.
+#
+#   bench/compare_ngspice.sh [-r REPETITIONS] [-s "SHAPES"] [-n "SIZES"] BUILD_DIR
+#
+# BUILD_DIR holds vrn-import and bench/make_circuit (a build configured with
+# -DVRN_BUILD_BENCHMARKS=ON). Defaults: 5 repetitions, the shapes ladder, grid
+# and machine, the sizes 1000 10000 50000. Peak memory comes from
+# /usr/bin/time (Debian package time).
+set -euo pipefail
+
+repetitions=5
+shapes="ladder grid machine"
+sizes="1000 10000 50000"
+while getopts "r:s:n:" option; do
+    case "$option" in
+    r) repetitions=$OPTARG ;;
+    s) shapes=$OPTARG ;;
+    n) sizes=$OPTARG ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+if [ $# -ne 1 ]; then
+    echo "usage: $0 [-r REPETITIONS] [-s SHAPES] [-n SIZES] BUILD_DIR" >&2
+    exit 2
+fi
+build=$1
+tool=$build/vrn-import
+generator=$build/bench/make_circuit
+for program in "$tool" "$generator"; do
+    if [ ! -x "$program" ]; then
+        echo "error: $program is missing (build with -DVRN_BUILD_BENCHMARKS=ON)" >&2
+        exit 2
+    fi
+done
+for program in ngspice /usr/bin/time; do
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "error: $program is not installed" >&2
+        exit 2
+    fi
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Runs one program once; prints its wall time in seconds (from the shell's
+# microsecond clock, finer than time's) and its peak memory in KiB.
+measure() {
+    local start end
+    start=$EPOCHREALTIME
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+    end=$EPOCHREALTIME
+    awk -v a="$start" -v b="$end" -v k="$(tail -1 "$work/time")" 'BEGIN { printf "%.6f %d\n", b - a, k }'
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+printf '| shape | elements | vrn-import | ngspice -b | ngspice / vrn-import | vrn-import peak | ngspice peak |\n'
+printf '|---|---:|---:|---:|---:|---:|---:|\n'
+for shape in $shapes; do
+    for size in $sizes; do
+        deck=$work/$shape-$size.spi
+        elements=$("$generator" "$shape" "$size" "$deck" "$work/windings")
+        mapfile -t windings <"$work/windings"
+        : >"$work/vrn" && : >"$work/ngspice"
+        for ((i = 0; i < repetitions; i++)); do
+            measure "$tool" "${windings[@]}" "$deck" >>"$work/vrn"
+            measure ngspice -b "$deck" >>"$work/ngspice"
+        done
+        vrn_time=$(cut -d' ' -f1 "$work/vrn" | median)
+        ng_time=$(cut -d' ' -f1 "$work/ngspice" | median)
+        vrn_peak=$(cut -d' ' -f2 "$work/vrn" | sort -n | tail -1)
+        ng_peak=$(cut -d' ' -f2 "$work/ngspice" | sort -n | tail -1)
+        awk -v s="$shape" -v n="$elements" -v a="$vrn_time" -v b="$ng_time" -v pa="$vrn_peak" -v pb="$ng_peak" 'BEGIN {
+            r = a > 0 ? sprintf("%.1f", b / a) : "-"
+            printf "| %s | %d | %.1f ms | %.1f ms | %s | %.1f MiB | %.1f MiB |\n", s, n, a * 1000, b * 1000, r, pa / 1024, pb / 1024 }'
+    done
+done
