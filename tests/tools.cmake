@@ -222,3 +222,30 @@ vrn_tool_test(usage.help DIR ${PROJECT_SOURCE_DIR}/examples ARGS --help EXIT 0
   STDOUT_REGEX "^Usage: vrn-import \\[OPTIONS\\] CIRCUIT_FILE\n")
 vrn_tool_test(usage.version DIR ${PROJECT_SOURCE_DIR}/examples ARGS --version EXIT 0
   STDOUT_REGEX "^vrn-import ${PROJECT_VERSION}\n$")
+
+# Every example's report and the reports of failing and warned fixtures follow
+# docs/report.schema.json (python3-jsonschema; without it the check is
+# skipped, unless CI is set).
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND NOT CMAKE_CROSSCOMPILING)
+  set(vrn_schema_cases)
+  foreach(entry ${vrn_examples})
+    list(APPEND vrn_schema_cases "${PROJECT_SOURCE_DIR}/examples|${entry}")
+  endforeach()
+  foreach(entry
+      "dangling.sph" "-w|Main|same_node.sph" "-w|Main|source_loop.sph" "odd_names.sph" "named_nodes.sph"
+      "reason_ground.sph" "reason_model_type.sph" "reason_model_missing.sph" "reason_undefined.sph"
+      "reason_source.sph" "warn_unknown_suffix.sph" "warn_missing_inductor.sph" "warn_unknown_option.sph"
+      "-w|Main|-w|MAIN|-w|Spare|-w|LCoil1|warn_windings.sph" "warn_long_line.sph" "no_such_file.sph"
+      "divider.SPI")
+    list(APPEND vrn_schema_cases "${vrn_tool_data}|${entry}")
+  endforeach()
+  # A schematic file, whose import writes its editor script beside a copy.
+  list(APPEND vrn_schema_cases "copy:${PROJECT_SOURCE_DIR}/tests/script/data/rectifier.ckt|@")
+  add_test(NAME tool.report_schema
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_schema.py
+      ${PROJECT_SOURCE_DIR}/docs/report.schema.json $<TARGET_FILE:vrn-import> ${vrn_schema_cases})
+  set_tests_properties(tool.report_schema PROPERTIES
+    LABELS tools
+    SKIP_REGULAR_EXPRESSION "schema check skipped")
+endif()

@@ -173,7 +173,8 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
 
 std::string json_report(const import_report& report)
 {
-    std::string out = "{\n  \"file\": ";
+    // The layout's version first, so that a reader can check it before anything else.
+    std::string out = "{\n  \"schema_version\": 1,\n  \"file\": ";
     append_json_string(out, report.file);
     add_key(out, "ok");
     out += report.ok ? "true" : "false";
