@@ -3,6 +3,7 @@
 # equal the references in tests/tools/golden/, and on bad command lines.
 
 if(TARGET tools_tests)
+  target_compile_definitions(tools_tests PRIVATE VRN_PROJECT_VERSION="${PROJECT_VERSION}")
   file(GLOB vrn_tool_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/vrn-import/*.cpp)
   list(FILTER vrn_tool_parts EXCLUDE REGEX "/main\\.cpp$")
   target_sources(tools_tests PRIVATE ${vrn_tool_parts})
@@ -248,4 +249,13 @@ if(Python3_Interpreter_FOUND AND NOT CMAKE_CROSSCOMPILING)
   set_tests_properties(tool.report_schema PROPERTIES
     LABELS tools
     SKIP_REGULAR_EXPRESSION "schema check skipped")
+endif()
+
+# The bash completion offers the options, an option's words and circuit files.
+find_program(VRN_BASH_PROGRAM bash)
+if(VRN_BASH_PROGRAM AND NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME tool.bash_completion
+    COMMAND ${VRN_BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_completion.sh
+      ${PROJECT_SOURCE_DIR}/tools/vrn-import/vrn-import.bash ${vrn_tool_data})
+  set_tests_properties(tool.bash_completion PROPERTIES LABELS tools)
 endif()
