@@ -127,6 +127,17 @@ vrn_plot_test(plot.three_phase_motor DIR ${PROJECT_SOURCE_DIR}/examples POINTS 4
 vrn_plot_test(plot.dc_machine DIR ${PROJECT_SOURCE_DIR}/examples POINTS 90
   ARGS dc_machine.spi HEADER_REGEX "^position \\[deg\\],BP1 \\[ohm\\],")
 
+# Bars and position sources without --speed: the deck stands still and says
+# so, which --strict counts as a warning; with a speed nothing is said.
+vrn_tool_test(spice.standstill DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS --export-spice ${vrn_tool_out}/standstill.cir dc_machine.spi EXIT 0
+  STDERR_REGEX "^dc_machine.spi: warning: no --speed given: the SPICE deck holds the rotor at a standstill \\(position 0, speed 0\\) for 8 commutator bars \\[standstill\\]\n$")
+vrn_tool_test(spice.standstill_strict DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS --strict --export-spice ${vrn_tool_out}/standstill_strict.cir three_phase_motor.sph EXIT 1
+  STDERR_REGEX "for 3 sources that follow the rotor \\[standstill\\]\n$")
+vrn_tool_test(spice.turning DIR ${PROJECT_SOURCE_DIR}/examples
+  ARGS --speed 1500 --export-spice ${vrn_tool_out}/turning.cir dc_machine.spi EXIT 0 STDERR_REGEX "^$")
+
 # Every mapping the deck makes for elements a simulator has no equal for.
 vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)
 

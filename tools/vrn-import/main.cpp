@@ -201,8 +201,8 @@ public:
                 return k_exit_usage;
             } else {
                 for (const std::string& warning : report_.spice_warnings)
-                    std::fprintf(stderr, "%s: warning: %s [standstill]\n", report_.file.c_str(),
-                                 warning.c_str());
+                    std::fputs(file_warning_line(report_.file, warning, "standstill", colour_).c_str(),
+                               stderr);
             }
         }
         if (!write_samples(options_.waveforms_path, "waveform table", waveforms_existed_, waveform_csv) ||

@@ -42,3 +42,12 @@ std::string diagnostic_lines(const import_report& report, bool colour)
     }
     return out;
 }
+
+std::string file_warning_line(const std::string& file, const std::string& text, const std::string& code,
+                              bool colour)
+{
+    std::string out;
+    add_line(out, colour, file, "warning", k_magenta,
+             text + " [" + (colour ? std::string(k_magenta) + code + k_reset : code) + "]");
+    return out;
+}

@@ -13,3 +13,8 @@
 // adds terminal colours to the place and the severity. Empty for a clean
 // successful import.
 std::string diagnostic_lines(const import_report& report, bool colour);
+
+// One warning about the whole file rather than a line of it (the SPICE deck's
+// standstill): "FILE: warning: TEXT [CODE]".
+std::string file_warning_line(const std::string& file, const std::string& text, const std::string& code,
+                              bool colour);
