@@ -118,6 +118,11 @@ TEST(SpiceDeck, SpeedTurnsPositionSourcesAndBarsIntoFunctionsOfTime)
                          "* The rotor turns at a constant 1500 rpm: position in degrees = 9000 * t."));
     EXPECT_TRUE(motor.spice_warnings.empty());
 
+    // --speed 0 is a standstill the author asked for: values at position 0, no warning.
+    const import_report still = imported(k_examples + "three_phase_motor.sph", {}, 0.0);
+    EXPECT_TRUE(has_line(still.spice_deck, "VB b 0 DC -100")) << still.spice_deck;
+    EXPECT_TRUE(still.spice_warnings.empty());
+
     const import_report machine = imported(k_examples + "dc_machine.spi", {}, 1500.0);
     EXPECT_NE(machine.spice_deck.find(
                   "\nRBP2 5 2 R={(abs((9000*time-(90))-360*floor((9000*time-(90))/360+0.5))<=5)?0.01:"),

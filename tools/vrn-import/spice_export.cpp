@@ -136,9 +136,9 @@ struct motion {
 motion motion_of(const vrn_source& s, const std::optional<double>& rpm)
 {
     if (s.type_code == source_position) {
-        if (rpm)
+        if (rpm && *rpm > 0)
             return {true, 6 * *rpm, 0};
-        return {false, 1, 0};
+        return {false, 1, 0};  // a standstill, given as --speed 0 or by no speed at all
     }
     if (s.type_code == source_speed)
         return {false, 1, rpm ? *rpm : 0};
@@ -321,14 +321,15 @@ source_form source_form_of(const vrn_source& s, const std::optional<double>& rpm
             if (p.size() > 5) {
                 // ngspice adds the phase where the circuit subtracts it.
                 form.text = "SIN(" + number(vo) + " " + number(va) + " " + number(freq * k) + " " +
-                            number(td / k) + " " + number(theta * k) + " " + number(p[5] == 0 ? 0.0 : -p[5]) + ")";
+                            number(td / k) + " " + number(theta * k) + " " + number(p[5] == 0 ? 0.0 : -p[5]) +
+                            ")";
             } else {
                 // Without a phase the sine runs before its delay too: the delay
                 // becomes a phase, and the damping's growth before it a larger
                 // amplitude.
                 form.text = "SIN(" + number(vo) + " " + number(va * std::exp(theta * td)) + " " +
-                            number(freq * k) + " 0 " + number(theta * k) + " " + number(td == 0 ? 0.0 : -360 * freq * td) +
-                            ")";
+                            number(freq * k) + " 0 " + number(theta * k) + " " +
+                            number(td == 0 ? 0.0 : -360 * freq * td) + ")";
             }
             return form;
         }
@@ -477,7 +478,9 @@ void deck_writer::header(const std::string& file)
                  static_cast<const vrn_source&>(*e).waveform != waveform_dc)
             ++moving_sources;
     }
-    if (settings_.speed_rpm) {
+    if (settings_.speed_rpm && *settings_.speed_rpm == 0) {
+        comment("The rotor stands still (--speed 0): position 0, speed 0.");
+    } else if (settings_.speed_rpm) {
         comment("The rotor turns at a constant " + number(*settings_.speed_rpm) +
                 " rpm: position in degrees = " + number(6 * *settings_.speed_rpm) + " * t.");
     } else if (moving_sources + bars > 0) {
