@@ -84,7 +84,8 @@ TEST(SpiceDeck, KeepsTheAuthorsNodeNamesAndSpellsTheRestSafely)
         // no .TRAN: the default window, named in the header
         "* The circuit file gives no .TRAN: a default window of 0.01 s in steps of 1E-05 s.",
         ".tran 1E-05 0.01 uic", "let VOUT = v(in_,out)",
-        "print time VOUT i(LMain)",  // the probe under its name, then the winding's current
+        "echo \"Columns: time VOUT i(LMain)\"",  // ngspice keeps the case of a quoted echo only
+        "print time VOUT i(LMain)",              // the probe under its name, then the winding's current
     };
     for (const char* line : expected) {
         SCOPED_TRACE(line);

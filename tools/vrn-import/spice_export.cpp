@@ -819,9 +819,15 @@ void deck_writer::control()
     line("linearize");
     for (const std::string& let : lets)
         line(let);
+    // ngspice prints vector names in lower case; the quoted echo keeps the
+    // circuit's spelling of each column.
     std::string print = "print time";
-    for (const std::string& column : columns)
+    std::string names = "time";
+    for (const std::string& column : columns) {
         print += " " + column;
+        names += " " + column;
+    }
+    line("echo \"Columns: " + names + "\"");
     line(print);
     line(".endc");
 }
