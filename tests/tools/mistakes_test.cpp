@@ -109,6 +109,7 @@ const std::vector<reason_case> k_reasons = {
     {"reason_undefined.sph", 4,
      "no element is named 'Rload' exactly: there is 'RLOAD', and names are matched exactly here"},
     {"reason_source.sph", 2, "the PULSE of V1 has 5 values; PULSE takes 7 values"},
+    {"reason_long_line.sph", 3, "the line is longer than the 511 characters a line holds"},
     // A message that says it all gets no reason.
     {"dangling.sph", 0, ""},
 };

@@ -13,7 +13,6 @@ namespace {
 constexpr const char* k_invalid_data = "Error in netlist file.\nInvalid data format in line: \n";
 constexpr const char* k_device_name = "Error in netlist file.\nDeviceName '";
 constexpr const char* k_no_ground = "No ground is found. Make sure the ground name is '0'.";
-constexpr std::size_t k_line_max = 511;
 
 std::string upper(std::string text)
 {
@@ -490,7 +489,7 @@ failure_reason reason_of(const vrn_circuit* circuit, const netlist_scan& scan,
     if (at == lines.size() || lines[at].words.empty())
         return {};
     const statement& s = lines[at];
-    if (scan.statements[at].too_long || scan.statements[at].text.size() >= k_line_max)
+    if (scan.statements[at].too_long)
         return {"the line is longer than the 511 characters a line holds", std::nullopt, {}};
 
     if (message.starts_with(k_invalid_data)) {

@@ -1,0 +1,71 @@
+// The reasons the diagnostics give for the library's generic messages, one
+// small netlist per case.
+#include "diagnostics/failure_reason.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diagnostics_fixture.h"
+
+namespace {
+
+struct reason_case {
+    const char* file_name;
+    std::string netlist;
+    std::string reason;
+};
+
+const std::vector<reason_case> k_reason_cases = {
+    {"net.sph", "V1 1 0 5\nR1 1 0\n",
+     "the line has 3 words; an element line needs at least 4: its name, two nodes and a value"},
+    {"net.sph", "V1 1 0 5\nR1 1 2 5\nR2 2 0 5\nG1 1 0 2\n",
+     "a controlled source line needs 6 words: its name, two nodes, two control nodes and its gain"},
+    {"net.sph", "V1 1 0 5\nR1 1 2 5\nR2 2 3 5\nR3 3 4 5\n",
+     "the circuit names more nodes than it has elements: the reader keeps one of the 4 entries of its node "
+     "table (one per element) for the ground, so node '4' finds no room"},
+    {"net.sph", "V1 1 0 FOO(1 2)\nR1 1 0 5\n",
+     "'FOO' (the source text of V1) is no waveform the source reads: it takes a value, DC and a value, or "
+     "one "
+     "of the waveforms EXP (6 values), PULSE (7), PWL (an even number, at least 4), SFFM (5) and SIN (at "
+     "least "
+     "5)"},
+    {"net.sph", "V1 1 0 5\nr1 1 0 5\n", "an element letter counts only in upper case: write R1"},
+    {"net.sph", "V1 1 0 5\nX1 1 0 sub\n",
+     "subcircuit calls (X lines) are not expanded; the reader takes the element letters B C D G I K L R S V "
+     "W"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\nR1 1 0 6\n", "the element R1 is defined already, in line 2"},
+    {"net.sph", "V1 1 0 5\nR 1 0 5\n", "an element name needs its letter and at least one more character"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.PRINT AC PROBE P(t) I(R1)\n",
+     "'AC' after .PRINT: only .PRINT TRAN is read, and .PRINT TRAN PROBE makes a probe"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.PRINT TRAN PROBE P(t) X(R1)\n",
+     "'X(R1)' must be V(...) for a voltage probe or I(...) for a current probe"},
+    {"net.spi", "title\nV1 1 0 5\nR1 1 0 5\n.PRINT TRAN PROBE P(t) V(a)\n",
+     "'a' is not a node number: a voltage probe of a .spi file names the number of its node, V(3)"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.TRAN 1u\n",
+     "a .TRAN line needs a step and a stop time, .TRAN STEP STOP"},
+    {"net.sph", "V1 1 0 5\nR1 1 2 5\nR2 2 0 5\nS1 1 2 NONE POS SM\n.MODEL SM SW(VT=1)\n",
+     "in an .sph file an S line whose name's second letter is not S names the element that controls it as "
+     "its "
+     "fourth word, and no element is named 'NONE'; name the switch SS1 to control it by two nodes"},
+    {"net.spi", "title\nI1 1 0 DC 0\nR1 1 2 5\nR2 2 1 5\nR3 1 2 5\n",
+     "node 0 (the ground) is touched only by the current sources I1 whose text holds DC 0, which do not "
+     "connect it"},
+    {"net.sph", "V1 1 0 5\nR1 1 2 5\nB1 2 0 0 BX\n.MODEL BX B(R=0 WIDB=30 WIDC=20 T=360)\n",
+     "the model text of BX is refused by the bar B1: R must be greater than 0, WIDB and WIDC at least 0, and "
+     "(WIDB + WIDC) / 2 at most T"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.PARAM RX 10k\n", "a .PARAM line needs NAME=VALUE; this one has no '='"},
+};
+
+}  // namespace
+
+TEST_F(DiagnosticsTest, GenericMessagesGetTheirReason)
+{
+    for (const reason_case& c : k_reason_cases) {
+        SCOPED_TRACE(c.netlist);
+        const circuit_diagnostics d = import(c.file_name, c.netlist);
+        EXPECT_FALSE(ok_);
+        EXPECT_EQ(d.reason, c.reason) << message_;
+    }
+}
