@@ -52,12 +52,13 @@ TEST(SpiceDeck, WritesEachElementKindInItsDeckForm)
         "RBA_2 9 0 100000000",  // a bar out of contact at the standstill, its name taken by RBA
         "RBA 9 1 5",
         "R_1 1 12 5",
-        "V9 10 0 DC 0",  // abscissae that do not increase
+        "V9 10 0 DC 0",                             // abscissae that go back
+        "VJ 13 0 PWL(0 0 1 1 1.000002 3 2 0) r=0",  // a jump, its second point nudged after the first
         "VP 11 0 DC 0",  // a position source at the standstill: its value at position 0
         "K2 LX L12 0.5",
         ".tran 1E-06 0.001 uic",  // the start lies past the stop time and is left out
-        // no probes and no windings: the node voltages are printed
-        "print time v(1) v(2) v(3) v(4) v(5) v(6) v(7) v(8) v(9) v(10) v(11) v(12)",
+        // no probes and no windings: the node voltages are printed, in the dense order
+        "print time v(1) v(2) v(3) v(4) v(5) v(6) v(7) v(8) v(9) v(10) v(13) v(11) v(12)",
     };
     for (const char* line : expected) {
         SCOPED_TRACE(line);

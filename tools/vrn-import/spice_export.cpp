@@ -145,13 +145,15 @@ motion motion_of(const vrn_source& s, const std::optional<double>& rpm)
     return {};  // time, and host types other than position and speed
 }
 
-bool pwl_increasing(const vrn_source& s)
+// A table ngspice can hold: abscissae that never decrease (two equal ones make
+// a jump) over a span that is not empty.
+bool pwl_ordered(const vrn_source& s)
 {
     const std::vector<double>& p = s.points;
-    if (p.size() < 4)
+    if (p.size() < 4 || !(p[p.size() - 2] > p[0]))
         return false;
     for (std::size_t i = 2; i + 1 < p.size(); i += 2)
-        if (!(p[i] > p[i - 2]))
+        if (!(p[i] >= p[i - 2]))
             return false;
     return true;
 }
@@ -231,11 +233,21 @@ corner_table corners_of(const vrn_source& s, double scale)
     return table;
 }
 
+// The table as ngspice's PWL. ngspice wants its times to increase, so the
+// second point of a jump comes a millionth of the table's span after the first.
 std::string pwl_text(const corner_table& table)
 {
+    const double span = table.times.empty() ? 0 : table.times.back() - table.times.front();
+    const double nudge = span > 0 ? span * 1e-6 : 1e-12;
     std::string text = "PWL(";
-    for (std::size_t i = 0; i < table.times.size(); ++i)
-        text += (i > 0 ? " " : "") + number(table.times[i]) + " " + number(table.values[i]);
+    double previous = 0;
+    for (std::size_t i = 0; i < table.times.size(); ++i) {
+        double t = table.times[i];
+        if (i > 0 && !(t > previous))
+            t = previous + nudge;
+        previous = t;
+        text += (i > 0 ? " " : "") + number(t) + " " + number(table.values[i]);
+    }
     text += ")";
     if (table.repeats)
         text += " r=0";
@@ -302,16 +314,18 @@ source_form source_form_of(const vrn_source& s, const std::optional<double>& rpm
             return form;
         }
         case waveform_pwl:
-            if (!pwl_increasing(s)) {
+            if (!pwl_ordered(s)) {
                 form.text = "DC " + number(s.value_at(0));
                 form.note =
                     s.name + ": the PWL abscissae do not increase; written as the value at abscissa 0";
             } else if (p[0] == 0) {
                 // The table repeats from its first point, as ngspice's r=0 does.
-                form.text = "PWL(";
-                for (std::size_t i = 0; i + 1 < p.size(); i += 2)
-                    form.text += (i > 0 ? " " : "") + number(p[i] / k) + " " + number(p[i + 1]);
-                form.text += ") r=0";
+                corner_table table;
+                for (std::size_t i = 0; i + 1 < p.size(); i += 2) {
+                    table.times.push_back(p[i] / k);
+                    table.values.push_back(p[i + 1]);
+                }
+                form.text = pwl_text(table);
             } else {
                 form.text = pwl_text(corners_of(s, k));
             }
