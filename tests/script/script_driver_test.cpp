@@ -224,7 +224,7 @@ TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
         EXPECT_TRUE(result);
         EXPECT_EQ(script_file, nullptr);
         EXPECT_FALSE(std::filesystem::exists(partial));
-        EXPECT_EQ(circuit_->script.path, script_path().string());
+        EXPECT_EQ(circuit_->script.path, circuit_->circuit_dir + "VeltrCkt.vbs");
         if (!failed) {
             EXPECT_TRUE(circuit_->script.written);
             EXPECT_EQ(circuit_->script.reason, "");
@@ -233,7 +233,9 @@ TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
         }
         EXPECT_FALSE(std::filesystem::exists(script_path()));
         EXPECT_FALSE(circuit_->script.written);
-        EXPECT_EQ(circuit_->script.reason.rfind("cannot write " + partial.string() + ": ", 0), 0u)
+        EXPECT_EQ(
+            circuit_->script.reason.rfind("cannot write " + circuit_->circuit_dir + "VeltrCkt.vbs.part: ", 0),
+            0u)
             << circuit_->script.reason;
         ASSERT_LT(k, 10000);
     }
@@ -248,8 +250,8 @@ TEST_F(ScriptDriverTest, ScriptThatCannotBePutInPlaceLeavesNothingBehind)
     EXPECT_TRUE(write_editor_script(*circuit_));
     EXPECT_FALSE(std::filesystem::exists(script_path()));
     EXPECT_FALSE(circuit_->script.written);
-    EXPECT_EQ(circuit_->script.reason.rfind("cannot create " + dir_.file("VeltrCkt.vbs.part").string(), 0),
-              0u)
+    EXPECT_EQ(
+        circuit_->script.reason.rfind("cannot create " + circuit_->circuit_dir + "VeltrCkt.vbs.part", 0), 0u)
         << circuit_->script.reason;
     std::filesystem::remove(dir_.file("VeltrCkt.vbs.part"));
 
@@ -257,7 +259,8 @@ TEST_F(ScriptDriverTest, ScriptThatCannotBePutInPlaceLeavesNothingBehind)
     std::filesystem::create_directories(dir_.file("VeltrCkt.vbs") / "inside");
     EXPECT_TRUE(write_editor_script(*circuit_));
     EXPECT_FALSE(circuit_->script.written);
-    EXPECT_EQ(circuit_->script.reason.rfind("cannot replace " + script_path().string(), 0), 0u)
+    EXPECT_EQ(circuit_->script.reason.rfind("cannot replace " + circuit_->circuit_dir + "VeltrCkt.vbs", 0),
+              0u)
         << circuit_->script.reason;
     EXPECT_FALSE(std::filesystem::exists(dir_.file("VeltrCkt.vbs.part")));
     EXPECT_TRUE(std::filesystem::is_directory(script_path() / "inside"));
