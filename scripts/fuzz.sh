@@ -69,11 +69,11 @@ for target in $targets; do
         status=1
         tail -n 40 "$log" >&2
     fi
-    # libFuzzer ends with "Done N runs in T second(s)"; with -fork each job
-    # reports its own count, so they are summed.
-    runs=$(grep -o 'Done [0-9]* runs' "$log" | awk '{s += $2} END {print s + 0}')
+    # libFuzzer ends with "Done N runs in T second(s)"; with -fork the last
+    # status line "#N: ..." carries the count of all its jobs.
+    runs=$( (grep -o 'Done [0-9]* runs' "$log" || true) | awk '{s += $2} END {print s + 0}')
     if [ "$runs" = 0 ]; then
-        runs=$(grep -o '#[0-9]*' "$log" | tail -n 1 | tr -d '#')
+        runs=$( (grep -o '^#[0-9]*' "$log" || true) | tail -n 1 | tr -d '#')
     fi
     echo "fuzz $target: $result, ${runs:-0} executions in $seconds s ($fuzz_jobs job(s))"
 done
