@@ -316,8 +316,8 @@ source_form source_form_of(const vrn_source& s, const std::optional<double>& rpm
         case waveform_pwl:
             if (!pwl_ordered(s)) {
                 form.text = "DC " + number(s.value_at(0));
-                form.note =
-                    s.name + ": the PWL abscissae do not increase; written as the value at abscissa 0";
+                form.note = s.name +
+                            ": the PWL abscissae go back or span nothing; written as the value at abscissa 0";
             } else if (p[0] == 0) {
                 // The table repeats from its first point, as ngspice's r=0 does.
                 corner_table table;
