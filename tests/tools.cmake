@@ -166,6 +166,9 @@ vrn_tool_test(failed_import.culprits DIR ${vrn_tool_data}
   ARGS --export-spice ${vrn_tool_out}/no_deck.cir dangling.sph EXIT 1
   STDOUT_REGEX "\nculprits: RLEAD\n"
   STDERR_REGEX "^dangling.sph: error: The element 'RLEAD' is improperly\nconnected to the circuit.\nvrn-import: no SPICE deck written, the import failed\n$")
+vrn_tool_test(failed_import.waveforms DIR ${vrn_tool_data}
+  ARGS --waveforms ${vrn_tool_out}/no_table.csv --plot ${vrn_tool_out}/no_picture.svg dangling.sph EXIT 1
+  STDERR_REGEX "\nvrn-import: no waveform table written, the import failed\nvrn-import: no waveform picture written, the import failed\n$")
 vrn_tool_test(failed_import.reader DIR ${vrn_tool_data}
   ARGS --json same_node.sph EXIT 1
   STDOUT_REGEX "\"ok\": false,\n  \"error\": \"Error in netlist file.\\\\nInvalid data format in line: \\\\nR2 2 2 10\","
