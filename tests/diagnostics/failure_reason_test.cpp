@@ -56,6 +56,12 @@ const std::vector<reason_case> k_reason_cases = {
      "the model text of BX is refused by the bar B1: R must be greater than 0, WIDB and WIDC at least 0, and "
      "(WIDB + WIDC) / 2 at most T"},
     {"net.sph", "V1 1 0 5\nR1 1 0 5\n.PARAM RX 10k\n", "a .PARAM line needs NAME=VALUE; this one has no '='"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.SUBCKT AMP 1 2\nR9 1 2 5\n",
+     "the .SUBCKT block opened in line 3 is never closed: end it with .ENDS"},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\n.ENDS AMP\nR2 1 0 5\n",
+     "'.ENDS AMP' in line 3 closes no open .SUBCKT block (a bare .ENDS closes every block)"},
+    {"net.sph", "V1 1 0 5\nR1 1 2 5\nR2 2 0 5\nW1 1 2 VNONE SM\n.MODEL SM CSW(IT=1)\n",
+     "W1 senses the current of 'VNONE', which no element line defines"},
 };
 
 }  // namespace

@@ -68,7 +68,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         const std::vector<std::string> lines = physical_lines(bytes);
         if (!message.empty()) {
             d.location = locate_error(scan, substituted, message);
-            failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location);
+            failure_reason reason =
+                find_failure_reason(circuit, scan, substituted, message, d.location, lines);
             d.reason = std::move(reason.text);
             if (!d.location && reason.location)
                 d.location = std::move(reason.location);

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* k_invalid_data = "Error in netlist file.\nInvalid data format in line: \n";
 constexpr const char* k_device_name = "Error in netlist file.\nDeviceName '";
 constexpr const char* k_no_ground = "No ground is found. Make sure the ground name is '0'.";
+constexpr const char* k_subcircuit = "Invalid .SUBCKT format in netlist file.";
+constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
 
 std::string upper(std::string text)
 {
@@ -457,15 +459,72 @@ std::string ground_reason(const std::vector<statement>& lines)
            " whose text holds DC 0, which do not connect it";
 }
 
+// Why the block structure is broken, from the physical lines as the line
+// reader joins and skips them: a .SUBCKT never closed, or an .ENDS with a name
+// and no open block.
+std::string subcircuit_reason(const std::vector<std::string>& file_lines)
+{
+    std::vector<std::size_t> open;  // the line of each open .SUBCKT
+    for (std::size_t i = 0; i < file_lines.size(); ++i) {
+        const std::string& text = file_lines[i];
+        if (text.empty() || text[0] == '+' || text[0] == '*')
+            continue;
+        const std::vector<std::string> words = line_words_of(text);
+        if (words.empty())
+            continue;
+        if (same_name(words[0], ".SUBCKT")) {
+            open.push_back(i + 1);
+        } else if (same_name(words[0], ".ENDS")) {
+            if (words.size() < 2) {
+                open.clear();
+            } else if (open.empty()) {
+                return quoted(text) + " in line " + std::to_string(i + 1) +
+                       " closes no open .SUBCKT block (a bare .ENDS closes every block)";
+            } else {
+                open.pop_back();
+            }
+        } else if (open.empty() && same_name(words[0], ".END")) {
+            return std::string();
+        }
+    }
+    if (open.empty())
+        return std::string();
+    return "the .SUBCKT block opened in line " + std::to_string(open.back()) +
+           " is never closed: end it with .ENDS";
+}
+
+// Why a current-controlled switch of an .sph file finds no control source:
+// the quoted line is the switch as written back, its fourth word the control
+// source's name.
+std::string control_source_reason(const std::vector<statement>& lines, const std::string& quoted_text)
+{
+    const std::vector<std::string> words = line_words_of(quoted_text);
+    if (words.size() < 4)
+        return std::string();
+    const std::string& control = words[3];
+    for (const statement& s : lines)
+        if (is_element_line(s) && same_name(s.words[0], control))
+            return words[0] + " senses the current of " + quoted(control) +
+                   ", and no element is named so exactly: there is " + quoted(s.words[0]) +
+                   ", and names are matched exactly here";
+    return words[0] + " senses the current of " + quoted(control) + ", which no element line defines";
+}
+
 }  // namespace
 
 namespace {
 
 failure_reason reason_of(const vrn_circuit* circuit, const netlist_scan& scan,
                          const std::vector<std::string>& substituted, const std::string& message,
-                         const std::optional<error_location>& location)
+                         const std::optional<error_location>& location,
+                         const std::vector<std::string>& file_lines)
 {
     const std::vector<statement> lines = statements_of(scan, substituted);
+    if (message == k_subcircuit)
+        return {subcircuit_reason(file_lines), std::nullopt, {}};
+    if (message.starts_with(k_control_source))
+        return {
+            control_source_reason(lines, message.substr(std::strlen(k_control_source))), std::nullopt, {}};
     if (message.starts_with("Model '"))
         return model_reason(circuit, lines, message);
     if (message == k_no_ground)
@@ -531,9 +590,10 @@ failure_reason reason_of(const vrn_circuit* circuit, const netlist_scan& scan,
 
 failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
                                    const std::vector<std::string>& substituted, const std::string& message,
-                                   const std::optional<error_location>& location)
+                                   const std::optional<error_location>& location,
+                                   const std::vector<std::string>& file_lines)
 {
-    failure_reason reason = reason_of(circuit, scan, substituted, message, location);
+    failure_reason reason = reason_of(circuit, scan, substituted, message, location, file_lines);
     const std::size_t open = reason.text.find('\'');
     const std::size_t close = open == std::string::npos ? open : reason.text.find('\'', open + 1);
     if (close != std::string::npos)

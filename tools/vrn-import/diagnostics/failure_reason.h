@@ -26,7 +26,10 @@ struct failure_reason {
 // The reason for the netlist message of a failed import. location is where
 // the message's quoted line stands (locate_error), substituted the
 // statements' texts after quoted expressions were replaced (one entry per
-// statement), circuit the record the import left (null when there is none).
+// statement), circuit the record the import left (null when there is none),
+// file_lines the file's physical lines (for the block structure, which the
+// statements no longer show).
 failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
                                    const std::vector<std::string>& substituted, const std::string& message,
-                                   const std::optional<error_location>& location);
+                                   const std::optional<error_location>& location,
+                                   const std::vector<std::string>& file_lines);
