@@ -1,5 +1,6 @@
 #include "circuit/text.h"
 
+#include <array>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -37,11 +38,6 @@ bool is_printable(char c) noexcept
 bool is_number_start(char c) noexcept
 {
     return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-bool is_space_char(char c) noexcept
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 bool copy_first_word(const char* text, char* out) noexcept
@@ -309,9 +305,20 @@ constexpr char k_untouched = '\x01';
 // bytes the read left alone.
 bool piece_ends_line(const char* buffer) noexcept
 {
-    std::size_t end = k_text_max;
-    while (end > 0 && buffer[end] == k_untouched)
-        --end;
+    // Mostly the piece holds no NUL of its own: the first NUL is the
+    // terminator when every byte after it is untouched, which one block
+    // comparison tells rather than a step back per byte.
+    static const auto untouched = [] {
+        std::array<char, k_text_size> bytes{};
+        bytes.fill(k_untouched);
+        return bytes;
+    }();
+    std::size_t end = std::strlen(buffer);
+    if (end >= k_text_max || std::memcmp(buffer + end + 1, untouched.data(), k_text_max - end) != 0) {
+        end = k_text_max;
+        while (end > 0 && buffer[end] == k_untouched)
+            --end;
+    }
     return end > 0 && buffer[end] == '\0' && buffer[end - 1] == '\n';
 }
 

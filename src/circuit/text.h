@@ -12,7 +12,10 @@ bool is_number_start(char c) noexcept;
 
 // True for the white space between words: space, tab, line feed, vertical tab,
 // form feed and carriage return, whatever the C locale of the host says.
-bool is_space_char(char c) noexcept;
+inline bool is_space_char(char c) noexcept
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Copies the first word of text (at most 511 characters) into out (512 bytes);
 // false when text holds no word, out untouched.

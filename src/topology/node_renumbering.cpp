@@ -25,6 +25,19 @@ public:
             circuit.node_count < 0
                 ? 0
                 : std::min(circuit.node_ids.size(), static_cast<std::size_t>(circuit.node_count));
+        const auto ids = circuit.node_ids.begin();
+        // A netlist's node numbers are the node names' numbers 0, 1, 2, ...: a
+        // table by number then serves; other numbers go through a hash index.
+        const bool small = std::all_of(ids, ids + static_cast<std::ptrdiff_t>(count), [&](std::int32_t id) {
+            return id >= 0 && static_cast<std::size_t>(id) < 2 * count + 16;
+        });
+        if (small) {
+            dense_.assign(2 * count + 16, past_last_);
+            for (std::size_t i = count; i-- > 0;)  // the first occurrence wins
+                dense_[static_cast<std::size_t>(ids[static_cast<std::ptrdiff_t>(i)])] =
+                    static_cast<std::int32_t>(i);
+            return;
+        }
         index_.reserve(count);
         for (std::size_t i = 0; i < count; ++i)
             index_.emplace(circuit.node_ids[i], static_cast<std::int32_t>(i));  // keeps the first occurrence
@@ -32,11 +45,16 @@ public:
 
     std::int32_t operator()(std::int32_t number) const
     {
+        if (!dense_.empty())
+            return number >= 0 && static_cast<std::size_t>(number) < dense_.size()
+                       ? dense_[static_cast<std::size_t>(number)]
+                       : past_last_;
         const auto found = index_.find(number);
         return found == index_.end() ? past_last_ : found->second;
     }
 
 private:
+    std::vector<std::int32_t> dense_;  // by number, when every number is small
     std::unordered_map<std::int32_t, std::int32_t> index_;
     std::int32_t past_last_;
 };
@@ -68,7 +86,8 @@ void renumber_nodes(vrn_circuit& circuit)
     }
     // A second renumbering then maps every index onto itself. The table is
     // made anew, so that add_nodes indexes the new numbers.
-    std::vector<std::int32_t> dense(static_cast<std::size_t>(circuit.node_count < 0 ? 0 : circuit.node_count));
+    std::vector<std::int32_t> dense(
+        static_cast<std::size_t>(circuit.node_count < 0 ? 0 : circuit.node_count));
     std::iota(dense.begin(), dense.end(), std::int32_t{0});
     circuit.node_ids = std::move(dense);
 }
@@ -84,25 +103,37 @@ bool check_connections(vrn_circuit& circuit)
 
     // The back-EMF source of a winding takes the name "V" + the winding
     // inductor's name when the circuit is written out, so no other element may
-    // carry it. The name is formed in full, without the 511-character cut; the
-    // other elements' names are looked up by their upper-cased form, which two
-    // names share exactly when compare_names finds them equal.
+    // carry it. The name is formed in full, without the 511-character cut. With
+    // a few windings each compares the other names; with many, the other names
+    // are looked up by their key, which two names share exactly when
+    // compare_names finds them equal, so the check stays linear.
     if (!circuit.allow_back_emf_names) {
         const std::int32_t windings = std::min(circuit.winding_element_count, columns);
-        if (windings > 0) {
-            std::unordered_set<std::string> others;
+        constexpr std::int32_t k_compared_windings = 8;
+        std::unordered_set<std::string> others;
+        if (windings > k_compared_windings) {
             for (std::int32_t j = windings; j < columns; ++j) {
                 if (const vrn_element* other = element_at(j))
                     others.insert(name_key(other->name.c_str()));
             }
-            for (std::int32_t i = 0; i < windings; ++i) {
-                const vrn_element* winding = element_at(i);
-                if (!winding)
-                    continue;
-                const std::string reserved = "V" + winding->name;
-                if (others.count(name_key(reserved.c_str())) != 0)
-                    return fail("Element name %s is reserved for winding back EMF.", reserved.c_str());
+        }
+        const auto taken = [&](const std::string& reserved) {
+            if (windings > k_compared_windings)
+                return others.count(name_key(reserved.c_str())) != 0;
+            for (std::int32_t j = windings < 0 ? 0 : windings; j < columns; ++j) {
+                const vrn_element* other = element_at(j);
+                if (other && compare_names(reserved.c_str(), other->name.c_str()) == 0)
+                    return true;
             }
+            return false;
+        };
+        for (std::int32_t i = 0; i < windings; ++i) {
+            const vrn_element* winding = element_at(i);
+            if (!winding)
+                continue;
+            const std::string reserved = "V" + winding->name;
+            if (taken(reserved))
+                return fail("Element name %s is reserved for winding back EMF.", reserved.c_str());
         }
     }
 

@@ -31,6 +31,7 @@ std::string kept_text_of(std::string piece)
 std::vector<std::string> line_words_of(const std::string& text)
 {
     std::vector<std::string> words;
+    words.reserve(8);  // a netlist line seldom has more: one allocation, not four
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && is_space_char(text[i]))
