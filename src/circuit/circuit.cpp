@@ -104,9 +104,8 @@ void vrn_circuit::index_node_table()
     node_index_.clear();
     node_index_size_ = 0;
     node_index_data_ = nullptr;
-    node_index_.reserve(node_ids.size());
-    for (std::size_t i = 0; i < node_ids.size(); ++i)
-        node_index_.emplace(node_ids[i], static_cast<std::int32_t>(i));  // keeps the first position
+    for (std::size_t i = node_ids.size(); i-- > 0;)  // the first position wins
+        node_index_.assign(node_ids[i], static_cast<std::int32_t>(i), node_ids.size());
     node_index_size_ = node_ids.size();
     node_index_data_ = node_ids.data();
 }
@@ -128,11 +127,11 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
         if (node_index_size_ != node_ids.size() || node_index_data_ != node_ids.data())
             index_node_table();
         const auto present = [&](std::int32_t number) {
-            const auto found = node_index_.find(number);
+            const std::int32_t found = node_index_.find(number);
             // An entry left by an append that ran out of memory points past the
             // table or at another number: the number is not in the table.
-            return found != node_index_.end() && static_cast<std::size_t>(found->second) < node_ids.size() &&
-                   node_ids[static_cast<std::size_t>(found->second)] == number;
+            return found >= 0 && static_cast<std::size_t>(found) < node_ids.size() &&
+                   node_ids[static_cast<std::size_t>(found)] == number;
         };
         const bool a_new = !present(a);
         const bool b_new = b != a && !present(b);
@@ -146,9 +145,9 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
         node_index_data_ = node_ids.data();  // the same entries, perhaps moved
         const auto next = static_cast<std::int32_t>(node_ids.size());
         if (a_new)
-            node_index_.insert_or_assign(a, next);
+            node_index_.assign(a, next, needed);
         if (b_new)
-            node_index_.insert_or_assign(b, next + (a_new ? 1 : 0));
+            node_index_.assign(b, next + (a_new ? 1 : 0), needed);
         if (a_new)
             node_ids.push_back(a);
         if (b_new)

@@ -172,7 +172,7 @@ private:
     // add_nodes' index of node_ids: node number to its first position. It
     // describes node_ids as add_nodes last left it (its size and storage) and is
     // rebuilt when the table was emptied or replaced since.
-    std::unordered_map<std::int32_t, std::int32_t> node_index_;
+    node_number_index node_index_;
     std::size_t node_index_size_ = 0;
     const std::int32_t* node_index_data_ = nullptr;
     void index_node_table();

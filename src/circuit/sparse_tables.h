@@ -5,9 +5,11 @@
 // answers any cell with exactly the value the full matrix would hold there.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 // The two nonzero cells of one element's column: +1 in row plus (the element's
@@ -123,4 +125,47 @@ private:
     std::size_t rows_ = 0;
     std::vector<loop_term> terms_;
     std::vector<std::size_t> starts_ = {0};  // row r is terms_[starts_[r] .. starts_[r + 1])
+};
+
+// Node numbers to positions in the node table. The numbers a netlist gives are
+// the node names' numbers 0, 1, 2, ... in order, so small numbers are kept in
+// a table by number, which is read in order as the table grows; any other
+// number goes through a hash index.
+class node_number_index {
+public:
+    void clear()
+    {
+        by_number_.clear();
+        others_.clear();
+    }
+    // The position stored for number, or -1.
+    std::int32_t find(std::int32_t number) const
+    {
+        if (number >= 0 && static_cast<std::size_t>(number) < by_number_.size() &&
+            by_number_[static_cast<std::size_t>(number)] >= 0)
+            return by_number_[static_cast<std::size_t>(number)];
+        // Also a number stored before the table by number grew past it.
+        if (others_.empty())
+            return -1;
+        const auto found = others_.find(number);
+        return found != others_.end() ? found->second : -1;
+    }
+    // Stores position for number, replacing what was stored; `entries` is the
+    // table's size, which bounds how far the table by number grows.
+    void assign(std::int32_t number, std::int32_t position, std::size_t entries)
+    {
+        if (number >= 0 && static_cast<std::size_t>(number) < 2 * entries + 1024) {
+            if (static_cast<std::size_t>(number) >= by_number_.size()) {
+                others_.erase(number);
+                by_number_.resize(std::max(static_cast<std::size_t>(number) + 1, 2 * by_number_.size()), -1);
+            }
+            by_number_[static_cast<std::size_t>(number)] = position;
+            return;
+        }
+        others_.insert_or_assign(number, position);
+    }
+
+private:
+    std::vector<std::int32_t> by_number_;  // -1 where no number is stored
+    std::unordered_map<std::int32_t, std::int32_t> others_;
 };

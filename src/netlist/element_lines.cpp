@@ -58,6 +58,9 @@ void netlist_read_state::lay_out_windings()
     for (std::size_t i = 0; i < winding_named.size(); ++i)
         winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
     nodes = std::make_unique<node_name_table>(static_cast<std::int32_t>(counts.elements()));
+    // Room for every element's name at once, so that the set never rehashes
+    // while the elements are built.
+    built_names.reserve(static_cast<std::size_t>(counts.elements()));
 }
 
 // ---- Counting pass ----

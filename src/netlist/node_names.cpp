@@ -4,6 +4,9 @@
 
 node_name_table::node_name_table(std::int32_t capacity) : capacity_(capacity)
 {
+    // Buckets for every name the table may take, so that it never rehashes.
+    if (capacity > 0)
+        index_of_.reserve(static_cast<std::size_t>(capacity));
     names_.emplace_back("0");
     index_of_.emplace("0", 0);
 }

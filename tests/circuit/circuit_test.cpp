@@ -130,6 +130,9 @@ TEST(CircuitRecord, NodeTableListsNodesInTheOrderFirstAdded)
         {"ground second", {{4, 0}, {0, 4}}, {0, 4}},
         {"one new of two", {{2, 6}, {6, 8}, {8, 8}, {1, 2}}, {0, 2, 6, 8, 1}},
         {"negative numbers", {{-1, -2}}, {0, -1, -2}},
+        {"numbers far apart",
+         {{100000, -5}, {3, 100000}, {2000000, 3}, {-5, 2000000}},
+         {0, 100000, -5, 3, 2000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
