@@ -191,6 +191,24 @@ TEST(DotGraph, ShowsEveryNodeAnElementTouchesAndMarksMissingTree)
     EXPECT_NE(dot.find("(import failed)\\nno spanning tree was built"), std::string::npos) << dot;
 }
 
+TEST(DotGraph, GroundIsANodeOfItsOwnAndBarsAreGreen)
+{
+    // The motor's star point n must not carry a ground label from outside a
+    // node: the ground is its own triangle with its word inside.
+    const import_report motor =
+        run_import(std::string(VRN_SOURCE_DIR) + "/examples/three_phase_motor.sph",
+                   {{"PhaseA", 0, 0, false}, {"PhaseB", 0, 0, false}, {"PhaseC", 0, 0, false}});
+    ASSERT_TRUE(motor.ok) << motor.error;
+    const std::string dot = dot_graph(motor);
+    EXPECT_NE(dot.find("\"n0\" [label=\"ground\", shape=invtriangle"), std::string::npos) << dot;
+    EXPECT_EQ(dot.find("xlabel"), std::string::npos) << dot;
+    EXPECT_NE(dot.find("\"n7\" [label=\"n\"];"), std::string::npos) << dot;
+
+    const import_report machine = run_import(std::string(VRN_SOURCE_DIR) + "/examples/dc_machine.spi", {});
+    ASSERT_TRUE(machine.ok) << machine.error;
+    EXPECT_NE(dot_graph(machine).find("[label=\"BP1\", style=dashed, color=\"#1e8449\""), std::string::npos);
+}
+
 TEST(DotGraph, FailedCheckShowsItsCulpritsInRedAndTheRestGrey)
 {
     import_report report;
