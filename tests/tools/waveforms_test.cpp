@@ -48,9 +48,9 @@ struct hand_value {
 
 TEST(Waveforms, SamplesAgreeWithTheRules)
 {
-    // 41 samples: time every 0.5 ms over the 20 ms window; position every 4.5
-    // degrees over 180, the span that holds the PULSE's period 180 and the
-    // bar's 60; speed every 25 rpm up to the end of the SIN's first period.
+    // 41 samples: time every 0.5 ms over the 20 ms window; position every 9
+    // degrees over a turn, which holds the PULSE's period 180 and the bar's 60;
+    // speed every 25 rpm up to the end of the SIN's first period.
     export_request request;
     request.points = 41;
     const import_report report = run_import(k_data + "waveforms.sph", {}, request);
@@ -62,7 +62,7 @@ TEST(Waveforms, SamplesAgreeWithTheRules)
                                         "BX [ohm]", "VPOS [V]", "speed [rpm]", "VSPD [V]"}));
     const hand_value expected[] = {
         {"time [s]", 3, 1.5e-3},
-        {"position [deg]", 40, 180},
+        {"position [deg]", 40, 360},
         {"speed [rpm]", 40, 1000},
         // PULSE(0 10 1m 1m 1m 2m 10m): before the delay it repeats the period before
         {"VPULSE [V]", 0, 0},
@@ -80,17 +80,20 @@ TEST(Waveforms, SamplesAgreeWithTheRules)
         {"IPWL [A]", 13, 3},  // 6.5 ms: 2.5 ms in, on the way down
         {"IPWL [A]", 39, 1},  // 19.5 ms: 3.5 ms in
         // PULSE(0 1 0 30 30 60 180) of the position in degrees
-        {"VPOS [V]", 3, 0.45},  // 13.5 degrees up a 30 degree rise
-        {"VPOS [V]", 10, 1},
-        {"VPOS [V]", 25, 0.25},  // 112.5 degrees: 22.5 into the fall
-        {"VPOS [V]", 30, 0},
+        {"VPOS [V]", 1, 0.3},  // 9 degrees up a 30 degree rise
+        {"VPOS [V]", 5, 1},
+        {"VPOS [V]", 12, 0.4},  // 108 degrees: 18 into the fall
+        {"VPOS [V]", 14, 0},
+        {"VPOS [V]", 21, 0.3},  // 189 degrees: the second period
         // the bar B(R=0.01 WIDB=10 WIDC=6 T=60) at 0: full contact within 2
         // degrees, r (8 - 2)/(8 - d) up to 8, none beyond, every 60 degrees
         {"BX [ohm]", 0, 0.01},
-        {"BX [ohm]", 1, 0.01 * 6 / 3.5},  // 4.5 degrees
-        {"BX [ohm]", 2, 1e8},             // 9 degrees: no contact
-        {"BX [ohm]", 13, 0.01},           // 58.5 degrees: 1.5 before the next repetition
-        {"BX [ohm]", 14, 0.012},          // 63 degrees: 3 past it
+        {"BX [ohm]", 1, 1e8},           // 9 degrees: no contact
+        {"BX [ohm]", 6, 0.01 * 6 / 2},  // 54 degrees: 6 before the next repetition
+        {"BX [ohm]", 7, 0.012},         // 63 degrees: 3 past it
+        {"BX [ohm]", 11, 1e8},          // 99 degrees: 21 from the nearest, 120
+        {"BX [ohm]", 13, 0.012},        // 117 degrees: 3 before 120
+        {"BX [ohm]", 20, 0.01},         // 180 degrees
         // SIN(0 5 0.001 0 0) SPEED: a function of the speed in rpm
         {"VSPD [V]", 5, 5 * std::sin(6.283185307 / 8)},
         {"VSPD [V]", 10, 5},

@@ -16,13 +16,13 @@ namespace {
 constexpr double k_full_turn = 360;
 constexpr double k_default_speed_range = 1000;
 
-// The span of position that holds a whole number of every period: their least
-// common multiple when all are whole numbers of degrees (up to ten turns), the
-// longest of them otherwise.
+// The span of position that holds one turn and a whole number of every
+// period: their least common multiple with 360 when all are whole numbers of
+// degrees (up to ten turns), the longest of them and a turn otherwise.
 double common_period(const std::vector<double>& periods)
 {
-    double longest = 0;
-    long long lcm = 1;
+    double longest = k_full_turn;
+    long long lcm = static_cast<long long>(k_full_turn);
     bool whole = true;
     for (const double p : periods) {
         longest = std::max(longest, p);

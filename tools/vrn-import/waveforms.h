@@ -40,9 +40,10 @@ constexpr std::int32_t k_default_points = 400;
 // - every source that follows the time over the circuit's .TRAN window, from 0
 //   to its stop time (the deck's default window when the file gives none);
 // - every position-following source and every bar over one period of
-//   position from 0: the shortest span that holds a whole number of each one's
-//   period (a PULSE's PER, a PWL table's span, a SIN's 1/FREQ, a bar's T; a
-//   full turn of 360 degrees for the others);
+//   position from 0: one turn of 360 degrees, or the shortest span that holds
+//   a turn and a whole number of each one's period (a PULSE's PER, a PWL
+//   table's span, a SIN's 1/FREQ, a bar's T) when one of them does not divide
+//   a turn;
 // - every speed-following source from speed 0 to twice the given speed, or,
 //   without one, to the end of its waveform's first period or table (1000 rpm
 //   when it has none).
