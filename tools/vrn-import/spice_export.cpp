@@ -159,9 +159,10 @@ bool pwl_ordered(const vrn_source& s)
 }
 
 // A PULSE or PWL source over one period as the corner table ngspice repeats:
-// the times (seconds, from 0) and values of every corner, a jump written as
-// two points at one time. repeats is false for a waveform that does not
-// repeat, which then holds its last value.
+// the times (seconds, from 0) and values of every corner, a jump as two
+// points at one time (pwl_text moves the second just after the first).
+// repeats is false for a waveform that does not repeat, which then holds its
+// last value.
 struct corner_table {
     std::vector<double> times;
     std::vector<double> values;
