@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -48,6 +49,18 @@ void replay(const std::string& target, int (*run)(const std::uint8_t*, std::size
         run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
 }
+
+// The files the inputs became go with the test run.
+class fuzz_folder_removal : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(fuzz_folder(), ignored);
+    }
+};
+
+const ::testing::Environment* const k_removal = ::testing::AddGlobalTestEnvironment(new fuzz_folder_removal);
 
 }  // namespace
 
