@@ -31,6 +31,10 @@ const std::vector<reason_case> k_reason_cases = {
      "of the waveforms EXP (6 values), PULSE (7), PWL (an even number, at least 4), SFFM (5) and SIN (at "
      "least "
      "5)"},
+    {"net.sph", "V1 1 gnd 5\nR1 1 gnd 5\n",
+     "node 0 (the ground) is not connected: no element line up to this one names node 0, and the reader keeps "
+     "one of the 2 entries of its node table (one per element) for the ground, so node 'gnd' finds no room; "
+     "connect the circuit to node 0 ('gnd' is a node like any other: only 0 is the ground)"},
     {"net.sph", "V1 1 0 5\nr1 1 0 5\n", "an element letter counts only in upper case: write R1"},
     {"net.sph", "V1 1 0 5\nX1 1 0 sub\n",
      "subcircuit calls (X lines) are not expanded; the reader takes the element letters B C D G I K L R S V "

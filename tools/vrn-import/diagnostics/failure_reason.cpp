@@ -119,6 +119,20 @@ bool joins_ground(const statement& s)
     return text != nullptr && std::strstr(text, "DC 0") == nullptr;
 }
 
+// A node named like a ground (GND, GROUND in any case) that is not the ground,
+// as a note to append to a reason; empty when no element line names one.
+std::string ground_alias_note(const std::vector<statement>& lines, bool sph_form)
+{
+    for (const statement& s : lines) {
+        if (!is_element_line(s))
+            continue;
+        for (const std::string& node : node_words(s, sph_form))
+            if (same_name(node, "GND") || same_name(node, "GROUND"))
+                return " (" + quoted(node) + " is a node like any other: only 0 is the ground)";
+    }
+    return std::string();
+}
+
 // Why the reader found no room for a node of the line at index at.
 std::string node_table_reason(const std::vector<statement>& lines, std::size_t at, std::size_t capacity,
                               bool sph_form)
@@ -149,7 +163,7 @@ std::string node_table_reason(const std::vector<statement>& lines, std::size_t a
                     room + "; connect the circuit to node 0";
             else
                 why = "the circuit names more nodes than it has elements: " + room;
-            return why;
+            return why + ground_alias_note(lines, sph_form);
         }
     }
     return std::string();
@@ -437,7 +451,7 @@ std::string device_reason(const std::vector<statement>& lines, std::size_t at, c
     return std::string();
 }
 
-std::string ground_reason(const std::vector<statement>& lines)
+std::string ground_reason(const std::vector<statement>& lines, bool sph_form)
 {
     std::vector<std::string> current_sources;
     for (const statement& s : lines) {
@@ -450,8 +464,8 @@ std::string ground_reason(const std::vector<statement>& lines)
     }
     if (current_sources.empty())
         return "no element line names node 0 (the ground), so the ground is not connected; name the "
-               "reference "
-               "node 0";
+               "reference node 0" +
+               ground_alias_note(lines, sph_form);
     std::string names;
     for (const std::string& n : current_sources)
         names += (names.empty() ? "" : ", ") + n;
@@ -528,7 +542,7 @@ failure_reason reason_of(const vrn_circuit* circuit, const netlist_scan& scan,
     if (message.starts_with("Model '"))
         return model_reason(circuit, lines, message);
     if (message == k_no_ground)
-        return {ground_reason(lines), std::nullopt, {}};
+        return {ground_reason(lines, scan.sph_form), std::nullopt, {}};
     if (!location)
         return {};
 

@@ -45,11 +45,13 @@ std::vector<named_pair> named_pairs(const netlist_scan& scan, const std::vector<
 std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netlist_scan* scan,
                                          const std::vector<std::string>& substituted)
 {
-    std::int32_t count = std::max<std::int32_t>(circuit.node_count, 1);
+    std::int32_t count = std::max<std::int32_t>(circuit.node_count, 0);
     for (const auto& element : circuit.elements)
         if (element != nullptr)
             count = std::max({count, element->node1 + 1, element->node2 + 1});
     std::vector<std::string> names(static_cast<std::size_t>(count));
+    if (names.empty())
+        return names;  // nothing was read
     names[0] = "0";
 
     if (scan != nullptr && substituted.size() == scan->statements.size()) {
