@@ -6,7 +6,8 @@ void loop_matrix_rows::finish_row()
 {
     const auto begin = terms_.begin() + static_cast<std::ptrdiff_t>(starts_.back());
     // In element order; a sort in place, which needs no memory of its own.
-    std::sort(begin, terms_.end(), [](const loop_term& a, const loop_term& b) { return a.element < b.element; });
+    std::sort(begin, terms_.end(),
+              [](const loop_term& a, const loop_term& b) { return a.element < b.element; });
     // Zero entries are not kept.
     terms_.erase(std::remove_if(begin, terms_.end(), [](const loop_term& t) { return t.sign == 0; }),
                  terms_.end());
