@@ -60,6 +60,51 @@ TEST_F(AllocationFailureTest, EveryFailedAllocationEndsTheImportWithOutOfMemory)
     }
 }
 
+// The queries after an import, each allocation of them failing in turn: a list
+// comes back whole or empty, GetSourceType answers false when it had to give
+// up, and the next queries answer in full.
+TEST_F(AllocationFailureTest, QueriesThatRunOutOfMemoryGiveEmptyLists)
+{
+    const circuit_copy copy(bundled_circuits().front());
+    char error[512];
+    ASSERT_TRUE(copy.import(error)) << error;
+    const std::string complete = copy.summary();
+    using list_query = void (*)(name_entry**, std::int32_t*);
+    for (list_query query :
+         {list_query{GetInductorName}, list_query{GetCurrentProbe}, list_query{GetVoltageProbe}}) {
+        for (std::int64_t k = 0;; ++k) {
+            name_entry* names = nullptr;
+            std::int32_t count = -1;
+            counting_allocator::fail_after(k);
+            query(&names, &count);
+            const bool failed = counting_allocator::disarm();
+            if (failed) {
+                EXPECT_EQ(names, nullptr);
+                EXPECT_EQ(count, 0);
+            }
+            ClearProbeMemory(reinterpret_cast<void**>(&names), nullptr);
+            if (!failed)
+                break;
+        }
+    }
+    for (std::int64_t k = 0;; ++k) {
+        source_type_record* sources = nullptr;
+        std::int32_t count = 0;
+        counting_allocator::fail_after(k);
+        const bool merged = GetSourceType(&sources, &count);
+        const bool failed = counting_allocator::disarm();
+        if (failed) {
+            EXPECT_FALSE(merged);
+            EXPECT_EQ(sources, nullptr);
+            EXPECT_EQ(count, 0);
+        }
+        ClearProbeMemory(reinterpret_cast<void**>(&sources), nullptr);
+        if (!failed)
+            break;
+    }
+    EXPECT_EQ(copy.summary(), complete);
+}
+
 // InitializeWinding, ImportCircuit, every query and ClearMemory, over and over
 // on the bundled circuits in turn: after every round the same blocks are alive
 // as after the first, so nothing piles up.
