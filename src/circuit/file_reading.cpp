@@ -1,6 +1,7 @@
 #include "circuit/file_reading.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 std::int64_t g_reads_before_failure = -1;
@@ -31,10 +32,16 @@ std::FILE* open_circuit_file(const char* path)
     g_failed_file = nullptr;
     if (path == nullptr)
         return nullptr;
-    // Some C libraries open a directory for reading and only fail its reads.
-    std::error_code error;
-    if (std::filesystem::is_directory(std::filesystem::path(path), error))
-        return nullptr;
+    // Some C libraries open a directory for reading and only fail its reads. A
+    // name the file system library cannot convert is left to the C library.
+    try {
+        std::error_code error;
+        if (std::filesystem::is_directory(std::filesystem::path(path), error))
+            return nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+    }
     return std::fopen(path, "r");
 }
 

@@ -60,12 +60,17 @@ std::string error_words(int error)
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-// Removes a file, but never a directory that happens to have its name.
+// Removes a file, but never a directory that happens to have its name. Runs
+// while a failure unwinds, so it throws nothing: a name it cannot examine is
+// left alone.
 void remove_file(const std::string& path) noexcept
 {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(std::filesystem::path(path), ignored))
-        (void)std::remove(path.c_str());
+    try {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(std::filesystem::path(path), ignored))
+            (void)std::remove(path.c_str());
+    } catch (...) {
+    }
 }
 
 // Moves the finished script over the previous one, which it replaces.
