@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
@@ -452,20 +453,38 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
 
 bool resolve_switch_controls(vrn_circuit& circuit)
 {
-    for (auto& element : circuit.elements) {
+    // The first slot of every element name and of every voltage probe name,
+    // exactly as stored, kept as the names change below: the answers of
+    // find_element and find_vprobe without a search per switch.
+    std::unordered_map<std::string, std::size_t> first_element;
+    std::unordered_map<std::string, std::size_t> first_vprobe;
+    bool indexed = false;
+    const auto index = [&] {
+        for (std::size_t i = 0; i < circuit.elements.size(); ++i)
+            if (circuit.elements[i])
+                first_element.emplace(circuit.elements[i]->name, i);
+        for (std::size_t i = 0; i < circuit.vprobes.size(); ++i)
+            if (circuit.vprobes[i])
+                first_vprobe.emplace(circuit.vprobes[i]->name, i);
+        indexed = true;
+    };
+    for (std::size_t k = 0; k < circuit.elements.size(); ++k) {
+        auto& element = circuit.elements[k];
         if (!element || element->name.empty() || element->name[0] != 'S' || element->control_node_pos() >= 0)
             continue;
+        if (!indexed)
+            index();
         // Copy the stored line first: the element's name changes below.
         const std::string stored = element->name;
         const line_words words = split_words(stored.c_str(), 5);
         const vrn_element* controller = nullptr;
-        const int e = circuit.find_element(words.c_str(4));
-        if (e >= 0) {
-            controller = circuit.elements[static_cast<std::size_t>(e)].get();
+        const auto e = first_element.find(words[4]);
+        if (e != first_element.end()) {
+            controller = circuit.elements[e->second].get();
         } else {
-            const int p = circuit.find_vprobe(words.c_str(4));
-            if (p >= 0)
-                controller = circuit.vprobes[static_cast<std::size_t>(p)].get();
+            const auto p = first_vprobe.find(words[4]);
+            if (p != first_vprobe.end())
+                controller = circuit.vprobes[p->second].get();
         }
         if (controller == nullptr)
             return fail_device_name(words.c_str(4), "undefined", stored.c_str());
@@ -474,6 +493,11 @@ bool resolve_switch_controls(vrn_circuit& circuit)
         if (compare_names(words.c_str(5), "NEG") == 0)
             std::swap(cp, cn);
         element->name = words[1];
+        // The stored line held blanks, so no word ever named it; the new name
+        // is found at this slot unless an earlier slot carries it too.
+        const auto [renamed, added] = first_element.try_emplace(element->name, k);
+        if (!added && k < renamed->second)
+            renamed->second = k;
         element->set_control_node_pos(cp);
         element->set_control_node_neg(cn);
     }

@@ -6,6 +6,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
@@ -92,7 +95,30 @@ private:
     char working_[k_text_size] = {};   // the same line after substitution
     char previous_[k_text_size] = {};  // the working copy of the line before (statement pass)
     bool has_previous_ = false;
+    // The names in the probe tables, exactly as stored, so that a probe line's
+    // redefinition check needs no search of the tables; filled at the first
+    // probe line from what the tables hold then.
+    std::unordered_set<std::string> vprobe_names_;
+    std::unordered_set<std::string> iprobe_names_;
+    bool probe_names_taken_ = false;
+    void take_probe_names();
+    // Element slots by the key of their model name, made at the first .MODEL line.
+    std::unordered_map<std::string, std::vector<std::size_t>> elements_by_model_;
+    bool models_indexed_ = false;
 };
+
+void netlist_reader::take_probe_names()
+{
+    if (probe_names_taken_)
+        return;
+    for (const auto& probe : circuit_.vprobes)
+        if (probe)
+            vprobe_names_.insert(probe->name);
+    for (const auto& probe : circuit_.iprobes)
+        if (probe)
+            iprobe_names_.insert(probe->name);
+    probe_names_taken_ = true;
+}
 
 netlist_reader::netlist_reader(vrn_circuit& circuit, const char* extension)
     : circuit_(circuit),
@@ -312,9 +338,19 @@ bool netlist_reader::apply_model(const line_words& words)
     const char* text = token_at(working_, 2);
     if (words.count < 3 || text == nullptr)
         return fail_invalid_data(working_);
-    for (auto& element : circuit_.elements) {
-        if (!element || compare_names(element->model_name.c_str(), words.c_str(2)) != 0)
-            continue;
+    // The elements of each model name (by its key, so ignoring case), in
+    // element order; names do not change during the statement pass.
+    if (!models_indexed_) {
+        for (std::size_t i = 0; i < circuit_.elements.size(); ++i)
+            if (circuit_.elements[i])
+                elements_by_model_[name_key(circuit_.elements[i]->model_name.c_str())].push_back(i);
+        models_indexed_ = true;
+    }
+    const auto named = elements_by_model_.find(name_key(words.c_str(2)));
+    if (named == elements_by_model_.end())
+        return true;
+    for (const std::size_t i : named->second) {
+        auto& element = circuit_.elements[i];
         if (element->model_resolved)
             return fail_device_name(element->model_name.c_str(), "redefined", working_);
         // A refused text leaves the element unresolved; the model check names it.
@@ -351,7 +387,8 @@ bool netlist_reader::apply_print(const line_words& words)
 // names the line just before, whose two nodes the probe reads across.
 bool netlist_reader::add_vprobe(const char* name, const char* argument)
 {
-    if (circuit_.find_vprobe(name) >= 0)
+    take_probe_names();
+    if (vprobe_names_.count(name) != 0)
         return fail_device_name(name, "redefined", working_);
     std::unique_ptr<vrn_vprobe> probe;
     if (!state_.sph_form) {
@@ -368,21 +405,28 @@ bool netlist_reader::add_vprobe(const char* name, const char* argument)
         probe = std::make_unique<vrn_vprobe>(name, a, b);
     }
     probe->circuit = &circuit_;
+    const std::string stored = probe->name;
     if (!circuit_.vprobes.append(std::move(probe)))
         return fail_changed_file(working_);
+    vprobe_names_.insert(stored);
     return true;
 }
 
 bool netlist_reader::add_iprobe(const char* name, const char* argument)
 {
-    if (circuit_.find_iprobe(name) >= 0)
+    take_probe_names();
+    if (iprobe_names_.count(name) != 0)
         return fail_device_name(name, "redefined", working_);
-    if (circuit_.find_element(argument) < 0)
+    // The element pass recorded every element's name as stored, and no name
+    // changes before the finishing steps: the same answer as find_element.
+    if (state_.built_names.count(argument) == 0)
         return fail_device_name(argument, "undefined", working_);
     auto probe = std::make_unique<vrn_iprobe>(name, argument);
     probe->circuit = &circuit_;
+    const std::string stored = probe->name;
     if (!circuit_.iprobes.append(std::move(probe)))
         return fail_changed_file(working_);
+    iprobe_names_.insert(stored);
     return true;
 }
 

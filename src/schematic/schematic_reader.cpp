@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -538,6 +539,12 @@ void schematic_reader::read_models()
     if (!skip_to("B_MODELS"))
         return;
     std::string model_name;
+    // The elements of each model name (by its key, so ignoring case), in
+    // element order, so that a model block costs its own elements only.
+    std::unordered_map<std::string, std::vector<std::size_t>> by_model;
+    for (std::size_t i = 0; i < circuit_.elements.size(); ++i)
+        if (circuit_.elements[i])
+            by_model[name_key(circuit_.elements[i]->model_name.c_str())].push_back(i);
     while (next_line() && !word_is(line_, 0, "E_MODELS")) {
         if (word_is(line_, 0, "B_MODEL")) {
             // The kind word is not used: each element's class reads the text.
@@ -553,9 +560,9 @@ void schematic_reader::read_models()
             continue;
         }
         if (word_is(line_, 0, "E_MODEL")) {
-            for (const auto& element : circuit_.elements)
-                if (element && compare_names(element->model_name.c_str(), model_name.c_str()) == 0)
-                    (void)element->parse_model(model_text_.c_str());
+            if (const auto named = by_model.find(name_key(model_name.c_str())); named != by_model.end())
+                for (const std::size_t i : named->second)
+                    (void)circuit_.elements[i]->parse_model(model_text_.c_str());
             continue;
         }
         const char* p = line_;
