@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
@@ -89,8 +92,22 @@ bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_tex
 
 bool read_source_types(vrn_circuit& circuit)
 {
+    // The elements with a source type, by the key of their name, in element
+    // order: a line costs the elements of its name, not the whole table. Only
+    // these can ever be chosen; one whose type a line set to 0 is passed over
+    // after, as the search in element order would pass it over.
+    std::unordered_map<std::string, std::vector<vrn_element*>> sources;
+    for (const auto& element : circuit.elements)
+        if (element && element->source_type() != 0)
+            sources[name_key(element->name.c_str())].push_back(element.get());
+
     const std::string path = circuit.circuit_dir + circuit.circuit_base + ".src";
-    std::FILE* file = open_circuit_file(path.c_str());
+    // Closed however the reading ends, an allocation failure included.
+    struct closer {
+        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, closer> held(open_circuit_file(path.c_str()));
+    std::FILE* file = held.get();
     if (file == nullptr)
         return true;
 
@@ -102,8 +119,11 @@ bool read_source_types(vrn_circuit& circuit)
         std::int32_t type = 0;
         if (!parse_source_type_line(line, name, type))
             continue;
-        for (const auto& element : circuit.elements) {
-            if (element && element->source_type() != 0 && compare_names(element->name.c_str(), name) == 0) {
+        const auto named = sources.find(name_key(name));
+        if (named == sources.end())
+            continue;
+        for (vrn_element* element : named->second) {
+            if (element->source_type() != 0) {
                 element->set_source_type(type);
                 break;
             }
@@ -112,7 +132,6 @@ bool read_source_types(vrn_circuit& circuit)
     // Types after a failed read never arrived: the import cannot go on as if
     // the file ended there.
     const bool intact = !read_failed(file);
-    std::fclose(file);
     if (!intact)
         return fail("%s", k_source_type_read_error_message);
     return true;

@@ -283,11 +283,37 @@ bool list_source_types(source_type_record** list, std::int32_t* count) noexcept
         *count = 0;
         return false;
     }
+    // The host's first record of each name, by the name's key, so that a
+    // source costs one lookup; without the memory for it, each source searches
+    // the host's records.
+    std::unordered_map<std::string, std::size_t> first_previous;
+    bool indexed = false;
+    if (circuit.host_source_types && previous_count > 0) {
+        try {
+            for (std::size_t k = 0; k < previous_count; ++k) {
+                char name[k_text_size];
+                copy_field(name, host_name(previous[k].name));
+                first_previous.emplace(name_key(name), k);
+            }
+            indexed = true;
+        } catch (const std::bad_alloc&) {
+            first_previous.clear();
+        }
+    }
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const vrn_element& source = *sources[i];
         copy_field(records[i].name, source.name);
         std::int32_t type = source.source_type();
-        if (circuit.host_source_types) {
+        if (circuit.host_source_types && indexed) {
+            try {
+                const auto found = first_previous.find(name_key(records[i].name));
+                if (found != first_previous.end() && previous[found->second].type > 0)
+                    type = previous[found->second].type;
+            } catch (const std::bad_alloc&) {
+                indexed = false;
+            }
+        }
+        if (circuit.host_source_types && !indexed) {
             for (std::size_t k = 0; k < previous_count; ++k) {
                 char name[k_text_size];
                 copy_field(name, host_name(previous[k].name));
