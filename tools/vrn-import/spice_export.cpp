@@ -84,14 +84,24 @@ public:
             if (!is_name_byte(c))
                 c = '_';
         std::string unique = name;
-        for (int n = 2; taken_.count(upper(unique)) != 0; ++n)
-            unique = name + "_" + std::to_string(n);
+        // The numbers below the one a spelling last got stay taken, since names
+        // are never given back: the search goes on from there rather than
+        // from 2 each time, which many names of one spelling would make slow.
+        int& n = next_number_[upper(name)];
+        if (n < 2)
+            n = 2;
+        if (taken_.count(upper(unique)) != 0) {
+            do
+                unique = name + "_" + std::to_string(n++);
+            while (taken_.count(upper(unique)) != 0);
+        }
         taken_.insert(upper(unique));
         return unique;
     }
 
 private:
     std::set<std::string> taken_;
+    std::map<std::string, int> next_number_;  // by upper-cased spelling: the next number to try
 };
 
 // One .model line per distinct model text, named after the model that the
