@@ -33,12 +33,12 @@ std::vector<std::string> substituted_texts(vrn_circuit* circuit, const netlist_s
 }
 
 // The source text of every V and I line, from its fourth word on, by name.
-std::map<std::string, std::string> source_texts(const netlist_scan& scan,
-                                                const std::vector<std::string>& texts)
+std::map<std::string, std::string> source_texts(const netlist_scan& scan, const split_statements& statements)
 {
     std::map<std::string, std::string> found;
-    for (const std::string& text : texts) {
-        const std::vector<std::string> words = line_words_of(text);
+    for (std::size_t i = 0; i < statements.texts.size(); ++i) {
+        const std::string& text = statements.texts[i];
+        const std::vector<std::string>& words = statements.words[i];
         if (words.size() < 4 || (words[0][0] != 'V' && words[0][0] != 'I'))
             continue;
         if (scan.sph_form && words[0][0] == 'I' && words[3] == "DC")
@@ -62,7 +62,7 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
 
     if (extension == ".spi" || extension == ".sph") {
         const netlist_scan scan = scan_netlist(path, extension == ".sph");
-        const std::vector<std::string> substituted = substituted_texts(circuit, scan);
+        std::vector<std::string> substituted = substituted_texts(circuit, scan);
         std::string bytes;
         const bool read = read_text_file(path, bytes);
         const std::vector<std::string> lines = physical_lines(bytes);
@@ -78,7 +78,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
                 d.location->column = std::max(
                     1, word_column(lines[static_cast<std::size_t>(d.location->line) - 1], reason.word));
         }
-        d.warnings = find_warnings(scan, substituted, circuit);
+        const split_statements statements = split_statement_texts(scan, std::move(substituted));
+        d.warnings = find_warnings(scan, statements, circuit);
         if (read) {
             for (netlist_warning& w : find_long_lines(bytes))
                 d.warnings.push_back(std::move(w));
@@ -91,9 +92,9 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
                                  return a.line != b.line ? a.line < b.line : a.column < b.column;
                              });
         }
-        texts = source_texts(scan, substituted);
+        texts = source_texts(scan, statements);
         if (circuit != nullptr)
-            d.node_names = find_node_names(*circuit, &scan, substituted);
+            d.node_names = find_node_names(*circuit, &scan, &statements);
     } else if (extension == ".ckt" && circuit != nullptr) {
         const std::string base = path.substr(0, path.size() - extension.size());
         src_file = std::string(file, dot) + ".src";
@@ -109,7 +110,7 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         d.source_reasons = find_source_reasons(*circuit, texts, host_types, src_file);
         d.winding_loops = find_winding_loops(*circuit);
         if (d.node_names.empty())
-            d.node_names = find_node_names(*circuit, nullptr, {});
+            d.node_names = find_node_names(*circuit, nullptr, nullptr);
     }
     return d;
 }

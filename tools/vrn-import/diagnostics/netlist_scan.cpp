@@ -45,6 +45,33 @@ std::vector<std::string> line_words_of(const std::string& text)
     return words;
 }
 
+std::string first_word_of(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && is_space_char(text[start]))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !is_space_char(text[end]))
+        ++end;
+    return text.substr(start, end - start);
+}
+
+split_statements split_statement_texts(const netlist_scan& scan, std::vector<std::string> substituted)
+{
+    split_statements split;
+    if (substituted.size() == scan.statements.size()) {
+        split.texts = std::move(substituted);
+    } else {
+        split.texts.reserve(scan.statements.size());
+        for (const scanned_line& line : scan.statements)
+            split.texts.push_back(line.text);
+    }
+    split.words.reserve(split.texts.size());
+    for (const std::string& text : split.texts)
+        split.words.push_back(line_words_of(text));
+    return split;
+}
+
 bool read_text_file(const std::string& path, std::string& bytes)
 {
     struct closer {
@@ -107,8 +134,7 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form)
             scan.subcircuit_error = true;
             break;
         }
-        const std::vector<std::string> words = line_words_of(line.text);
-        if (!words.empty() && compare_names(words[0].c_str(), ".END") == 0)
+        if (compare_names(first_word_of(line.text).c_str(), ".END") == 0)
             break;
         scan.statements.push_back(line);
     }

@@ -53,3 +53,19 @@ std::string kept_text_of(std::string piece);
 
 // The words of a line, split at the reader's white space.
 std::vector<std::string> line_words_of(const std::string& text);
+
+// The first word of a line (empty when it has none), without splitting the rest.
+std::string first_word_of(const std::string& text);
+
+// The statements as the reader's passes judge them, split once and shared by
+// every diagnosis that reads their words: each statement's text (after its
+// quoted expressions were replaced, when they were) and that text's words,
+// one entry per statement of the scan.
+struct split_statements {
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> words;
+};
+
+// Splits substituted, one text per statement of scan; when its size differs
+// from the statements, the texts as read are split instead.
+split_statements split_statement_texts(const netlist_scan& scan, std::vector<std::string> substituted);

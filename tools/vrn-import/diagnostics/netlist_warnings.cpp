@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "circuit/circuit.h"
@@ -88,6 +89,17 @@ bool is_unit_word(const std::string& unit)
     return std::find(std::begin(units), std::end(units), unit) != std::end(units);
 }
 
+// What a value is, for the text of a warning: a text, or a function that
+// makes it, so that a value without a warning formats nothing.
+template <class What>
+std::string what_text(const What& what)
+{
+    if constexpr (std::is_invocable_v<const What&>)
+        return what();
+    else
+        return std::string(what);
+}
+
 // Where a value stands, which decides whether an "M" more likely meant mega.
 enum class value_use { plain, resistance, frequency };
 
@@ -102,15 +114,18 @@ public:
 
     // A value word as parse_value reads it. upper_cased: the reader upper-cases
     // the text first (model texts, waveform values), so even "farad" scales.
-    void value(const std::string& word, const std::string& what, value_use use, bool upper_cased = false)
+    template <class What>
+    void value(const std::string& word, const What& what_of, value_use use, bool upper_cased = false)
     {
         const value_word v = read_value_word(word);
         if (!v.number) {
-            add("non-numeric-value", "'" + word + "' (" + what + ") is not a number and reads as 0", word);
+            add("non-numeric-value",
+                "'" + word + "' (" + what_text(what_of) + ") is not a number and reads as 0", word);
             return;
         }
         if (v.scanned == 0 || v.suffix.empty())
             return;
+        const std::string what = what_text(what_of);
         const std::string scale = upper(v.suffix);
         const double read = parse_value(upper_cased ? upper(word).c_str() : word.c_str());
         if (v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"))) {
@@ -152,12 +167,13 @@ public:
     }
 
     // A bare number followed by a scale word on its own: the scale is not read.
-    bool separate(const std::string& word, const std::string& next, const std::string& what)
+    template <class What>
+    bool separate(const std::string& word, const std::string& next, const What& what)
     {
         if (!is_bare_number(word) || !is_scale_word(next))
             return false;
         add("separate-suffix",
-            "'" + word + " " + next + "' (" + what +
+            "'" + word + " " + next + "' (" + what_text(what) +
                 "): the scale word stands apart and is not read, so the value is " + word + "; write " +
                 word + next,
             next);
@@ -171,12 +187,11 @@ private:
 
 const char* const k_element_letters = "BCDGIKLRSVW";
 
-// The names of the inductor lines among the statement texts.
-std::set<std::string> inductor_names(const std::vector<std::string>& texts)
+// The names of the inductor lines among the statements.
+std::set<std::string> inductor_names(const split_statements& statements)
 {
     std::set<std::string> names;
-    for (const std::string& text : texts) {
-        const std::vector<std::string> words = line_words_of(text);
+    for (const std::vector<std::string>& words : statements.words) {
         if (words.size() >= 4 && words[0][0] == 'L')
             names.insert(words[0]);
     }
@@ -216,15 +231,16 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         if (words.size() < 2)
             return;
         if (words.size() == 2)
-            w.separate(words[0], words[1], "the value of " + name);
+            w.separate(words[0], words[1], [&] { return "the value of " + name; });
         rest = text.substr(text.find(words[1], text.find(words[0]) + words[0].size()));
         words.erase(words.begin());
     }
     const std::string keyword = upper(words[0].substr(0, words[0].find('(')));
     if (keyword == "DC" && upper(words[0]) == "DC" && words.size() >= 2) {
-        w.value(words[1], "the DC value of " + name, value_use::plain);
+        w.value(
+            words[1], [&] { return "the DC value of " + name; }, value_use::plain);
         if (words.size() >= 3)
-            w.separate(words[1], words[2], "the DC value of " + name);
+            w.separate(words[1], words[2], [&] { return "the DC value of " + name; });
     }
     const std::vector<std::string> list = waveform_words(rest);
     const waveform_names* named = list.empty() ? nullptr : waveform_of_keyword(upper(list[0]).c_str());
@@ -234,8 +250,9 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         for (; j < list.size() && is_number_start(list[j][0]); ++j) {
             const std::size_t v = j - 1;
             const bool frequency = (kw == "SIN" && v == 2) || (kw == "SFFM" && (v == 2 || v == 4));
-            w.value(list[j], "value " + std::to_string(v + 1) + " of the " + kw + " of " + name,
-                    frequency ? value_use::frequency : value_use::plain, true);
+            w.value(
+                list[j], [&] { return "value " + std::to_string(v + 1) + " of the " + kw + " of " + name; },
+                frequency ? value_use::frequency : value_use::plain, true);
         }
         if (j > 1 && j < list.size())
             w.separate(list[j - 1], list[j],
@@ -260,10 +277,12 @@ void check_passive(warning_list& w, const std::vector<std::string>& words)
 {
     const std::string& name = words[0];
     const char letter = name[0];
-    w.value(words[3], "the value of " + name, letter == 'R' ? value_use::resistance : value_use::plain);
+    w.value(
+        words[3], [&] { return "the value of " + name; },
+        letter == 'R' ? value_use::resistance : value_use::plain);
     if (words.size() < 5)
         return;
-    if (w.separate(words[3], words[4], "the value of " + name) || letter == 'R')
+    if (w.separate(words[3], words[4], [&] { return "the value of " + name; }) || letter == 'R')
         return;
     const std::string& fifth = words[4];
     const std::size_t ic = fifth.find("IC=");
@@ -274,7 +293,8 @@ void check_passive(warning_list& w, const std::vector<std::string>& words)
                       "): the initial value must follow IC= without a blank; it reads as 0",
                   fifth);
         else if (fifth.size() > 3)
-            w.value(fifth.substr(3), "the initial value of " + name, value_use::plain);
+            w.value(
+                fifth.substr(3), [&] { return "the initial value of " + name; }, value_use::plain);
     } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
         w.add("blanks-around-equals",
               "'IC " + words[5] + "' (" + name +
@@ -300,15 +320,18 @@ void check_element(warning_list& w, const std::vector<std::string>& words, const
             break;
         case 'D':
             if (n >= 5 && is_number_start(words[4][0]))
-                w.value(words[4], "the area of " + name, value_use::plain);
+                w.value(
+                    words[4], [&] { return "the area of " + name; }, value_use::plain);
             break;
         case 'B':
             if (n >= 4)
-                w.value(words[3], "the position of " + name, value_use::plain);
+                w.value(
+                    words[3], [&] { return "the position of " + name; }, value_use::plain);
             break;
         case 'K':
             if (n >= 4)
-                w.value(words[3], "the coupling factor of " + name, value_use::plain);
+                w.value(
+                    words[3], [&] { return "the coupling factor of " + name; }, value_use::plain);
             for (std::size_t k = 1; k <= 2 && k < n; ++k)
                 if (inductors.count(words[k]) == 0)
                     w.add("missing-inductor",
@@ -318,7 +341,8 @@ void check_element(warning_list& w, const std::vector<std::string>& words, const
             break;
         case 'G':
             if (n >= 6)
-                w.value(words[5], "the gain of " + name, value_use::plain);
+                w.value(
+                    words[5], [&] { return "the gain of " + name; }, value_use::plain);
             break;
         case 'V':
         case 'I':
@@ -474,13 +498,15 @@ void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
 
 // Warnings about sources that the record holds: a PWL table of the time that
 // repeats, and a position type that only the period gave.
-void check_sources(const netlist_scan& scan, const std::vector<std::string>& texts,
-                   const vrn_circuit& circuit, std::vector<netlist_warning>& out)
+void check_sources(const netlist_scan& scan, const split_statements& statements, const vrn_circuit& circuit,
+                   std::vector<netlist_warning>& out)
 {
+    const std::vector<std::string>& texts = statements.texts;
     // The first element line of each name, as the reader builds it.
-    std::map<std::string, std::size_t> line_of;
-    for (std::size_t i = 0; i < scan.statements.size(); ++i) {
-        const std::vector<std::string> words = line_words_of(texts[i]);
+    std::unordered_map<std::string, std::size_t> line_of;
+    line_of.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::vector<std::string>& words = statements.words[i];
         if (!words.empty() && words[0][0] != '.')
             line_of.emplace(words[0], i);
     }
@@ -523,17 +549,12 @@ void check_sources(const netlist_scan& scan, const std::vector<std::string>& tex
 
 }  // namespace
 
-std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
-                                           const std::vector<std::string>& substituted,
+std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split_statements& statements,
                                            const vrn_circuit* circuit)
 {
     std::vector<netlist_warning> out;
     check_title(scan, out);
-    const bool use_substituted = substituted.size() == scan.statements.size();
-    std::vector<std::string> texts;
-    for (std::size_t i = 0; i < scan.statements.size(); ++i)
-        texts.push_back(use_substituted ? substituted[i] : scan.statements[i].text);
-    const std::set<std::string> inductors = inductor_names(texts);
+    const std::set<std::string> inductors = inductor_names(statements);
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
@@ -556,8 +577,8 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
                 continue;
             }
         }
-        const std::string& text = texts[i];
-        const std::vector<std::string> words = line_words_of(text);
+        const std::string& text = statements.texts[i];
+        const std::vector<std::string>& words = statements.words[i];
         if (words.empty())
             continue;
         check_inline_comment(w, words);
@@ -572,7 +593,7 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
             check_options(w, text);
     }
     if (circuit != nullptr)
-        check_sources(scan, texts, *circuit, out);
+        check_sources(scan, statements, *circuit, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const netlist_warning& a, const netlist_warning& b) { return a.line < b.line; });
     return out;
@@ -584,10 +605,11 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     // a netlist, the elements of the record, which name no line (-1).
     std::vector<std::pair<std::string, std::int32_t>> elements;
     if (scan != nullptr) {
+        elements.reserve(scan->statements.size());
         for (const scanned_line& line : scan->statements) {
-            const std::vector<std::string> words = line_words_of(line.text);
-            if (!words.empty() && words[0][0] != '.')
-                elements.emplace_back(words[0], line.line);
+            std::string word = first_word_of(line.text);
+            if (!word.empty() && word[0] != '.')
+                elements.emplace_back(std::move(word), line.line);
         }
     } else {
         for (const auto& element : circuit.elements)

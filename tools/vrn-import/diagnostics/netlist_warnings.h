@@ -25,10 +25,9 @@ struct netlist_warning {
     std::string word;
 };
 
-// The warnings of a scanned netlist, ordered by line. substituted holds each
-// statement's text after quoted expressions were replaced (one entry per
-// statement; values are judged on it); when its size differs from the
-// statements, the texts as read are used. circuit, when given, is the record
+// The warnings of a scanned netlist, ordered by line. statements holds each
+// statement's text after quoted expressions were replaced, and its words
+// (values are judged on them). circuit, when given, is the record
 // the import left: sources judged by their type and waveform (a PWL that
 // repeats, a position type from the period alone) are looked up there.
 //
@@ -41,8 +40,7 @@ struct netlist_warning {
 // are neither a scale with a unit word nor a unit word alone: 1x, 1kk),
 // missing-inductor (a coupling that names no L line of the file),
 // unknown-option (an .OPTIONS word other than TEMP= and TNOM=).
-std::vector<netlist_warning> find_warnings(const netlist_scan& scan,
-                                           const std::vector<std::string>& substituted,
+std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split_statements& statements,
                                            const vrn_circuit* circuit);
 
 // The windings the host declared (the circuit's winding descriptors) that the

@@ -20,12 +20,12 @@ struct named_pair {
 // Every element line's node names in file order, with the control sources the
 // sph form makes for G, SS and WW lines after their line, named as the reader
 // names them ("IC%d", "VC%d", numbered in file order).
-std::vector<named_pair> named_pairs(const netlist_scan& scan, const std::vector<std::string>& texts)
+std::vector<named_pair> named_pairs(const netlist_scan& scan, const split_statements& statements)
 {
     std::vector<named_pair> pairs;
+    pairs.reserve(statements.words.size());
     int control_counter = 0;
-    for (const std::string& text : texts) {
-        const std::vector<std::string> words = line_words_of(text);
+    for (const std::vector<std::string>& words : statements.words) {
         if (words.size() < 3 || words[0][0] == '.' || words[0][0] == 'K')
             continue;
         pairs.push_back({words[0], words[1], words[2]});
@@ -43,7 +43,7 @@ std::vector<named_pair> named_pairs(const netlist_scan& scan, const std::vector<
 }  // namespace
 
 std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netlist_scan* scan,
-                                         const std::vector<std::string>& substituted)
+                                         const split_statements* statements)
 {
     std::int32_t count = std::max<std::int32_t>(circuit.node_count, 0);
     for (const auto& element : circuit.elements)
@@ -54,7 +54,7 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
         return names;  // nothing was read
     names[0] = "0";
 
-    if (scan != nullptr && substituted.size() == scan->statements.size()) {
+    if (scan != nullptr && statements != nullptr) {
         // In file order, so that the first spelling of a name is the one kept.
         // A second line of the same element name was refused by the reader.
         std::set<std::string> seen;
@@ -65,7 +65,7 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
         for (const auto& e : circuit.elements)
             if (e != nullptr)
                 by_name.emplace(e->name, e.get());
-        for (const named_pair& pair : named_pairs(*scan, substituted)) {
+        for (const named_pair& pair : named_pairs(*scan, *statements)) {
             if (!seen.insert(pair.element).second)
                 continue;
             const auto element = by_name.find(pair.element);

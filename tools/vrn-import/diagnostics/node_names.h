@@ -11,10 +11,10 @@ class vrn_circuit;
 // The name of each node number the circuit's elements carry (the dense index
 // after renumbering, the reader's number when the import stopped before), by
 // index: the spelling of the element line that first names it, the ground "0".
-// substituted holds each statement's text after quoted expressions were
-// replaced, one entry per statement. The nodes of the sph control sources are
+// statements holds each statement's words after quoted expressions were
+// replaced. The nodes of the sph control sources are
 // the control nodes of the line that made them. A node no line names (a
 // schematic's nodes, a probe's node) is given its number as its name. The list
 // covers node_count entries and every node an element carries.
 std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netlist_scan* scan,
-                                         const std::vector<std::string>& substituted);
+                                         const split_statements* statements);
