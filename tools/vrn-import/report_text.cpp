@@ -2,7 +2,11 @@
 #include "report_text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "circuit/error_text.h"
 
@@ -58,47 +62,91 @@ std::string number_text(double value)
     return text;
 }
 
+// The decimal digits of a number, minus sign included.
+std::size_t digits_of(std::int64_t value)
+{
+    std::size_t n = value < 0 ? 2 : 1;
+    for (std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                        : static_cast<std::uint64_t>(value);
+         rest >= 10; rest /= 10)
+        ++n;
+    return n;
+}
+
+// Appends a number in decimal.
+void add_number(std::string& out, std::int64_t value)
+{
+    char text[24];
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+    out.append(text, end.ptr);
+}
+
+void add_blanks(std::string& out, std::size_t count)
+{
+    out.append(count, ' ');
+}
+
 void add_elements(std::string& out, const import_report& report)
 {
     append_text(out, "elements: %zu\n", report.elements.size());
     if (report.elements.empty())
         return;
-    struct row {
-        std::string slot, name, kind, nodes, node_names, branch;
+    // The table is written straight into out: one pass for the column
+    // widths, one for the rows, without a text per cell.
+    const auto kind_of = [](const element_entry& e) {
+        return std::string_view(kind_name(e.kind)).size() + (e.winding ? std::strlen(" (winding)") : 0);
     };
-    std::vector<row> rows;
-    rows.push_back({"slot", "name", "kind", "nodes", "node names", "branch"});
-    for (const element_entry& e : report.elements) {
-        row r;
-        r.slot = std::to_string(e.index);
-        r.name = e.name;
-        r.kind = kind_name(e.kind);
-        if (e.winding)
-            r.kind += " (winding)";
-        r.nodes = std::to_string(e.node1) + " " + std::to_string(e.node2);
-        r.node_names = e.node1_name + " " + e.node2_name;
+    const auto branch_of = [&](const element_entry& e) {
         const bool tree_built = static_cast<std::size_t>(e.index) < report.tree.size();
-        r.branch = !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index)] == 1 ? "tree" : "link";
-        rows.push_back(std::move(r));
+        return !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index)] == 1 ? "tree" : "link";
+    };
+    // The heading row: slot, name, kind, nodes, node names, branch.
+    std::size_t widths[5] = {4, 4, 4, 5, 10};
+    for (const element_entry& e : report.elements) {
+        widths[0] = std::max(widths[0], digits_of(e.index));
+        widths[1] = std::max(widths[1], e.name.size());
+        widths[2] = std::max(widths[2], kind_of(e));
+        widths[3] = std::max(widths[3], digits_of(e.node1) + 1 + digits_of(e.node2));
+        widths[4] = std::max(widths[4], e.node1_name.size() + 1 + e.node2_name.size());
     }
-    std::size_t widths[5] = {};
-    for (const row& r : rows) {
-        widths[0] = std::max(widths[0], r.slot.size());
-        widths[1] = std::max(widths[1], r.name.size());
-        widths[2] = std::max(widths[2], r.kind.size());
-        widths[3] = std::max(widths[3], r.nodes.size());
-        widths[4] = std::max(widths[4], r.node_names.size());
-    }
-    for (const row& r : rows) {
+    out.reserve(out.size() + (report.elements.size() + 1) *
+                                 (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 16));
+    // Pads a cell of size characters to its column and the two blanks after it.
+    const auto pad = [&](std::size_t size, std::size_t column) {
+        add_blanks(out, size < widths[column] + 2 ? widths[column] + 2 - size : 0);
+    };
+    out += "  ";
+    add_blanks(out, widths[0] - 4);  // slots right-aligned
+    out += "slot  ";
+    out += "name";
+    pad(4, 1);
+    out += "kind";
+    pad(4, 2);
+    out += "nodes";
+    pad(5, 3);
+    out += "node names";
+    pad(10, 4);
+    out += "branch\n";
+    for (const element_entry& e : report.elements) {
         out += "  ";
-        out.append(widths[0] - r.slot.size(), ' ');  // slots right-aligned
-        out += r.slot;
+        add_blanks(out, widths[0] - digits_of(e.index));
+        add_number(out, e.index);
         out += "  ";
-        add_padded(out, r.name, widths[1] + 2);
-        add_padded(out, r.kind, widths[2] + 2);
-        add_padded(out, r.nodes, widths[3] + 2);
-        add_padded(out, r.node_names, widths[4] + 2);
-        out += r.branch;
+        out += e.name;
+        pad(e.name.size(), 1);
+        out += kind_name(e.kind);
+        if (e.winding)
+            out += " (winding)";
+        pad(kind_of(e), 2);
+        add_number(out, e.node1);
+        out += ' ';
+        add_number(out, e.node2);
+        pad(digits_of(e.node1) + 1 + digits_of(e.node2), 3);
+        out += e.node1_name;
+        out += ' ';
+        out += e.node2_name;
+        pad(e.node1_name.size() + 1 + e.node2_name.size(), 4);
+        out += branch_of(e);
         out += '\n';
     }
 }
@@ -106,12 +154,14 @@ void add_elements(std::string& out, const import_report& report)
 // Every node number with the author's name of the node, numbers right-aligned.
 void add_node_names(std::string& out, const std::vector<std::string>& names)
 {
-    const std::size_t width = std::to_string(names.empty() ? 0 : names.size() - 1).size();
+    const std::size_t width = digits_of(names.empty() ? 0 : static_cast<std::int64_t>(names.size() - 1));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string number = std::to_string(i);
         out += "  ";
-        out.append(width - number.size(), ' ');
-        out += number + "  " + names[i] + '\n';
+        add_blanks(out, width - digits_of(static_cast<std::int64_t>(i)));
+        add_number(out, static_cast<std::int64_t>(i));
+        out += "  ";
+        out += names[i];
+        out += '\n';
     }
 }
 
@@ -120,8 +170,10 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
     out += label;
     if (names.empty())
         out += " none";
-    for (const std::string& name : names)
-        out += " " + name;
+    for (const std::string& name : names) {
+        out += ' ';
+        out += name;
+    }
     out += '\n';
 }
 
@@ -143,9 +195,13 @@ void add_diagnostics(std::string& out, const import_report& report)
 
     add_heading(out, "winding loops:", d.winding_loops.empty());
     for (const winding_loop& loop : d.winding_loops) {
-        out += "  loop " + std::to_string(loop.loop) + "  windings";
-        for (const winding_in_loop& w : loop.windings)
-            out += std::string(" ") + (w.sign > 0 ? "+" : "-") + w.name;
+        out += "  loop ";
+        add_number(out, loop.loop);
+        out += "  windings";
+        for (const winding_in_loop& w : loop.windings) {
+            out += w.sign > 0 ? " +" : " -";
+            out += w.name;
+        }
         add_name_list(out, "  others", loop.others);
     }
 }

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
@@ -188,9 +188,9 @@ private:
 const char* const k_element_letters = "BCDGIKLRSVW";
 
 // The names of the inductor lines among the statements.
-std::set<std::string> inductor_names(const split_statements& statements)
+std::unordered_set<std::string> inductor_names(const split_statements& statements)
 {
-    std::set<std::string> names;
+    std::unordered_set<std::string> names;
     for (const std::vector<std::string>& words : statements.words) {
         if (words.size() >= 4 && words[0][0] == 'L')
             names.insert(words[0]);
@@ -307,7 +307,7 @@ void check_passive(warning_list& w, const std::vector<std::string>& words)
 }
 
 void check_element(warning_list& w, const std::vector<std::string>& words, const std::string& text,
-                   bool sph_form, const std::set<std::string>& inductors)
+                   bool sph_form, const std::unordered_set<std::string>& inductors)
 {
     const std::string& name = words[0];
     const std::size_t n = words.size();
@@ -502,20 +502,32 @@ void check_sources(const netlist_scan& scan, const split_statements& statements,
                    std::vector<netlist_warning>& out)
 {
     const std::vector<std::string>& texts = statements.texts;
-    // The first element line of each name, as the reader builds it.
-    std::unordered_map<std::string, std::size_t> line_of;
-    line_of.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::vector<std::string>& words = statements.words[i];
-        if (!words.empty() && words[0][0] != '.')
-            line_of.emplace(words[0], i);
-    }
+    // The sources judged here: those with a waveform other than DC.
+    std::vector<const vrn_source*> sources;
     for (const auto& slot : circuit.elements) {
         const auto* source = dynamic_cast<const vrn_source*>(slot.get());
-        if (source == nullptr || source->waveform == waveform_dc)
+        if (source != nullptr && source->waveform != waveform_dc)
+            sources.push_back(source);
+    }
+    if (sources.empty())
+        return;
+    // The first element line of each of their names, as the reader builds it.
+    constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string, std::size_t> line_of;
+    line_of.reserve(sources.size());
+    for (const vrn_source* source : sources)
+        line_of.emplace(source->name, no_line);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::vector<std::string>& words = statements.words[i];
+        if (words.empty() || words[0][0] == '.')
             continue;
+        const auto found = line_of.find(words[0]);
+        if (found != line_of.end() && found->second == no_line)
+            found->second = i;
+    }
+    for (const vrn_source* source : sources) {
         const auto found = line_of.find(source->name);
-        if (found == line_of.end())
+        if (found == line_of.end() || found->second == no_line)
             continue;
         const std::int32_t line = scan.statements[found->second].line;
         const char* from = token_at(texts[found->second].c_str(), 3);
@@ -554,7 +566,7 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 {
     std::vector<netlist_warning> out;
     check_title(scan, out);
-    const std::set<std::string> inductors = inductor_names(statements);
+    const std::unordered_set<std::string> inductors = inductor_names(statements);
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
@@ -616,14 +628,40 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
             if (element != nullptr)
                 elements.emplace_back(element->name, -1);
     }
-    // The first line of each name, by the name's key: one lookup per winding
-    // rather than a search of every line.
-    std::unordered_map<std::string, std::int32_t> first_line;
-    for (const auto& [element, line] : elements)
-        first_line.emplace(name_key(element.c_str()), line);
+    // The first line of each name looked up below (a winding's inductor, and
+    // its name when it starts with an L), by the name's key: one pass over
+    // the lines rather than a search of them per winding. A key is as long as
+    // its name, so a line whose name has no length looked up is passed over
+    // without making its key.
+    struct first_line_of {
+        bool found = false;
+        std::int32_t line = 0;
+    };
+    std::unordered_map<std::string, first_line_of> first_line;
+    std::vector<bool> length_looked_up;
+    const auto look_up = [&](const std::string& name) {
+        std::string key = name_key(name.c_str());
+        if (length_looked_up.size() <= key.size())
+            length_looked_up.resize(key.size() + 1, false);
+        length_looked_up[key.size()] = true;
+        first_line.emplace(std::move(key), first_line_of{});
+    };
+    for (const std::string& spec : circuit.winding_specs) {
+        const std::string inductor = spec.substr(0, spec.find_first_of(" \t"));
+        look_up(inductor);
+        if (inductor.size() >= 3 && (inductor[1] == 'L' || inductor[1] == 'l'))
+            look_up(inductor.substr(1));
+    }
+    for (const auto& [element, line] : elements) {
+        if (element.size() >= length_looked_up.size() || !length_looked_up[element.size()])
+            continue;
+        const auto found = first_line.find(name_key(element.c_str()));
+        if (found != first_line.end() && !found->second.found)
+            found->second = {true, line};
+    }
     const auto line_of = [&](const std::string& name) -> std::int32_t {
         const auto found = first_line.find(name_key(name.c_str()));
-        return found != first_line.end() ? found->second : 0;
+        return found != first_line.end() ? found->second.line : 0;
     };
 
     std::vector<netlist_warning> out;

@@ -1,7 +1,6 @@
 #include "diagnostics/node_names.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 
 #include "circuit/circuit.h"
@@ -56,18 +55,16 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
 
     if (scan != nullptr && statements != nullptr) {
         // In file order, so that the first spelling of a name is the one kept.
-        // A second line of the same element name was refused by the reader.
-        std::set<std::string> seen;
-        // The first element of each exact name, found without a search of the
-        // element table per line.
+        // A second line of the same element name was refused by the reader:
+        // the first element of each exact name is taken out of by_name when
+        // its line names its nodes, so that a later line of the name finds
+        // nothing.
         std::unordered_map<std::string, const vrn_element*> by_name;
         by_name.reserve(circuit.elements.size());
         for (const auto& e : circuit.elements)
             if (e != nullptr)
                 by_name.emplace(e->name, e.get());
         for (const named_pair& pair : named_pairs(*scan, *statements)) {
-            if (!seen.insert(pair.element).second)
-                continue;
             const auto element = by_name.find(pair.element);
             if (element == by_name.end())
                 continue;
@@ -77,6 +74,7 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
             };
             name(element->second->node1, pair.node1);
             name(element->second->node2, pair.node2);
+            by_name.erase(element);
         }
     }
     for (std::size_t i = 1; i < names.size(); ++i)

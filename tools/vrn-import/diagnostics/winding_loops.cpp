@@ -15,7 +15,11 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         winding_loop loop;
         loop.loop = static_cast<std::int32_t>(r);
         // Only the row's nonzero entries, in element order.
-        for (const loop_term& term : circuit.loop_matrix.row(r)) {
+        const auto row = circuit.loop_matrix.row(r);
+        if (row.empty() || static_cast<std::size_t>(row.front().element) >= windings)
+            continue;  // no winding: a row's first term is its lowest slot
+        loop.others.reserve(row.size());
+        for (const loop_term& term : row) {
             const auto j = static_cast<std::size_t>(term.element);
             const vrn_element* element = j < slots ? circuit.elements[j].get() : nullptr;
             if (element == nullptr)
