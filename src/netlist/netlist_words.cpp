@@ -30,7 +30,9 @@ line_words split_words(const char* text, int max_words)
         const char* start = p;
         while (*p != '\0' && !is_space_char(*p))
             ++p;
-        out.words[out.count++] = cut_text(std::string_view(start, static_cast<std::size_t>(p - start)));
+        // Straight into the word's own storage: no text made and moved per word.
+        const auto length = static_cast<std::size_t>(p - start);
+        out.words[out.count++].assign(start, length < k_text_max ? length : k_text_max);
     }
     return out;
 }

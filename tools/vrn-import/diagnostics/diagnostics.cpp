@@ -81,7 +81,7 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         const split_statements statements = split_statement_texts(scan, std::move(substituted));
         d.warnings = find_warnings(scan, statements, circuit);
         if (read) {
-            for (netlist_warning& w : find_long_lines(bytes))
+            for (netlist_warning& w : find_long_lines(lines))
                 d.warnings.push_back(std::move(w));
             if (circuit != nullptr)
                 for (netlist_warning& w : find_winding_warnings(*circuit, &scan))

@@ -719,11 +719,10 @@ std::vector<std::string> physical_lines(const std::string& bytes)
     return lines;
 }
 
-std::vector<netlist_warning> find_long_lines(const std::string& bytes)
+std::vector<netlist_warning> find_long_lines(const std::vector<std::string>& lines)
 {
     constexpr std::size_t line_max = 511;
     std::vector<netlist_warning> out;
-    const std::vector<std::string> lines = physical_lines(bytes);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i].size() > line_max)
             out.push_back({static_cast<std::int32_t>(i + 1), "long-line",

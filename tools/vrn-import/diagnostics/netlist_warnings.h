@@ -54,9 +54,8 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan);
 
 // Physical lines longer than the 511 characters a line holds (long-line),
-// from the file's bytes as the C runtime's text mode delivers them; the
-// column is where the line is cut.
-std::vector<netlist_warning> find_long_lines(const std::string& bytes);
+// from the file's physical_lines; the column is where the line is cut.
+std::vector<netlist_warning> find_long_lines(const std::vector<std::string>& lines);
 
 // Sets each warning's column from its word: the first place in its physical
 // line (lines[line - 1]) where the word stands as a whole word.
