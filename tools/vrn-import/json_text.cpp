@@ -1,6 +1,8 @@
 // JSON string escaping and number formatting.
 #include "json_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,14 @@ std::size_t utf8_sequence_length(std::string_view text)
 void append_json_string(std::string& out, std::string_view text)
 {
     out += '"';
+    // Most texts are printable ASCII that needs no escape: appended whole.
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
+    if (plain) {
+        out += text;
+        out += '"';
+        return;
+    }
     append_escaped_utf8(out, text, [&](unsigned char c) {
         switch (c) {
             case '"':
@@ -88,6 +98,17 @@ void append_json_number(std::string& out, double value)
 {
     if (!std::isfinite(value)) {
         out += "null";
+        return;
+    }
+    // A whole number of at most 15 digits prints as its digits at 15
+    // significant digits, and reads back exactly: written without a format.
+    // Minus zero takes the general way, which keeps its sign.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        char digits[24];
+        const std::to_chars_result end =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        out.append(digits, end.ptr);
+        out += ".0";
         return;
     }
     // The shortest of 15, 16 or 17 significant digits that reads back exactly;
