@@ -40,10 +40,15 @@ cmake -S "$root" -B "$dir" "${generator[@]}" -DCMAKE_CXX_COMPILER="$compiler" \
     -DVRN_BUILD_TESTS=OFF -DVRN_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$dir" -j "$jobs" --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 
-# The inputs become files: a memory file system keeps the disk out of the way.
+# The inputs become files, in a folder of this run that goes with it; a memory
+# file system keeps the disk out of the way.
+temp_parent=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
-    export TMPDIR=/dev/shm
+    temp_parent=/dev/shm
 fi
+temp_root=$(mktemp -d "$temp_parent/vrn-fuzz-run.XXXXXX")
+trap 'rm -rf "$temp_root"' EXIT
+export TMPDIR="$temp_root"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
