@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <type_traits>
 #include <unordered_map>
@@ -566,7 +567,10 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 {
     std::vector<netlist_warning> out;
     check_title(scan, out);
-    const std::unordered_set<std::string> inductors = inductor_names(statements);
+    // The inductor names, which only coupling lines look at: made for the
+    // first of them.
+    std::optional<std::unordered_set<std::string>> inductors;
+    const std::unordered_set<std::string> no_inductors;
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
@@ -595,9 +599,11 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
             continue;
         check_inline_comment(w, words);
         const std::string keyword = upper(words[0]);
-        if (words[0][0] != '.')
-            check_element(w, words, text, scan.sph_form, inductors);
-        else if (keyword == ".MODEL")
+        if (words[0][0] != '.') {
+            if (words[0][0] == 'K' && !inductors)
+                inductors = inductor_names(statements);
+            check_element(w, words, text, scan.sph_form, inductors ? *inductors : no_inductors);
+        } else if (keyword == ".MODEL")
             check_model(w, words, text);
         else if (keyword == ".TRAN")
             check_tran(w, words);
