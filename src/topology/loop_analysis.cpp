@@ -261,6 +261,27 @@ std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots
     return hosts;
 }
 
+bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings,
+                        const std::vector<int>& hosts)
+{
+    // A row holds its entries in element order: the first is the first winding
+    // when any winding is on the loop, and the first other element follows the
+    // windings.
+    if (terms.empty() || terms.front().element < 0 || terms.front().element >= windings)
+        return false;
+    const int host = hosts[static_cast<std::size_t>(terms.front().element)];
+    if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
+        circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
+        return false;
+    const auto other =
+        std::find_if(terms.begin(), terms.end(), [&](const loop_term& t) { return t.element >= windings; });
+    if (other == terms.end())
+        return false;
+    const auto j = static_cast<std::size_t>(other->element);
+    const vrn_element* element = j < circuit.elements.size() ? circuit.elements[j].get() : nullptr;
+    return element != nullptr && element->kind == kind_voltage_source;
+}
+
 bool build_loops(vrn_circuit& circuit)
 {
     if (circuit.incidence.empty() || circuit.tree_flags.empty())
@@ -269,12 +290,6 @@ bool build_loops(vrn_circuit& circuit)
     const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
     const std::int32_t labels = (circuit.node_count < 0 ? 0 : circuit.node_count) + 1;
     const std::int32_t windings = std::clamp(circuit.winding_element_count, 0, columns);
-    const auto kind_of = [&circuit](std::int32_t j) {
-        const vrn_element* element = static_cast<std::size_t>(j) < circuit.elements.size()
-                                         ? circuit.elements[static_cast<std::size_t>(j)].get()
-                                         : nullptr;
-        return element ? element->kind : 0;
-    };
 
     // A record with more nodes than elements plus one has no loops at all.
     circuit.loop_count = std::max(columns - (labels - 1) + 1, 0);
@@ -324,24 +339,10 @@ bool build_loops(vrn_circuit& circuit)
         return fail("Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
 
     // A loop whose first winding is a strand winding may not close through
-    // voltage sources alone. Voltage sources stand last in the element order, so
-    // the first other element on the loop is one only when all of them are. A
-    // row holds its entries in element order: the first is the first winding
-    // when any winding is on the loop, and the first other element follows the
-    // windings.
+    // voltage sources alone.
     const std::vector<int> hosts = host_windings_of(circuit, windings);
-    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row) {
-        const std::span<const loop_term> terms = circuit.loop_matrix.row(row);
-        if (terms.empty() || terms.front().element >= windings)
-            continue;
-        const int host = hosts[static_cast<std::size_t>(terms.front().element)];
-        if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
-            circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
-            continue;
-        const auto other = std::find_if(terms.begin(), terms.end(),
-                                        [&](const loop_term& t) { return t.element >= windings; });
-        if (other != terms.end() && kind_of(other->element) == kind_voltage_source)
+    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row)
+        if (strand_source_loop(circuit, circuit.loop_matrix.row(row), windings, hosts))
             return fail("The circuit contains loops with only\nvoltage sources and strand windings.");
-    }
     return true;
 }

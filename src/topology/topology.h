@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "circuit/sparse_tables.h"
 
 class vrn_circuit;
 
@@ -64,3 +67,13 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot);
 // host_winding_of for every slot below slots, found through one index of the
 // descriptors rather than a search of them per slot.
 std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots);
+
+// True when a loop row (its entries in element order) starts with a strand
+// winding and otherwise closes through voltage sources alone, the loop the
+// loop check refuses. windings is the number of winding slots and hosts their
+// host_windings_of; a winding counts as strand unless the non_strand byte of
+// its host winding is set. Voltage sources stand last in the element order,
+// so the first entry past the windings is a voltage source only when all the
+// others are.
+bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings,
+                        const std::vector<int>& hosts);

@@ -299,15 +299,7 @@ void strand_loop(const record_view& view, failure_culprits& out)
         std::span<const loop_term> terms = circuit.loop_matrix.row(r);
         while (!terms.empty() && terms.back().element >= view.columns())
             terms = terms.first(terms.size() - 1);
-        if (terms.empty() || terms.front().element < 0 || terms.front().element >= view.windings())
-            continue;
-        const int host = hosts[static_cast<std::size_t>(terms.front().element)];
-        if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
-            circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
-            continue;
-        const auto other = std::find_if(terms.begin(), terms.end(),
-                                        [&](const loop_term& t) { return t.element >= view.windings(); });
-        if (other == terms.end() || view.kind(other->element) != kind_voltage_source)
+        if (!strand_source_loop(circuit, terms, view.windings(), hosts))
             continue;
         for (const loop_term& t : terms)
             view.add(out, t.element);
