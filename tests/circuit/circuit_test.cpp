@@ -12,7 +12,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/element.h"
-#include "interface/allocation_failure.h"
+#include "support/counting_allocator.h"
 #include "support/scratch.h"
 
 namespace {
@@ -164,17 +164,17 @@ TEST(CircuitRecord, NodeTableThatCannotGrowKeepsItsEntries)
 {
     vrn_circuit record("", "");
     ASSERT_TRUE(record.add_nodes(1, 0));
-    allocation_failure::fail_after(0);
+    counting_allocator::fail_after(0);
     const bool added = record.add_nodes(2, 3);
-    allocation_failure::disarm();
+    counting_allocator::disarm();
     EXPECT_FALSE(added);
     EXPECT_STREQ(g_error_text, "Out of memory.");
     EXPECT_EQ(record.node_ids, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(record.node_count, 2);
     // A known pair needs no growth.
-    allocation_failure::fail_after(0);
+    counting_allocator::fail_after(0);
     EXPECT_TRUE(record.add_nodes(1, 0));
-    allocation_failure::disarm();
+    counting_allocator::disarm();
 }
 
 TEST(CircuitRecord, ModelCheckNamesTheFirstUnresolvedModel)

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "counting_allocator.h"
 #include "fault_fixture.h"
+#include "support/counting_allocator.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "circuit/error_text.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "interface/allocation_failure.h"
 #include "interface/host_arrays.h"
+#include "support/counting_allocator.h"
 #include "support/host_records.h"
 #include "support/scratch.h"
 #include "vrncircuit/vrncircuit.h"
@@ -403,9 +403,9 @@ TEST_F(InterfaceTest, TheCircuitsLogIsClosedWhenTheCircuitGoes)
 TEST_F(InterfaceTest, AllocationFailureDuringAnImportIsReportedAsOutOfMemory)
 {
     InitializeWinding(nullptr, 0);
-    allocation_failure::fail_after(0);
+    counting_allocator::fail_after(0);
     const bool imported = ImportCircuit("a/directory/name/longer/than/any/short/text/motor.spi", error_);
-    allocation_failure::disarm();
+    counting_allocator::disarm();
     EXPECT_FALSE(imported);
     EXPECT_STREQ(error_, "Out of memory.");
     EXPECT_FALSE(ImportCircuit(nullptr, error_));
@@ -417,9 +417,9 @@ TEST_F(InterfaceTest, AllocationFailureDuringAnImportIsReportedAsOutOfMemory)
 TEST_F(InterfaceTest, AllocationFailureInInitializeWindingLeavesNoCircuit)
 {
     std::vector<winding_record> records = {make_winding("PhaseA"), make_winding("PhaseB")};
-    allocation_failure::fail_after(1);  // the record itself, then its winding table fails
+    counting_allocator::fail_after(1);  // the record itself, then its winding table fails
     InitializeWinding(records.data(), 2);
-    allocation_failure::disarm();
+    counting_allocator::disarm();
     EXPECT_EQ(g_circuit, nullptr);
     EXPECT_FALSE(ImportCircuit(nullptr, error_));
     EXPECT_STREQ(error_, "Out of memory.");
@@ -446,11 +446,11 @@ TEST_F(InterfaceTest, AllocationFailureInAListGivesAnEmptyList)
     add("V1", kind_voltage_source, source_time);
     GetSourceType(&sources_, &source_count_);
     ASSERT_EQ(source_count_, 1);
-    allocation_failure::fail_after(0);
+    counting_allocator::fail_after(0);
     GetInductorName(&names_, &name_count_);
-    allocation_failure::fail_after(0);
+    counting_allocator::fail_after(0);
     const bool merged = GetSourceType(&sources_, &source_count_);
-    allocation_failure::disarm();
+    counting_allocator::disarm();
     EXPECT_EQ(names_, nullptr);
     EXPECT_EQ(name_count_, 0);
     EXPECT_FALSE(merged);
