@@ -34,9 +34,7 @@ TEST_F(AllocationFailureTest, EveryFailedAllocationEndsTheImportWithOutOfMemory)
         char error[512];
         ASSERT_TRUE(copy.import(error)) << error;
         const std::string complete = copy.summary();
-        std::vector<winding_record> records;
-        for (const std::string& name : circuit.windings)
-            records.push_back(make_winding(name.c_str()));
+        std::vector<winding_record> records = copy.winding_records();
         for (std::int64_t k = 0;; ++k) {
             SCOPED_TRACE("allocation " + std::to_string(k));
             InitializeWinding(records.empty() ? nullptr : records.data(),

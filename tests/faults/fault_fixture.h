@@ -59,12 +59,19 @@ public:
     std::filesystem::path script() const { return dir_.file("VeltrCkt.vbs"); }
     bool schematic() const { return path_.size() > 4 && path_.compare(path_.size() - 4, 4, ".ckt") == 0; }
 
-    // InitializeWinding with the circuit's windings, then ImportCircuit.
-    bool import(char (&error)[512]) const
+    // A fresh host record for each of the circuit's windings.
+    std::vector<winding_record> winding_records() const
     {
         std::vector<winding_record> records;
         for (const std::string& name : circuit_.windings)
             records.push_back(make_winding(name.c_str()));
+        return records;
+    }
+
+    // InitializeWinding with the circuit's windings, then ImportCircuit.
+    bool import(char (&error)[512]) const
+    {
+        std::vector<winding_record> records = winding_records();
         InitializeWinding(records.empty() ? nullptr : records.data(),
                           static_cast<std::int32_t>(records.size()));
         error[0] = '\0';
@@ -77,9 +84,7 @@ public:
     std::string summary() const
     {
         std::string out;
-        std::vector<winding_record> records;
-        for (const std::string& name : circuit_.windings)
-            records.push_back(make_winding(name.c_str()));
+        std::vector<winding_record> records = winding_records();
         out += CheckWinding(records.empty() ? nullptr : records.data()) ? "windings:" : "no windings:";
         for (const winding_record& r : records)
             out += r.found ? " found" : " missing";
