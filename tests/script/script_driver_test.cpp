@@ -80,6 +80,18 @@ protected:
     }
 
     std::filesystem::path script_path() const { return dir_.file("VeltrCkt.vbs"); }
+
+    // Imports a drawing, which writes its script, with the library's own record
+    // in place of the fixture's; the fixture's record is back afterwards.
+    bool import_drawing(const std::filesystem::path& drawing, char (&error)[512])
+    {
+        g_circuit = nullptr;
+        error[0] = '\0';
+        const bool imported = InitializeCircuit(drawing.string().c_str(), error);
+        ClearMemory(nullptr, nullptr);
+        g_circuit = circuit_.get();
+        return imported;
+    }
 };
 
 // The entry with its item number moved by offset.
@@ -112,13 +124,8 @@ TEST_F(ScriptDriverTest, ImportedSchematicScriptMatchesReference)
 {
     const std::filesystem::path drawing = dir_.file("rectifier.ckt");
     std::filesystem::copy_file(k_data_dir / "rectifier.ckt", drawing);
-    // The library's own record takes the place of the fixture's for the import.
-    g_circuit = nullptr;
-    char error[512] = "";
-    const bool imported = InitializeCircuit(drawing.string().c_str(), error);
-    ClearMemory(nullptr, nullptr);
-    g_circuit = circuit_.get();
-    ASSERT_TRUE(imported) << error;
+    char error[512];
+    ASSERT_TRUE(import_drawing(drawing, error)) << error;
     EXPECT_EQ(read_file(script_path(), true), reference("rectifier"));
 }
 
@@ -142,12 +149,8 @@ TEST_F(ScriptDriverTest, HostileNamesStayInsideTheirLiterals)
     const std::filesystem::path drawing = dir_.file("hostile.ckt");
     std::ofstream(drawing, std::ios::binary) << text;
 
-    g_circuit = nullptr;
-    char error[512] = "";
-    const bool imported = InitializeCircuit(drawing.string().c_str(), error);
-    ClearMemory(nullptr, nullptr);
-    g_circuit = circuit_.get();
-    ASSERT_TRUE(imported) << error;
+    char error[512];
+    ASSERT_TRUE(import_drawing(drawing, error)) << error;
 
     const std::string script = read_file(script_path());
     const script_reading reading = read_script(script);
