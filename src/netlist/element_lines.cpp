@@ -53,6 +53,55 @@ std::int64_t netlist_read_state::lay_out_blocks()
     return layout.lay_out(sizes);
 }
 
+void name_set::reserve(std::size_t names)
+{
+    std::size_t slots = 16;
+    while (slots / 2 < names)
+        slots *= 2;
+    if (slots > slots_.size())
+        rehash(slots);
+}
+
+std::size_t name_set::find(std::string_view name, std::size_t hash) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const slot& s = slots_[i];
+        if (!s.used || (s.hash == hash && std::string_view(characters_).substr(s.start, s.size) == name))
+            return i;
+    }
+}
+
+void name_set::rehash(std::size_t slots)
+{
+    std::vector<slot> old(slots);
+    old.swap(slots_);
+    for (const slot& s : old)
+        if (s.used)
+            slots_[find(std::string_view(characters_).substr(s.start, s.size), s.hash)] = s;
+}
+
+void name_set::insert(std::string_view name)
+{
+    if ((count_ + 1) * 2 > slots_.size())
+        reserve(count_ + 1);
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    slot& s = slots_[find(name, hash)];
+    if (s.used)
+        return;
+    const std::size_t start = characters_.size();
+    characters_.append(name);  // may throw: the slot is still empty then
+    s = slot{hash, start, name.size(), true};
+    ++count_;
+}
+
+bool name_set::contains(std::string_view name) const
+{
+    if (slots_.empty())
+        return false;
+    return slots_[find(name, std::hash<std::string_view>{}(name))].used;
+}
+
 void netlist_read_state::lay_out_windings()
 {
     std::int32_t next = 0;
@@ -442,7 +491,7 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
         if (!state.ground_found && letter != 'I' && (l.a == 0 || l.b == 0))
             state.ground_found = true;
     }
-    if (state.built_names.count(words[1]) != 0)
+    if (state.built_names.contains(words[1]))
         return fail_device_name(words.c_str(1), "redefined", line);
     if (words[1].size() < 2)
         return fail_device_name(words.c_str(1), "invalid", line);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,34 @@
 
 class vrn_circuit;
 class vrn_element;
+
+// A set of names compared exactly, kept compact for the many names of a large
+// netlist: the names' characters one after the other in one buffer, and an
+// open-addressing table of (hash, place in the buffer) slots, rather than an
+// allocated entry per name.
+class name_set {
+public:
+    // Room for `names` names without growing the table.
+    void reserve(std::size_t names);
+    // Adds name; a name already present stays once.
+    void insert(std::string_view name);
+    bool contains(std::string_view name) const;
+
+private:
+    struct slot {
+        std::size_t hash = 0;
+        std::size_t start = 0;
+        std::size_t size = 0;
+        bool used = false;
+    };
+    // The slot of name, or the empty slot where it would go.
+    std::size_t find(std::string_view name, std::size_t hash) const;
+    void rehash(std::size_t slots);
+
+    std::string characters_;
+    std::vector<slot> slots_;  // a power of two in size, at most half used
+    std::size_t count_ = 0;
+};
 
 // What the counting pass counts. Wide counters, so no file can overflow them;
 // the layout refuses a total that does not fit the table's int32 count.
@@ -67,7 +96,7 @@ struct netlist_read_state {
     std::unique_ptr<node_name_table> nodes;  // made by the layout, capacity N
     // Names of the elements built so far, exactly as stored: the same answer as
     // find_element during the element pass, without a search per line.
-    std::unordered_set<std::string> built_names;
+    name_set built_names;
     bool ground_found = false;         // set by the ground rule
     std::int32_t control_counter = 0;  // numbers the sph control sources IC%d and VC%d
 };

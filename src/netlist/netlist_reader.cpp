@@ -419,7 +419,7 @@ bool netlist_reader::add_iprobe(const char* name, const char* argument)
         return fail_device_name(name, "redefined", working_);
     // The element pass recorded every element's name as stored, and no name
     // changes before the finishing steps: the same answer as find_element.
-    if (state_.built_names.count(argument) == 0)
+    if (!state_.built_names.contains(argument))
         return fail_device_name(argument, "undefined", working_);
     auto probe = std::make_unique<vrn_iprobe>(name, argument);
     probe->circuit = &circuit_;

@@ -195,3 +195,21 @@ TEST_F(ElementLinesTest, BlockBoundsHoldWhenTheFileHasMoreLinesThanCounted)
     EXPECT_FALSE(
         build_element_line(state, split_words(coupling.c_str(), 6), coupling.c_str(), coupling.c_str()));
 }
+
+TEST(NameSetTest, FindsEveryNameExactlyAcrossGrowth)
+{
+    // Without a reserve the table grows many times; every name stays found,
+    // names differing only in case or length are not, and a name added twice
+    // is kept once.
+    name_set set;
+    EXPECT_FALSE(set.contains("R1"));
+    for (int i = 0; i < 5000; ++i)
+        set.insert("R" + std::to_string(i));
+    set.insert("R7");
+    set.insert("");
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_TRUE(set.contains("R" + std::to_string(i))) << i;
+    EXPECT_TRUE(set.contains(""));
+    for (const char* absent : {"r1", "R5000", "R", "R01", "R1 "})
+        EXPECT_FALSE(set.contains(absent)) << absent;
+}
