@@ -33,6 +33,7 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
 void collect_record(const vrn_circuit& circuit, import_report& report, bool element_texts)
 {
     const std::size_t slots = circuit.elements.size();
+    report.elements.reserve(slots);
     for (std::size_t i = 0; i < slots; ++i) {
         vrn_element* element = circuit.elements[i].get();
         if (element == nullptr)

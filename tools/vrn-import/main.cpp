@@ -1,5 +1,6 @@
 // vrn-import: imports one circuit file as a host would and reports what was found.
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,11 @@
 
 #ifndef _WIN32
 #include <unistd.h>
+#endif
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#include <malloc.h>
+#include <sys/mman.h>
+#define VRN_TUNE_HEAP 1
 #endif
 
 #include "import_report.h"
@@ -94,6 +100,37 @@ bool write_file(const std::string& path, const std::string& text)
     return std::fclose(file) == 0 && written;
 }
 
+// Sets up the heap for one import of the tool, which makes and releases many
+// small blocks and, for a large circuit, a few large ones, and ends soon
+// after: freed memory stays in the heap for the next blocks instead of going
+// back to the system and faulting in again, large blocks come from the heap
+// too, and the heap grows in large steps that the system may back with large
+// pages. Only the tool's own process is tuned; the library leaves its host's
+// heap alone.
+void tune_heap()
+{
+#ifdef VRN_TUNE_HEAP
+    constexpr std::size_t mib = 1024 * 1024;
+    constexpr std::size_t largest_heap_block = 32 * mib;  // glibc's upper bound for the mmap threshold
+    constexpr std::size_t growth = 64 * mib;
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(1024 * mib));
+    mallopt(M_TOP_PAD, static_cast<int>(growth));
+    // Grow the heap once now and advise large pages for what lies beyond the
+    // block; the block goes back to the heap at once and stays there.
+    const std::size_t block_size = largest_heap_block - mib;
+    void* block = std::malloc(block_size);
+    if (block == nullptr)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (page > 0 && to > from && to - from <= block_size + 2 * growth)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(block);
+#endif
+}
+
 // One run of the tool, step by step: prepare (options, output files), import,
 // report (standard output and standard error), write (the graph and the deck).
 class tool_run {
@@ -142,6 +179,7 @@ public:
 
     void import()
     {
+        tune_heap();
         colour_ = use_colour(options_.colour);
         unreadable_ = open_failure(options_.circuit_path);
         export_request request;

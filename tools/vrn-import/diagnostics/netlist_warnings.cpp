@@ -41,6 +41,18 @@ struct value_word {
 value_word read_value_word(const std::string& word)
 {
     value_word v;
+    // A few digits alone, the commonest value, read without strtod: the
+    // integer they spell is exact in a double, as strtod gives it.
+    constexpr std::size_t exact_digits = 15;
+    if (!word.empty() && word.size() <= exact_digits &&
+        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::int64_t number = 0;
+        for (const char c : word)
+            number = number * 10 + (c - '0');
+        v.number = true;
+        v.scanned = static_cast<double>(number);
+        return v;
+    }
     char* after = nullptr;
     v.scanned = std::strtod(word.c_str(), &after);
     v.number = after != word.c_str();
@@ -126,10 +138,20 @@ public:
         }
         if (v.scanned == 0 || v.suffix.empty())
             return;
-        const std::string what = what_text(what_of);
         const std::string scale = upper(v.suffix);
+        // What the value is and what the reader makes of it go into a warning
+        // only; a value without one formats neither.
+        const bool femto =
+            v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"));
+        const bool milli = !femto && v.suffix[0] == 'M' && use != value_use::plain &&
+                           !scale.starts_with("MEG") && !scale.starts_with("MIL");
+        const std::size_t scale_size = scale_length(v.suffix, upper_cased);
+        const std::string ignored = v.suffix.substr(scale_size);
+        if (!femto && !milli && is_unit_word(upper(ignored)))
+            return;
+        const std::string what = what_text(what_of);
         const double read = parse_value(upper_cased ? upper(word).c_str() : word.c_str());
-        if (v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"))) {
+        if (femto) {
             add("femto-farad",
                 "'" + word + "' (" + what + ") reads as " + number_text(read) +
                     ": F is the femto scale (1e-15)" +
@@ -138,18 +160,13 @@ public:
                 word);
             return;
         }
-        if (v.suffix[0] == 'M' && use != value_use::plain && !scale.starts_with("MEG") &&
-            !scale.starts_with("MIL")) {
+        if (milli) {
             add("milli-not-mega",
                 "'" + word + "' (" + what + ") reads as " + number_text(read) +
                     ": M is milli (1e-3); write " + number_text(v.scanned) + "MEG for mega",
                 word);
             return;
         }
-        const std::size_t scale_size = scale_length(v.suffix, upper_cased);
-        const std::string ignored = v.suffix.substr(scale_size);
-        if (is_unit_word(upper(ignored)))
-            return;
         const std::string scale_word = v.suffix.substr(0, scale_size);
         std::string why;
         if (scale_size == 0)
@@ -506,7 +523,7 @@ void check_sources(const netlist_scan& scan, const split_statements& statements,
     // The sources judged here: those with a waveform other than DC.
     std::vector<const vrn_source*> sources;
     for (const auto& slot : circuit.elements) {
-        const auto* source = dynamic_cast<const vrn_source*>(slot.get());
+        const auto* source = as_source(slot.get());
         if (source != nullptr && source->waveform != waveform_dc)
             sources.push_back(source);
     }

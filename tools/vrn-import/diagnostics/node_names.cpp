@@ -1,7 +1,9 @@
 #include "diagnostics/node_names.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdio>
+#include <functional>
+#include <string_view>
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
@@ -9,35 +11,57 @@
 
 namespace {
 
-// The node names of one element as its line gives them.
-struct named_pair {
-    std::string element;
-    std::string node1;
-    std::string node2;
-};
-
-// Every element line's node names in file order, with the control sources the
-// sph form makes for G, SS and WW lines after their line, named as the reader
-// names them ("IC%d", "VC%d", numbered in file order).
-std::vector<named_pair> named_pairs(const netlist_scan& scan, const split_statements& statements)
-{
-    std::vector<named_pair> pairs;
-    pairs.reserve(statements.words.size());
-    int control_counter = 0;
-    for (const std::vector<std::string>& words : statements.words) {
-        if (words.size() < 3 || words[0][0] == '.' || words[0][0] == 'K')
-            continue;
-        pairs.push_back({words[0], words[1], words[2]});
-        if (!scan.sph_form || words[0].size() < 2 || words.size() < 5)
-            continue;
-        const char letter = words[0][0];
-        if (letter == 'G' || (letter == 'S' && words[0][1] == 'S'))
-            pairs.push_back({"IC" + std::to_string(control_counter++), words[3], words[4]});
-        else if (letter == 'W' && words[0][1] == 'W')
-            pairs.push_back({"VC" + std::to_string(control_counter++), words[3], words[4]});
+// The record's elements by exact name, for the element lines to find their
+// element: an open-addressing table of views of the record's names (the
+// record outlives it), filled in slot order so that the first element of a
+// name is the one found. An element a line has named is taken: a later line
+// of its name finds nothing.
+class element_index {
+public:
+    explicit element_index(const vrn_circuit& circuit)
+    {
+        std::size_t size = 16;
+        while (size < 2 * circuit.elements.size())
+            size *= 2;
+        slots_.resize(size);
+        for (const auto& e : circuit.elements) {
+            if (e == nullptr)
+                continue;
+            slot& s = find_slot(e->name);
+            if (s.element == nullptr && !s.taken)
+                s = {e->name, e.get(), false};
+        }
     }
-    return pairs;
-}
+
+    // The element of name that no line has taken yet, which it takes; null
+    // when there is none.
+    const vrn_element* take(std::string_view name)
+    {
+        slot& s = find_slot(name);
+        if (s.element == nullptr || s.taken)
+            return nullptr;
+        s.taken = true;
+        return s.element;
+    }
+
+private:
+    struct slot {
+        std::string_view name;
+        const vrn_element* element = nullptr;
+        bool taken = false;
+    };
+
+    // The slot of name, or the empty slot where it would go.
+    slot& find_slot(std::string_view name)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask)
+            if (slots_[i].element == nullptr || slots_[i].name == name)
+                return slots_[i];
+    }
+
+    std::vector<slot> slots_;
+};
 
 }  // namespace
 
@@ -54,27 +78,44 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
     names[0] = "0";
 
     if (scan != nullptr && statements != nullptr) {
-        // In file order, so that the first spelling of a name is the one kept.
-        // A second line of the same element name was refused by the reader:
-        // the first element of each exact name is taken out of by_name when
-        // its line names its nodes, so that a later line of the name finds
-        // nothing.
-        std::unordered_map<std::string, const vrn_element*> by_name;
-        by_name.reserve(circuit.elements.size());
-        for (const auto& e : circuit.elements)
-            if (e != nullptr)
-                by_name.emplace(e->name, e.get());
-        for (const named_pair& pair : named_pairs(*scan, *statements)) {
-            const auto element = by_name.find(pair.element);
-            if (element == by_name.end())
-                continue;
-            const auto name = [&](std::int32_t node, const std::string& text) {
+        // Every element line's node names in file order, so that the first
+        // spelling of a name is the one kept, with the control sources the sph
+        // form makes for G, SS and WW lines after their line, named as the
+        // reader names them ("IC%d", "VC%d", numbered in file order). A second
+        // line of the same element name was refused by the reader: it finds
+        // its element taken.
+        element_index elements(circuit);
+        const auto name_nodes = [&](std::string_view element_name, const auto& node1, const auto& node2) {
+            const vrn_element* element = elements.take(element_name);
+            if (element == nullptr)
+                return;
+            const auto name = [&](std::int32_t node, const auto& text) {
                 if (node > 0 && node < count && names[static_cast<std::size_t>(node)].empty())
                     names[static_cast<std::size_t>(node)] = text;
             };
-            name(element->second->node1, pair.node1);
-            name(element->second->node2, pair.node2);
-            by_name.erase(element);
+            name(element->node1, node1);
+            name(element->node2, node2);
+        };
+        int control_counter = 0;
+        char control_name[16];
+        for (std::size_t i = 0; i < statements->words.size(); ++i) {
+            const auto& words = statements->words[i];
+            if (words.size() < 3 || words[0][0] == '.' || words[0][0] == 'K')
+                continue;
+            name_nodes(words[0], words[1], words[2]);
+            if (!scan->sph_form || words[0].size() < 2 || words.size() < 5)
+                continue;
+            const char letter = words[0][0];
+            const char* control = nullptr;
+            if (letter == 'G' || (letter == 'S' && words[0][1] == 'S'))
+                control = "IC";
+            else if (letter == 'W' && words[0][1] == 'W')
+                control = "VC";
+            if (control == nullptr)
+                continue;
+            const int length =
+                std::snprintf(control_name, sizeof control_name, "%s%d", control, control_counter++);
+            name_nodes(std::string_view(control_name, static_cast<std::size_t>(length)), words[3], words[4]);
         }
     }
     for (std::size_t i = 1; i < names.size(); ++i)

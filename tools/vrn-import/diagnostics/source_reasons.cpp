@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -78,6 +80,14 @@ bool source_type_line(const std::string& line, std::string& name, std::int32_t& 
 
 }  // namespace
 
+const vrn_source* as_source(const vrn_element* element)
+{
+    static_assert(std::is_final_v<vrn_source>, "a source subclass would need a cast through the hierarchy");
+    return element != nullptr && typeid(*element) == typeid(vrn_source)
+               ? static_cast<const vrn_source*>(element)
+               : nullptr;
+}
+
 const char* waveform_keyword(const vrn_source& source)
 {
     return names_of_waveform(source.waveform).keyword;
@@ -90,7 +100,7 @@ std::vector<source_reason> find_source_reasons(const vrn_circuit& circuit,
 {
     std::vector<source_reason> reasons;
     for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
-        const auto* source = dynamic_cast<const vrn_source*>(circuit.elements[i].get());
+        const auto* source = as_source(circuit.elements[i].get());
         if (source == nullptr || source->waveform == waveform_dc)
             continue;
         source_reason reason{source->name, source->type_code, std::string()};
@@ -122,7 +132,7 @@ std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& 
     // A waveform source always has a nonzero type before the file is read.
     std::vector<std::int32_t> present(circuit.elements.size(), 0);
     for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
-        const auto* source = dynamic_cast<const vrn_source*>(circuit.elements[i].get());
+        const auto* source = as_source(circuit.elements[i].get());
         present[i] = source != nullptr && source->waveform != waveform_dc ? 1 : 0;
     }
     char buffer[k_text_size];

@@ -7,6 +7,7 @@
 #include <vector>
 
 class vrn_circuit;
+class vrn_element;
 class vrn_source;
 
 struct source_reason {
@@ -20,6 +21,11 @@ struct host_source_type {
     std::int32_t type = 0;
     std::int32_t line = 0;  // line of the source-type file, 1-based
 };
+
+// The element as a source, or null when it is none (or null). The source
+// class has no subclasses, so its exact type decides, which costs less than a
+// cast through the hierarchy for every element of a large circuit.
+const vrn_source* as_source(const vrn_element* element);
 
 // The waveform's keyword: "EXP", "PULSE", "PWL", "SFFM", "SIN", or "DC".
 const char* waveform_keyword(const vrn_source& source);
