@@ -19,22 +19,27 @@ std::int64_t element_counts::elements() const
 
 netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), sph_form(sph), layout(c)
 {
-    for (const std::string& spec : circuit.winding_specs) {
-        const line_words first = split_words(spec.c_str(), 1);
-        host_windings.push_back(first[1]);
-        winding_index.emplace(name_key(first[1].c_str()),
-                              static_cast<std::int32_t>(host_windings.size() - 1));
+    const std::size_t windings = circuit.winding_specs.size();
+    first_winding.reserve(windings);
+    winding_names.reserve(windings);
+    for (std::size_t i = 0; i < windings; ++i) {
+        const line_words first = split_words(circuit.winding_specs[i].c_str(), 1);
+        const name_table::lookup found = winding_names.find(first[1]);
+        if (found.index < 0) {
+            (void)winding_names.add(first[1], found);
+            first_winding.push_back(static_cast<std::int32_t>(i));
+        }
     }
-    winding_named.assign(host_windings.size(), 0);
-    winding_slot.assign(host_windings.size(), -1);
+    winding_named.assign(windings, 0);
+    winding_slot.assign(windings, -1);
 }
 
 std::int32_t netlist_read_state::winding_of(const char* name) const
 {
-    if (host_windings.empty())
+    if (first_winding.empty())
         return -1;
-    const auto found = winding_index.find(name_key(name));
-    return found != winding_index.end() ? found->second : -1;
+    const std::int32_t key = winding_names.index_of(name);
+    return key >= 0 ? first_winding[static_cast<std::size_t>(key)] : -1;
 }
 
 std::int64_t netlist_read_state::lay_out_blocks()
@@ -51,55 +56,6 @@ std::int64_t netlist_read_state::lay_out_blocks()
         counts.voltage_sources,
     };
     return layout.lay_out(sizes);
-}
-
-void name_set::reserve(std::size_t names)
-{
-    std::size_t slots = 16;
-    while (slots / 2 < names)
-        slots *= 2;
-    if (slots > slots_.size())
-        rehash(slots);
-}
-
-std::size_t name_set::find(std::string_view name, std::size_t hash) const
-{
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const slot& s = slots_[i];
-        if (!s.used || (s.hash == hash && std::string_view(characters_).substr(s.start, s.size) == name))
-            return i;
-    }
-}
-
-void name_set::rehash(std::size_t slots)
-{
-    std::vector<slot> old(slots);
-    old.swap(slots_);
-    for (const slot& s : old)
-        if (s.used)
-            slots_[find(std::string_view(characters_).substr(s.start, s.size), s.hash)] = s;
-}
-
-void name_set::insert(std::string_view name)
-{
-    if ((count_ + 1) * 2 > slots_.size())
-        reserve(count_ + 1);
-    const std::size_t hash = std::hash<std::string_view>{}(name);
-    slot& s = slots_[find(name, hash)];
-    if (s.used)
-        return;
-    const std::size_t start = characters_.size();
-    characters_.append(name);  // may throw: the slot is still empty then
-    s = slot{hash, start, name.size(), true};
-    ++count_;
-}
-
-bool name_set::contains(std::string_view name) const
-{
-    if (slots_.empty())
-        return false;
-    return slots_[find(name, std::hash<std::string_view>{}(name))].used;
 }
 
 void netlist_read_state::lay_out_windings()
@@ -119,15 +75,15 @@ bool count_element_line(netlist_read_state& state, const line_words& words, cons
 {
     if (words.count < 4)
         return fail_invalid_data(line);
-    const std::string& name = words[1];
+    const std::string_view name = words[1];
     if (name.size() < 2)
-        return fail_device_name(name.c_str(), "invalid", line);
+        return fail_device_name(words.c_str(1), "invalid", line);
     // A winding marker needs a name whose second character cannot start a value.
     if (words.count >= 5 && is_number_start(name[1]) && compare_names(words.c_str(5), "WINDING") == 0)
-        return fail_device_name(name.c_str(), "invalid", line);
+        return fail_device_name(words.c_str(1), "invalid", line);
 
     element_counts& counts = state.counts;
-    const std::int32_t winding = state.winding_of(name.c_str());
+    const std::int32_t winding = state.winding_of(words.c_str(1));
     if (winding >= 0) {
         ++counts.windings;
         state.winding_named[static_cast<std::size_t>(winding)] = 1;
@@ -168,7 +124,7 @@ bool count_element_line(netlist_read_state& state, const line_words& words, cons
             break;
         default:
             // Lower-case letters, subcircuit calls and every other kind.
-            return fail_device_name(name.c_str(), "unsupported", line);
+            return fail_device_name(words.c_str(1), "unsupported", line);
     }
     if (state.sph_form) {
         // The control sources the element pass generates.
@@ -258,9 +214,8 @@ bool positive_value(element_line& l, double& value, double& initial)
     value = parse_value(l.words.c_str(4));
     if (!(value > 0))
         return fail_zero_value(l.line);
-    const std::string& fifth = l.words[5];
-    if (fifth.find("IC=") != std::string::npos)
-        initial = parse_value(fifth.c_str() + 3);
+    if (l.words[5].find("IC=") != std::string_view::npos)
+        initial = parse_value(l.words.c_str(5) + 3);
     return true;
 }
 
@@ -324,7 +279,7 @@ bool build_capacitor(element_line& l)
 bool build_diode(element_line& l)
 {
     double area = 1;
-    if (is_number_start(l.words[5].c_str()[0]))
+    if (is_number_start(l.words.at(5, 0)))
         area = parse_value(l.words.c_str(5));
     if (!(area > 0))
         return fail_zero_value(l.line);
@@ -396,7 +351,7 @@ bool build_vswitch(element_line& l)
         return fail_invalid_data(l.line);
     const double state = switch_state_from_word7(l);
     const char* model = l.words.c_str(6);
-    if (l.state.sph_form && l.words[1][1] != 'S') {
+    if (l.state.sph_form && l.words.at(1, 1) != 'S') {
         // Word 4 names the controller, word 5 its polarity: resolved once every
         // element and voltage probe exists. Until then the name holds the line.
         return place(l, block_switches,
@@ -419,7 +374,7 @@ bool build_iswitch(element_line& l)
     if (l.words.count < 5)
         return fail_invalid_data(l.line);
     const char* name = l.words.c_str(1);
-    if (l.state.sph_form && l.words[1][1] == 'W') {
+    if (l.state.sph_form && l.words.at(1, 1) == 'W') {
         // Controlled by a generated 0 V source between words 4 and 5.
         std::int32_t cp = 0;
         std::int32_t cn = 0;
@@ -439,7 +394,7 @@ bool build_iswitch(element_line& l)
 
 bool build_by_letter(element_line& l)
 {
-    switch (l.words[1][0]) {
+    switch (l.words.at(1, 0)) {
         case 'R':
             return build_resistor(l);
         case 'L':
@@ -479,7 +434,7 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
     if (words.count < 4)
         return fail_invalid_data(line);
     element_line l{state, words, working, line};
-    const char letter = words[1][0];
+    const char letter = words.at(1, 0);
     if (letter != 'K') {
         // Coupling lines name inductors, not nodes.
         l.a = state.nodes->node_index(words.c_str(2));
@@ -527,11 +482,12 @@ bool resolve_switch_controls(vrn_circuit& circuit)
         const std::string stored = element->name;
         const line_words words = split_words(stored.c_str(), 5);
         const vrn_element* controller = nullptr;
-        const auto e = first_element.find(words[4]);
+        const std::string controller_name(words[4]);
+        const auto e = first_element.find(controller_name);
         if (e != first_element.end()) {
             controller = circuit.elements[e->second].get();
         } else {
-            const auto p = first_vprobe.find(words[4]);
+            const auto p = first_vprobe.find(controller_name);
             if (p != first_vprobe.end())
                 controller = circuit.vprobes[p->second].get();
         }

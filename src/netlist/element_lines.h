@@ -6,11 +6,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "circuit/element_layout.h"
+#include "netlist/name_table.h"
 #include "netlist/netlist_words.h"
 #include "netlist/node_names.h"
 
@@ -18,31 +17,17 @@ class vrn_circuit;
 class vrn_element;
 
 // A set of names compared exactly, kept compact for the many names of a large
-// netlist: the names' characters one after the other in one buffer, and an
-// open-addressing table of (hash, place in the buffer) slots, rather than an
-// allocated entry per name.
+// netlist (see name_table).
 class name_set {
 public:
     // Room for `names` names without growing the table.
-    void reserve(std::size_t names);
+    void reserve(std::size_t names) { names_.reserve(names); }
     // Adds name; a name already present stays once.
-    void insert(std::string_view name);
-    bool contains(std::string_view name) const;
+    void insert(std::string_view name) { (void)names_.intern(name); }
+    bool contains(std::string_view name) const { return names_.index_of(name) >= 0; }
 
 private:
-    struct slot {
-        std::size_t hash = 0;
-        std::size_t start = 0;
-        std::size_t size = 0;
-        bool used = false;
-    };
-    // The slot of name, or the empty slot where it would go.
-    std::size_t find(std::string_view name, std::size_t hash) const;
-    void rehash(std::size_t slots);
-
-    std::string characters_;
-    std::vector<slot> slots_;  // a power of two in size, at most half used
-    std::size_t count_ = 0;
+    name_table names_{false};
 };
 
 // What the counting pass counts. Wide counters, so no file can overflow them;
@@ -87,9 +72,10 @@ struct netlist_read_state {
     vrn_circuit& circuit;
     bool sph_form;
     element_counts counts;
-    std::vector<std::string> host_windings;  // first word of each winding descriptor
-    // The first host winding of each name, by the name's key (name_key).
-    std::unordered_map<std::string, std::int32_t> winding_index;
+    // The first words of the winding descriptors, each distinct name (ignoring
+    // case) once, and per name the first host winding that carries it.
+    name_table winding_names{true};
+    std::vector<std::int32_t> first_winding;
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     element_layout layout;

@@ -63,14 +63,19 @@ public:
     bool finish();          // switch controls, temperatures, model check
 
 private:
-    // Rewinds the file for a later pass, resets the line reader and, in the spi
-    // form, discards the title line (kept as the line before the first one).
+    // Starts a later pass at the first line: the statement lines the counting
+    // pass took are handed out again from memory, so the file is read once. In
+    // the spi form the title line is discarded (kept as the line before the
+    // first one).
     void restart();
     void skip_title();
     // Takes the next statement line into line_ and its substituted copy into
     // working_. The counting pass turns every problem into a message; later
     // passes end at a block error and ignore a failed substitution.
     taken take_line(bool counting);
+    // The next statement line into line_: from the file in the counting pass
+    // (recording it), from memory in the later ones.
+    netlist_line next_line();
     // Hands every statement line of the rest of the file, split into at most
     // max_words words, to handle until the end of the input or an .END line;
     // false as soon as taking a line or handle fails.
@@ -95,6 +100,15 @@ private:
     char working_[k_text_size] = {};   // the same line after substitution
     char previous_[k_text_size] = {};  // the working copy of the line before (statement pass)
     bool has_previous_ = false;
+    // What the counting pass took from the file: the title line when one was
+    // kept, and every statement line as read, each with its terminator. The
+    // later passes take exactly these lines in the same order, ending where the
+    // counting pass ended (at an .END line or the end of the input).
+    bool replaying_ = false;
+    bool title_kept_ = false;
+    std::string title_;
+    std::string taken_lines_;
+    std::size_t replay_at_ = 0;
     // The names in the probe tables, exactly as stored, so that a probe line's
     // redefinition check needs no search of the tables; filled at the first
     // probe line from what the tables hold then.
@@ -150,6 +164,13 @@ void netlist_reader::skip_title()
 {
     if (state_.sph_form)
         return;
+    if (replaying_) {
+        if (title_kept_) {
+            copy_field(previous_, title_);
+            has_previous_ = true;
+        }
+        return;
+    }
     // Whatever the title read gives is discarded, a block error included: the
     // pass goes on from where the line reader stopped.
     const netlist_line result = next_netlist_line(file_.get(), line_);
@@ -158,22 +179,45 @@ void netlist_reader::skip_title()
     // The title is kept, unsubstituted, as the line before the first statement.
     copy_field(previous_, line_);
     has_previous_ = true;
+    title_.assign(line_);
+    title_kept_ = true;
 }
 
 void netlist_reader::restart()
 {
-    std::rewind(file_.get());
-    reset_line_reader();
+    // Every line is in memory now.
+    file_.reset();
+    replaying_ = true;
+    replay_at_ = 0;
     has_previous_ = false;
     skip_title();
 }
 
+netlist_line netlist_reader::next_line()
+{
+    if (replaying_) {
+        if (replay_at_ >= taken_lines_.size())
+            return netlist_line::end_of_input;
+        const char* text = taken_lines_.c_str() + replay_at_;
+        const std::size_t length = std::strlen(text);
+        std::memcpy(line_, text, length + 1);
+        replay_at_ += length + 1;
+        return netlist_line::statement;
+    }
+    const netlist_line result = next_netlist_line(file_.get(), line_);
+    if (result == netlist_line::statement) {
+        const std::size_t length = std::strlen(line_);
+        taken_lines_.append(line_, length + 1);
+    }
+    return result;
+}
+
 taken netlist_reader::take_line(bool counting)
 {
-    const netlist_line result = next_netlist_line(file_.get(), line_);
+    const netlist_line result = next_line();
     // A read that failed (this one, the title's or the line read ahead) ends the
     // import: the data after it never arrived.
-    if (read_failed(file_.get())) {
+    if (!replaying_ && read_failed(file_.get())) {
         fail("%s", k_circuit_read_error_message);
         return taken::failed;
     }
@@ -230,7 +274,7 @@ bool netlist_reader::count_pass()
 {
     skip_title();
     return each_line(true, 6, [this](const line_words& words) {
-        if (words[1][0] == '.')
+        if (words.at(1, 0) == '.')
             return count_statement(words);
         return count_element_line(state_, words, line_);
     });
@@ -243,7 +287,7 @@ bool netlist_reader::count_statement(const line_words& words)
         return define_parameter_line(words);
     if (compare_names(keyword, ".PRINT") == 0 && words.count >= 5) {
         // These counts only size the probe tables.
-        const char kind = words[5][0];
+        const char kind = words.at(5, 0);
         if (kind == 'V' || kind == 'v')
             ++state_.counts.vprobes;
         else if (kind == 'I' || kind == 'i')
@@ -296,7 +340,7 @@ bool netlist_reader::element_pass()
 {
     restart();
     const bool read = each_line(false, 6, [this](const line_words& words) {
-        return words[1][0] == '.' || build_element_line(state_, words, working_, line_);
+        return words.at(1, 0) == '.' || build_element_line(state_, words, working_, line_);
     });
     if (!read)
         return false;

@@ -1,20 +1,8 @@
 #include "netlist/netlist_words.h"
 
-#include "circuit/fixed_text.h"
+#include <cstring>
+
 #include "circuit/text.h"
-
-namespace {
-
-const std::string k_no_word;
-
-}  // namespace
-
-const std::string& line_words::operator[](int k) const
-{
-    if (k < 1 || k > count)
-        return k_no_word;
-    return words[k - 1];
-}
 
 line_words split_words(const char* text, int max_words)
 {
@@ -22,6 +10,7 @@ line_words split_words(const char* text, int max_words)
     if (max_words > line_words::k_max_words)
         max_words = line_words::k_max_words;
     const char* p = text ? text : "";
+    std::size_t used = 0;
     while (out.count < max_words) {
         while (is_space_char(*p))
             ++p;
@@ -30,9 +19,14 @@ line_words split_words(const char* text, int max_words)
         const char* start = p;
         while (*p != '\0' && !is_space_char(*p))
             ++p;
-        // Straight into the word's own storage: no text made and moved per word.
         const auto length = static_cast<std::size_t>(p - start);
-        out.words[out.count++].assign(start, length < k_text_max ? length : k_text_max);
+        const std::size_t kept = length < k_text_max ? length : k_text_max;
+        std::memcpy(out.text_ + used, start, kept);
+        out.text_[used + kept] = '\0';
+        out.start_[out.count] = static_cast<std::uint16_t>(used);
+        out.length_[out.count] = static_cast<std::uint16_t>(kept);
+        ++out.count;
+        used += kept + 1;
     }
     return out;
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
+
+#include "netlist/name_table.h"
 
 // Gives every node name its node number: "0", the ground, is entry 0, and the
 // other names get 1, 2, ... in the order they are first met. Names are compared
@@ -18,14 +18,13 @@ public:
     // refused (the table is full, or its capacity is below 2).
     std::int32_t node_index(const char* name);
 
-    std::int32_t size() const { return static_cast<std::int32_t>(names_.size()); }
+    std::int32_t size() const { return names_.size(); }
     // The name of entry index, as first written.
-    const std::string& name_of(std::int32_t index) const { return names_[static_cast<std::size_t>(index)]; }
+    std::string_view name_of(std::int32_t index) const { return names_.name(index); }
 
 private:
     std::int32_t capacity_;
-    std::vector<std::string> names_;
-    // Upper-cased name to entry: the same answer as searching the entries in
-    // order with compare_names, because no two entries compare equal.
-    std::unordered_map<std::string, std::int32_t> index_of_;
+    // No two entries compare equal ignoring case, so the entry a name finds is
+    // the one a search of the entries in order would find.
+    name_table names_{true};
 };

@@ -28,6 +28,24 @@ TEST(NodeNameTable, NumbersNamesInOrderIgnoringCaseUpToCapacity)
     EXPECT_EQ(tiny.node_index("1"), -1);
 }
 
+TEST(NodeNameTable, KeepsNumbersAndNamesAcrossGrowth)
+{
+    // Many more names than the table starts with: every name keeps its number
+    // through each growth, in any case, and keeps the spelling it was first
+    // written with; a name differing in length or in more than case is new.
+    node_name_table table(20001);
+    for (int i = 1; i <= 20000; ++i)
+        ASSERT_EQ(table.node_index(("n" + std::to_string(i) + "x").c_str()), i);
+    EXPECT_EQ(table.node_index("nX"), -1);  // full
+    for (int i = 1; i <= 20000; ++i)
+        ASSERT_EQ(table.node_index(("N" + std::to_string(i) + "X").c_str()), i) << i;
+    EXPECT_EQ(table.name_of(123), "n123x");
+    EXPECT_EQ(table.node_index("0"), 0);
+    for (const char* absent : {"n1", "n1x ", "m1x", "n01x", ""})
+        EXPECT_EQ(table.node_index(absent), -1) << absent;
+    EXPECT_EQ(table.size(), 20001);
+}
+
 using NetlistReaderTest = NetlistTest;
 
 TEST_F(NetlistReaderTest, TitleLineIsSkippedOnlyInSpiForm)

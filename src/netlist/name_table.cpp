@@ -1,0 +1,122 @@
+#include "netlist/name_table.h"
+
+#include <new>
+
+namespace {
+
+unsigned char upper_byte(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// Spreads the bits of a running hash over the whole word, so that both the
+// slot (low bits) and the tag (high bits) depend on every byte.
+std::uint64_t mixed(std::uint64_t h) noexcept
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53u;
+    h ^= h >> 33;
+    return h;
+}
+
+constexpr std::size_t k_first_slots = 16;
+
+}  // namespace
+
+std::uint64_t name_table::hash_of(std::string_view name) const noexcept
+{
+    std::uint64_t h = 0xCBF29CE484222325u;
+    if (ignore_case_) {
+        for (const char c : name)
+            h = (h ^ upper_byte(c)) * 0x100000001B3u;
+    } else {
+        for (const char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+    }
+    return mixed(h ^ name.size());
+}
+
+bool name_table::same(std::string_view stored, std::string_view name) const noexcept
+{
+    if (stored.size() != name.size())
+        return false;
+    if (!ignore_case_)
+        return stored == name;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upper_byte(stored[i]) != upper_byte(name[i]))
+            return false;
+    return true;
+}
+
+std::size_t name_table::slot_of(std::string_view name, std::uint64_t hash) const noexcept
+{
+    const std::size_t mask = slots_.size() - 1;
+    const std::uint64_t tag = hash & 0xFFFFFFFF00000000u;
+    for (auto i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t s = slots_[i];
+        const auto number = static_cast<std::uint32_t>(s);
+        if (number == 0)
+            return i;
+        if ((s & 0xFFFFFFFF00000000u) == tag && same(this->name(static_cast<std::int32_t>(number - 1)), name))
+            return i;
+    }
+}
+
+void name_table::grow(std::size_t slots)
+{
+    std::vector<std::uint64_t> fresh(slots, 0);
+    fresh.swap(slots_);
+    const std::int32_t n = size();
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::string_view stored = name(k);
+        const std::uint64_t hash = hash_of(stored);
+        slots_[slot_of(stored, hash)] = make_slot(hash, k);
+    }
+}
+
+void name_table::reserve(std::size_t names)
+{
+    std::size_t slots = k_first_slots;
+    while (slots / 2 < names)
+        slots *= 2;
+    if (slots > slots_.size())
+        grow(slots);
+    starts_.reserve(names + 1);
+}
+
+name_table::lookup name_table::find(std::string_view name) const
+{
+    lookup found;
+    found.hash = hash_of(name);
+    if (slots_.empty())
+        return found;
+    const std::uint64_t s = slots_[slot_of(name, found.hash)];
+    found.index = static_cast<std::int32_t>(static_cast<std::uint32_t>(s)) - 1;
+    return found;
+}
+
+std::int32_t name_table::add(std::string_view name, const lookup& found)
+{
+    const std::int32_t index = size();
+    // Numbers and slot words hold 32 bits; no netlist the reader accepts comes near.
+    if (index >= 0x7FFFFFFE)
+        throw std::bad_alloc();
+    // Everything that can fail comes first, so a failure leaves the table as it was.
+    if ((static_cast<std::size_t>(index) + 1) * 2 > slots_.size())
+        grow(slots_.empty() ? k_first_slots : slots_.size() * 2);
+    if (starts_.size() == starts_.capacity())
+        starts_.reserve(2 * starts_.capacity());
+    characters_.append(name);
+    starts_.push_back(characters_.size());
+    slots_[slot_of(name, found.hash)] = make_slot(found.hash, index);
+    return index;
+}
+
+std::int32_t name_table::intern(std::string_view name)
+{
+    const lookup found = find(name);
+    return found.index >= 0 ? found.index : add(name, found);
+}

@@ -1,0 +1,64 @@
+// A compact table of distinct names for the many names of a large netlist: the
+// names' characters one after the other in one buffer, each name numbered in
+// the order it was added, and an open-addressing table of small slots (a part
+// of the name's hash and its number) instead of an allocated entry per name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class name_table {
+public:
+    // With ignore_case, names are compared as upper-cased (ASCII) bytes, as
+    // compare_names compares them; otherwise exactly.
+    explicit name_table(bool ignore_case) : ignore_case_(ignore_case) {}
+
+    // Room for `names` names in all without growing the slots.
+    void reserve(std::size_t names);
+
+    // Where a name was looked for: its hash and, when present, its number.
+    struct lookup {
+        std::uint64_t hash = 0;
+        std::int32_t index = -1;  // -1 when the name is absent
+    };
+    lookup find(std::string_view name) const;
+    std::int32_t index_of(std::string_view name) const { return find(name).index; }
+
+    // Adds a name that `found` (the answer of find for the same name, with no
+    // add in between) says is absent, and returns its number. Throws
+    // std::bad_alloc with the table unchanged when it cannot grow.
+    std::int32_t add(std::string_view name, const lookup& found);
+    // The number of name, added first when it is absent.
+    std::int32_t intern(std::string_view name);
+
+    std::int32_t size() const { return static_cast<std::int32_t>(starts_.size() - 1); }
+    // Name number index, as it was added.
+    std::string_view name(std::int32_t index) const
+    {
+        const auto i = static_cast<std::size_t>(index);
+        return std::string_view(characters_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+
+private:
+    std::uint64_t hash_of(std::string_view name) const noexcept;
+    bool same(std::string_view stored, std::string_view name) const noexcept;
+    // The slot of a name of the given hash: the one holding it, or the empty
+    // one where it would go.
+    std::size_t slot_of(std::string_view name, std::uint64_t hash) const noexcept;
+    void grow(std::size_t slots);
+
+    // A slot: the number of its name plus one (0 when empty) in the low half,
+    // the high half of the name's hash in the upper half.
+    static std::uint64_t make_slot(std::uint64_t hash, std::int32_t index) noexcept
+    {
+        return (hash & 0xFFFFFFFF00000000u) | static_cast<std::uint32_t>(index + 1);
+    }
+
+    bool ignore_case_;
+    std::string characters_;
+    std::vector<std::size_t> starts_{0};  // where each name starts, and one past the last
+    std::vector<std::uint64_t> slots_;    // a power of two in size, at most half used
+};
