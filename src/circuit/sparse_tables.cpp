@@ -5,12 +5,16 @@
 void loop_matrix_rows::finish_row()
 {
     const auto begin = terms_.begin() + static_cast<std::ptrdiff_t>(starts_.back());
-    // In element order; a sort in place, which needs no memory of its own.
-    std::sort(begin, terms_.end(),
-              [](const loop_term& a, const loop_term& b) { return a.element < b.element; });
+    // In element order; a sort in place, which needs no memory of its own,
+    // and none for a row filled in order.
+    const auto before = [](const loop_term& a, const loop_term& b) { return a.element < b.element; };
+    const auto zero = [](const loop_term& t) { return t.sign == 0; };
+    if (!std::is_sorted(begin, terms_.end(), before))
+        std::sort(begin, terms_.end(), before);
     // Zero entries are not kept.
-    terms_.erase(std::remove_if(begin, terms_.end(), [](const loop_term& t) { return t.sign == 0; }),
-                 terms_.end());
+    const auto first_zero = std::find_if(begin, terms_.end(), zero);
+    if (first_zero != terms_.end())
+        terms_.erase(std::remove_if(first_zero, terms_.end(), zero), terms_.end());
     starts_.push_back(terms_.size());
 }
 

@@ -102,9 +102,18 @@ public:
     // Rows filled so far.
     std::size_t filled() const { return starts_.size() - 1; }
 
+    // Makes room for terms entries over all rows at once.
+    void reserve_terms(std::size_t terms) { terms_.reserve(terms); }
+
     // Sets entry `element` of the row being filled (the first row not yet
     // finished). A loop passes each element once: set it once per row.
     void set(std::int32_t element, std::int32_t sign) { terms_.push_back({element, sign}); }
+    // Adds entries to the row being filled that are already in element order
+    // and follow any set before.
+    void add_in_order(std::span<const loop_term> terms)
+    {
+        terms_.insert(terms_.end(), terms.data(), terms.data() + terms.size());
+    }
     // Puts the entries of the row being filled in element order and moves on to
     // the next row.
     void finish_row();

@@ -1,6 +1,7 @@
 // The fundamental loop of every co-tree branch, the loop matrix they form, and
 // the check for loops of strand windings and voltage sources.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,7 @@ public:
         branch.assign(size, -1);
         depth.assign(size, 0);
         component.assign(size, -1);
+        climb.assign(size, loop_term{});
         std::vector<std::int32_t> queue;
         queue.reserve(size);
         for (std::size_t root = 0; root < size; ++root) {
@@ -128,6 +130,8 @@ public:
                     parent[w] = static_cast<std::int32_t>(u);
                     branch[w] = j;
                     depth[w] = depth[u] + 1;
+                    // Climbing from w passes j from end_a to end_b when w is its end_a.
+                    climb[w] = {j, end_a[static_cast<std::size_t>(j)] == v ? 1 : -1};
                     queue.push_back(v);
                 }
             }
@@ -135,46 +139,128 @@ public:
         return true;
     }
 
-    // Fills the tree path of the loop that runs through a link from its end_a
-    // end (target) to its end_b end (start) and back through the tree: a branch
-    // passed from its end_a to its end_b gets +1, the other way -1. False when
-    // the two ends are not joined by the tree.
-    bool fill_path(std::int32_t start, std::int32_t target, const std::vector<std::int32_t>& end_a,
-                   const std::vector<std::int32_t>& end_b, loop_row& row) const
+    // The number of tree branches between two nodes, or -1 when the tree does
+    // not join them.
+    std::int64_t path_length(std::int32_t x, std::int32_t y) const
     {
+        if (component[static_cast<std::size_t>(x)] != component[static_cast<std::size_t>(y)])
+            return -1;
+        const std::int32_t* up = parent.data();
+        const std::int32_t dx = depth[static_cast<std::size_t>(x)];
+        const std::int32_t dy = depth[static_cast<std::size_t>(y)];
+        std::int64_t length = dx > dy ? dx - dy : dy - dx;
+        for (std::int32_t k = dx; k > dy; --k)
+            x = up[x];
+        for (std::int32_t k = dy; k > dx; --k)
+            y = up[y];
+        while (x != y) {
+            x = up[x];
+            y = up[y];
+            length += 2;
+        }
+        return length;
+    }
+
+    // Writes the loop that runs through a link from its end_a end (target) to
+    // its end_b end (start) and back through the tree: a branch passed from its
+    // end_a to its end_b gets +1, the other way -1, the link itself +1. The
+    // branches climbed from the start come first in the order climbed, then
+    // those climbed from the target in the order the loop passes them (from
+    // the meeting node down to the target), then the link; each of the two
+    // chains is kept whole, so that a chain running in element order stays
+    // one run. terms has room for the longest loop (labels entries). Returns
+    // the entries written, or 0 when the tree does not join the two ends.
+    std::size_t write_loop(std::int32_t link, std::int32_t start, std::int32_t target, loop_term* terms) const
+    {
+        const std::int32_t* up = parent.data();
+        const loop_term* step = climb.data();
         if (component[static_cast<std::size_t>(start)] != component[static_cast<std::size_t>(target)])
-            return false;
-        // From the start the loop climbs towards the meeting node; from there it
-        // descends to the target, so the target side is passed downwards.
+            return 0;
+        std::size_t from_start = 0;
+        std::size_t from_target = 0;
+        loop_term* const last = terms + parent.size();  // the target's chain grows down from here
+        // The target side is passed downwards: each of its branches the other way.
         const auto climb_from_start = [&](std::int32_t& x) {
-            const std::int32_t j = branch[static_cast<std::size_t>(x)];
-            row.set(j, end_a[static_cast<std::size_t>(j)] == x ? 1 : -1);
-            x = parent[static_cast<std::size_t>(x)];
+            terms[from_start++] = step[x];
+            x = up[x];
         };
         const auto climb_from_target = [&](std::int32_t& y) {
-            const std::int32_t j = branch[static_cast<std::size_t>(y)];
-            row.set(j, end_b[static_cast<std::size_t>(j)] == y ? 1 : -1);
-            y = parent[static_cast<std::size_t>(y)];
+            *(last - ++from_target) = {step[y].element, -step[y].sign};
+            y = up[y];
         };
         std::int32_t x = start;
         std::int32_t y = target;
-        while (depth[static_cast<std::size_t>(x)] > depth[static_cast<std::size_t>(y)])
-            climb_from_start(x);
-        while (depth[static_cast<std::size_t>(y)] > depth[static_cast<std::size_t>(x)])
-            climb_from_target(y);
+        for (std::int32_t dx = depth[static_cast<std::size_t>(x)], dy = depth[static_cast<std::size_t>(y)];
+             dx != dy;) {
+            if (dx > dy) {
+                climb_from_start(x);
+                --dx;
+            } else {
+                climb_from_target(y);
+                --dy;
+            }
+        }
         while (x != y) {
             climb_from_start(x);
             climb_from_target(y);
         }
-        return true;
+        std::memmove(terms + from_start, last - from_target, from_target * sizeof(loop_term));
+        terms[from_start + from_target] = {link, 1};
+        return from_start + from_target + 1;
     }
+
+    // The longest loop has a branch to every label but one, and the link.
+    std::size_t longest_loop() const { return parent.size(); }
 
 private:
     std::vector<std::int32_t> parent;
     std::vector<std::int32_t> branch;
     std::vector<std::int32_t> depth;
     std::vector<std::int32_t> component;
+    std::vector<loop_term> climb;  // the branch to the parent and its sign, climbed from the node
 };
+
+// Sorts n terms by element, using spare (room for n terms) as it likes, and
+// returns where the sorted terms are: terms or spare. The terms are split into
+// the longest runs that ascend or descend, descending runs are turned round,
+// and neighbouring runs are merged until one is left. A loop climbed through
+// the tree comes in a few such runs, so this costs a few passes over its
+// terms rather than a full sort. runs is kept between calls for its room.
+const loop_term* sort_by_element(loop_term* terms, loop_term* spare, std::size_t n,
+                                 std::vector<std::size_t>& runs)
+{
+    runs.assign(1, 0);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i + 1;
+        if (j < n && terms[j].element < terms[i].element) {
+            while (j < n && terms[j].element < terms[j - 1].element)
+                ++j;
+            std::reverse(terms + i, terms + j);
+        } else {
+            while (j < n && terms[j].element >= terms[j - 1].element)
+                ++j;
+        }
+        runs.push_back(j);
+        i = j;
+    }
+    const auto before = [](const loop_term& a, const loop_term& b) { return a.element < b.element; };
+    while (runs.size() > 2) {
+        std::size_t kept = 1;
+        for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
+            if (r + 2 < runs.size()) {
+                std::merge(terms + runs[r], terms + runs[r + 1], terms + runs[r + 1], terms + runs[r + 2],
+                           spare + runs[r], before);
+                runs[kept++] = runs[r + 2];
+            } else {
+                std::copy(terms + runs[r], terms + runs[r + 1], spare + runs[r]);
+                runs[kept++] = runs[r + 1];
+            }
+        }
+        runs.resize(kept);
+        std::swap(terms, spare);
+    }
+    return terms;
+}
 
 // The loop of one link found by pruning the tree plus the link down to its loop
 // and walking it from the link's end_b end round to its end_a end. Used when the
@@ -303,6 +389,25 @@ bool build_loops(vrn_circuit& circuit)
 
     rooted_forest forest;
     const bool tree_is_forest = forest.build(flags, end_a, end_b, labels);
+    if (tree_is_forest) {
+        // The rows' entries take one block, made at once: each link's loop is
+        // the link plus the tree path between its ends.
+        std::size_t terms = 0;
+        std::int32_t links = 0;
+        for (std::size_t j = 0; j < flags.size() && links < circuit.loop_count; ++j) {
+            if (flags[j] == 1)
+                continue;
+            ++links;
+            const std::int64_t length = end_a[j] != end_b[j] ? forest.path_length(end_b[j], end_a[j]) : -1;
+            if (length < 0)
+                break;  // the search stops at this link
+            terms += static_cast<std::size_t>(length) + 1;
+        }
+        circuit.loop_matrix.reserve_terms(terms);
+    }
+    // A link's loop as climbed, and the room sorting it takes; kept for every link.
+    std::vector<loop_term> climbed(tree_is_forest ? 2 * forest.longest_loop() : 0);
+    std::vector<std::size_t> runs;
 
     std::int32_t failed_link = -1;
     std::int32_t r = 0;
@@ -320,10 +425,15 @@ bool build_loops(vrn_circuit& circuit)
         bool found;
         if (tree_is_forest) {
             // The loop of a link is the link plus the one tree path between its ends.
-            found =
-                end_a[link] != end_b[link] && forest.fill_path(end_b[link], end_a[link], end_a, end_b, row);
-            if (found)
-                row.set(i, 1);
+            const std::size_t n = end_a[link] != end_b[link]
+                                      ? forest.write_loop(i, end_b[link], end_a[link], climbed.data())
+                                      : 0;
+            found = n > 0;
+            if (found) {
+                const loop_term* sorted =
+                    sort_by_element(climbed.data(), climbed.data() + forest.longest_loop(), n, runs);
+                circuit.loop_matrix.add_in_order({sorted, n});
+            }
         } else {
             found = walk_loop(link, flags, end_a, end_b, row);
         }

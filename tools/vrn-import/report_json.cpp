@@ -164,7 +164,16 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
                             line_object(out).text("name", w.name).integer("sign", w.sign);
                         });
                     })
-            .member("others", [&] { add_string_array(out, loop.others); });
+            .member("others", [&] {
+                out += '[';
+                const char* separator = "";
+                for (const std::string_view name : loop.others) {
+                    out += separator;
+                    separator = ", ";
+                    append_json_string(out, name);
+                }
+                out += ']';
+            });
     });
     out += "\n  }";
 }

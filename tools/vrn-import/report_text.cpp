@@ -86,7 +86,22 @@ void add_blanks(std::string& out, std::size_t count)
     out.append(count, ' ');
 }
 
-void add_elements(std::string& out, const import_report& report)
+// The size of the winding loop lines, to make room for them at once: a large
+// circuit's loops are most of the report.
+std::size_t winding_loops_size(const std::vector<winding_loop>& loops)
+{
+    std::size_t size = 0;
+    for (const winding_loop& loop : loops) {
+        size += std::strlen("  loop   windings  others none\n") + digits_of(loop.loop) +
+                loop.others.buffer().size();
+        for (const winding_in_loop& w : loop.windings)
+            size += 2 + w.name.size();
+    }
+    return size;
+}
+
+// Appends the element table; room is made for it and for tail characters after it.
+void add_elements(std::string& out, const import_report& report, std::size_t tail)
 {
     append_text(out, "elements: %zu\n", report.elements.size());
     if (report.elements.empty())
@@ -109,8 +124,9 @@ void add_elements(std::string& out, const import_report& report)
         widths[3] = std::max(widths[3], digits_of(e.node1) + 1 + digits_of(e.node2));
         widths[4] = std::max(widths[4], e.node1_name.size() + 1 + e.node2_name.size());
     }
-    out.reserve(out.size() + (report.elements.size() + 1) *
-                                 (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 16));
+    out.reserve(out.size() + tail +
+                (report.elements.size() + 1) *
+                    (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 16));
     // Pads a cell of size characters to its column and the two blanks after it.
     const auto pad = [&](std::size_t size, std::size_t column) {
         add_blanks(out, size < widths[column] + 2 ? widths[column] + 2 - size : 0);
@@ -177,6 +193,23 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
     out += '\n';
 }
 
+// The same for a list kept in one buffer: its names, each ended by a NUL, go
+// out in one piece with each NUL turned into the blank before the next name.
+void add_name_list(std::string& out, const char* label, const name_list& names)
+{
+    out += label;
+    if (names.empty()) {
+        out += " none\n";
+        return;
+    }
+    const std::string_view buffer = names.buffer();
+    out += ' ';
+    const std::size_t start = out.size();
+    out.append(buffer.data(), buffer.size());
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end() - 1, '\0', ' ');
+    out.back() = '\n';
+}
+
 // Warnings, source reasons and winding loops.
 void add_diagnostics(std::string& out, const import_report& report)
 {
@@ -194,6 +227,7 @@ void add_diagnostics(std::string& out, const import_report& report)
     }
 
     add_heading(out, "winding loops:", d.winding_loops.empty());
+    out.reserve(out.size() + winding_loops_size(d.winding_loops));
     for (const winding_loop& loop : d.winding_loops) {
         out += "  loop ";
         add_number(out, loop.loop);
@@ -237,7 +271,9 @@ std::string text_report(const import_report& report)
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
     add_node_names(out, report.diagnostics.node_names);
     append_text(out, "loops:    %zu\n", report.loops.size());
-    add_elements(out, report);
+    // The winding loops, often the most of a large circuit's report, follow
+    // the element table: its room is made with theirs.
+    add_elements(out, report, winding_loops_size(report.diagnostics.winding_loops) + 4096);
     add_name_list(out, "inductors:", report.inductors);
 
     add_heading(out, "sources:", report.sources.empty());
