@@ -1,6 +1,7 @@
 #include "circuit/text.h"
 
 #include <array>
+#include <cfloat>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -26,6 +27,78 @@ bool is_digit(char c) noexcept
 }
 
 double parse_scaled(const char* text) noexcept;
+
+// The value of the decimal text [start, end) (the form scan_decimal accepts)
+// when it can be had with one exact rounding: its digits make an integer of at
+// most 2^53 and its power of ten lies within 10^-22 to 10^22, both exact
+// doubles, so the one multiplication or division rounds exactly as strtod
+// does. Only where doubles are computed in their own precision (no wider
+// intermediate that would round twice). False for every other text, which
+// strtod then reads.
+bool exact_decimal(const char* start, const char* end, double& value) noexcept
+{
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+    static constexpr double k_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = start;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    std::uint64_t digits = 0;
+    int significant = 0;  // digits taken into `digits`, leading zeros left out
+    int exponent = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (!is_digit(c))
+            break;
+        if (digits == 0 && c == '0') {
+            if (point)
+                --exponent;
+            continue;
+        }
+        if (++significant > 16)
+            return false;
+        digits = digits * 10 + static_cast<unsigned>(c - '0');
+        if (point)
+            --exponent;
+    }
+    if (p < end) {
+        // The exponent: "e" or "E", an optional sign and at least one digit.
+        ++p;
+        const bool down = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        int written = 0;
+        for (; p < end; ++p) {
+            if (written > 1000)
+                return false;
+            written = written * 10 + (*p - '0');
+        }
+        exponent += down ? -written : written;
+    }
+    if (digits > (std::uint64_t{1} << 53))
+        return false;
+    double number = static_cast<double>(digits);
+    if (digits != 0) {
+        if (exponent < -22 || exponent > 22)
+            return false;
+        number = exponent >= 0 ? number * k_powers[exponent] : number / k_powers[-exponent];
+    }
+    value = negative ? -number : number;
+    return true;
+#else
+    (void)start;
+    (void)end;
+    (void)value;
+    return false;
+#endif
+}
 
 bool is_printable(char c) noexcept
 {
@@ -156,6 +229,11 @@ bool scan_decimal(const char* text, double& value, const char** after) noexcept
     const auto length = static_cast<std::size_t>(p - start);
     if (length > k_text_max)
         return false;
+    if (exact_decimal(start, p, value)) {
+        if (after != nullptr)
+            *after = p;
+        return true;
+    }
     char copy[k_text_size];
     std::memcpy(copy, start, length);
     copy[length] = '\0';

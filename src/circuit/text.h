@@ -12,7 +12,7 @@ bool is_number_start(char c) noexcept;
 
 // True for the white space between words: space, tab, line feed, vertical tab,
 // form feed and carriage return, whatever the C locale of the host says.
-inline bool is_space_char(char c) noexcept
+constexpr bool is_space_char(char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

@@ -37,11 +37,12 @@ char* read_logical_line(std::FILE* file, char* buffer, bool* overflow, std::int3
     // A physical line longer than 511 characters is never split into lines of
     // its own: it makes the logical line it belongs to too long.
     bool dropped = g_pending_long;
-    std::memcpy(buffer, g_pending_line, sizeof g_pending_line);
-    buffer[k_text_max] = '\0';
+    // Only the text and its terminator: the bytes after it mean nothing.
+    std::size_t length = bounded_length(g_pending_line, k_text_max);
+    std::memcpy(buffer, g_pending_line, length);
+    buffer[length] = '\0';
     g_pending_line[0] = '\0';
     g_pending_long = false;
-    std::size_t length = std::strlen(buffer);
     for (;;) {
         if (read_line(file, g_pending_line, &g_pending_long, &g_position) == nullptr) {
             // A failed read may leave the buffer undefined.
@@ -100,7 +101,11 @@ netlist_line next_netlist_line(std::FILE* file, char* buffer, netlist_line_origi
             found.comment_before = true;
             continue;
         }
-        copy_first_word(first, word);
+        // Only a word starting with "." can open or close a block.
+        if (first[0] == '.')
+            copy_first_word(first, word);
+        else
+            word[0] = '\0';
         if (compare_names(word, ".SUBCKT") == 0) {
             ++depth;
             continue;

@@ -43,8 +43,11 @@ bool name_table::same(std::string_view stored, std::string_view name) const noex
 {
     if (stored.size() != name.size())
         return false;
+    // Mostly a name is met again as it was first written.
+    if (stored == name)
+        return true;
     if (!ignore_case_)
-        return stored == name;
+        return false;
     for (std::size_t i = 0; i < name.size(); ++i)
         if (upper_byte(stored[i]) != upper_byte(name[i]))
             return false;
@@ -53,27 +56,28 @@ bool name_table::same(std::string_view stored, std::string_view name) const noex
 
 std::size_t name_table::slot_of(std::string_view name, std::uint64_t hash) const noexcept
 {
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint64_t tag = hash & 0xFFFFFFFF00000000u;
+    const std::size_t mask = tags_.size() - 1;
+    const std::uint8_t tag = tag_of(hash);
     for (auto i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-        const std::uint64_t s = slots_[i];
-        const auto number = static_cast<std::uint32_t>(s);
-        if (number == 0)
-            return i;
-        if ((s & 0xFFFFFFFF00000000u) == tag && same(this->name(static_cast<std::int32_t>(number - 1)), name))
+        const std::uint8_t t = tags_[i];
+        if (t == 0 || (t == tag && same(this->name(numbers_[i]), name)))
             return i;
     }
 }
 
 void name_table::grow(std::size_t slots)
 {
-    std::vector<std::uint64_t> fresh(slots, 0);
-    fresh.swap(slots_);
+    std::vector<std::uint8_t> tags(slots, 0);
+    std::vector<std::int32_t> numbers(slots, 0);
+    tags.swap(tags_);
+    numbers.swap(numbers_);
     const std::int32_t n = size();
     for (std::int32_t k = 0; k < n; ++k) {
         const std::string_view stored = name(k);
         const std::uint64_t hash = hash_of(stored);
-        slots_[slot_of(stored, hash)] = make_slot(hash, k);
+        const std::size_t i = slot_of(stored, hash);
+        tags_[i] = tag_of(hash);
+        numbers_[i] = k;
     }
 }
 
@@ -82,7 +86,7 @@ void name_table::reserve(std::size_t names)
     std::size_t slots = k_first_slots;
     while (slots / 2 < names)
         slots *= 2;
-    if (slots > slots_.size())
+    if (slots > tags_.size())
         grow(slots);
     starts_.reserve(names + 1);
 }
@@ -91,27 +95,30 @@ name_table::lookup name_table::find(std::string_view name) const
 {
     lookup found;
     found.hash = hash_of(name);
-    if (slots_.empty())
+    if (tags_.empty())
         return found;
-    const std::uint64_t s = slots_[slot_of(name, found.hash)];
-    found.index = static_cast<std::int32_t>(static_cast<std::uint32_t>(s)) - 1;
+    const std::size_t i = slot_of(name, found.hash);
+    if (tags_[i] != 0)
+        found.index = numbers_[i];
     return found;
 }
 
 std::int32_t name_table::add(std::string_view name, const lookup& found)
 {
     const std::int32_t index = size();
-    // Numbers and slot words hold 32 bits; no netlist the reader accepts comes near.
+    // Numbers hold 31 bits; no netlist the reader accepts comes near.
     if (index >= 0x7FFFFFFE)
         throw std::bad_alloc();
     // Everything that can fail comes first, so a failure leaves the table as it was.
-    if ((static_cast<std::size_t>(index) + 1) * 2 > slots_.size())
-        grow(slots_.empty() ? k_first_slots : slots_.size() * 2);
+    if ((static_cast<std::size_t>(index) + 1) * 2 > tags_.size())
+        grow(tags_.empty() ? k_first_slots : tags_.size() * 2);
     if (starts_.size() == starts_.capacity())
         starts_.reserve(2 * starts_.capacity());
     characters_.append(name);
     starts_.push_back(characters_.size());
-    slots_[slot_of(name, found.hash)] = make_slot(found.hash, index);
+    const std::size_t i = slot_of(name, found.hash);
+    tags_[i] = tag_of(found.hash);
+    numbers_[i] = index;
     return index;
 }
 

@@ -1,7 +1,8 @@
 // A compact table of distinct names for the many names of a large netlist: the
 // names' characters one after the other in one buffer, each name numbered in
-// the order it was added, and an open-addressing table of small slots (a part
-// of the name's hash and its number) instead of an allocated entry per name.
+// the order it was added, and an open-addressing table of small slots (a few
+// bits of the name's hash and its number) instead of an allocated entry per
+// name.
 #pragma once
 
 #include <cstddef>
@@ -50,15 +51,19 @@ private:
     std::size_t slot_of(std::string_view name, std::uint64_t hash) const noexcept;
     void grow(std::size_t slots);
 
-    // A slot: the number of its name plus one (0 when empty) in the low half,
-    // the high half of the name's hash in the upper half.
-    static std::uint64_t make_slot(std::uint64_t hash, std::int32_t index) noexcept
+    // A slot's tag byte: 0 when the slot is empty, else the high bit set and
+    // seven bits of the name's hash, so that a search mostly reads tags alone
+    // (one byte a slot, a small array that stays in the cache) and compares a
+    // name only where its tag matches.
+    static std::uint8_t tag_of(std::uint64_t hash) noexcept
     {
-        return (hash & 0xFFFFFFFF00000000u) | static_cast<std::uint32_t>(index + 1);
+        return static_cast<std::uint8_t>(0x80u | (hash >> 57));
     }
-
     bool ignore_case_;
     std::string characters_;
     std::vector<std::size_t> starts_{0};  // where each name starts, and one past the last
-    std::vector<std::uint64_t> slots_;    // a power of two in size, at most half used
+    // The slots, a power of two of them, at most half used: each one's tag and
+    // the number of the name it holds.
+    std::vector<std::uint8_t> tags_;
+    std::vector<std::int32_t> numbers_;
 };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,11 @@ private:
     // false as soon as taking a line or handle fails.
     template <typename Handle>
     bool each_line(bool counting, int max_words, Handle&& handle);
+    // The same for a pass that looks only at statements: a line whose first
+    // word does not begin with "." (no statement, no .END) goes to plain
+    // without being split.
+    template <typename Handle, typename Plain>
+    bool each_line(bool counting, int max_words, Handle&& handle, Plain&& plain);
 
     bool count_statement(const line_words& words);
     bool define_parameter_line(const line_words& words);
@@ -254,12 +260,25 @@ taken netlist_reader::take_line(bool counting)
 template <typename Handle>
 bool netlist_reader::each_line(bool counting, int max_words, Handle&& handle)
 {
+    return each_line(counting, max_words, handle, nullptr);
+}
+
+template <typename Handle, typename Plain>
+bool netlist_reader::each_line(bool counting, int max_words, Handle&& handle, Plain&& plain)
+{
     for (;;) {
         const taken t = take_line(counting);
         if (t == taken::failed)
             return false;
         if (t == taken::end)
             return true;
+        if constexpr (!std::is_null_pointer_v<std::remove_cvref_t<Plain>>) {
+            const char* first = token_at(working_, 0);
+            if (first != nullptr && first[0] != '.') {
+                plain();
+                continue;
+            }
+        }
         const line_words words = split_words(working_, max_words);
         if (compare_names(words.c_str(1), ".END") == 0)
             return true;
@@ -354,7 +373,11 @@ bool netlist_reader::element_pass()
 bool netlist_reader::statement_pass()
 {
     restart();
-    return each_line(false, 5, [this](const line_words& words) {
+    const auto keep_as_previous = [this] {
+        copy_field(previous_, working_);
+        has_previous_ = true;
+    };
+    const auto statement = [&](const line_words& words) {
         const char* keyword = words.c_str(1);
         bool ok = true;
         if (compare_names(keyword, ".MODEL") == 0)
@@ -369,10 +392,10 @@ bool netlist_reader::statement_pass()
         }
         if (!ok)
             return false;
-        copy_field(previous_, working_);
-        has_previous_ = true;
+        keep_as_previous();
         return true;
-    });
+    };
+    return each_line(false, 5, statement, keep_as_previous);
 }
 
 // Attaches the model text (the line from word 3 on) to every element naming

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -104,6 +105,57 @@ TEST(TextTest, NumbersAreFiniteDecimals)
     for (const char* text : {"1e308meg", "-1e300T", "1e308 rad"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(parse_value(text), 0.0);
+    }
+}
+
+TEST(TextTest, DecimalsReadToTheSameBitsAsStrtod)
+{
+    // Short decimals, the ones at the edges of what needs no more than one
+    // rounding (2^53, 10^22, sixteen digits), and ones past those edges: each
+    // value has exactly the bits strtod gives, the sign of a zero included.
+    const char* texts[] = {
+        "0",
+        "-0",
+        "0.0",
+        "-0.000",
+        "1",
+        "100",
+        "0.1",
+        "-0.3",
+        "4.35",
+        "1m",
+        "2.5",
+        "1e-3",
+        "1E22",
+        "1e23",
+        "3e-22",
+        "7e-23",
+        "1.7976931348623157e308",
+        "12.5e+3",
+        "0.000123",
+        "123456789012345",
+        "1234567890123456",
+        "12345678901234567",
+        "9007199254740992",
+        "9007199254740993",
+        "9007199254740995",
+        "0.1234567890123456",
+        "00000000000000000000000001.5",
+        "1.00000000000000000000",
+        "5e-324",
+        "2.2250738585072014e-308",
+        "-123.456e-7",
+        "999999999999999.9",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        double value = 42;
+        const char* after = nullptr;
+        ASSERT_TRUE(scan_decimal(text, value, &after));
+        char* end = nullptr;
+        const double expected = std::strtod(text, &end);
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
+        EXPECT_EQ(after, end);
     }
 }
 
