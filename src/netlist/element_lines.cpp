@@ -159,6 +159,8 @@ bool place(element_line& l, element_block block, std::unique_ptr<vrn_element> el
         return fail_changed_file(l.line);
     stored->circuit = &l.state.circuit;
     l.state.built_names.insert(stored->name);
+    if (!stored->model_name.empty())
+        ++l.state.named_models;
     return true;
 }
 

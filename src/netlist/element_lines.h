@@ -83,6 +83,8 @@ struct netlist_read_state {
     // Names of the elements built so far, exactly as stored: the same answer as
     // find_element during the element pass, without a search per line.
     name_set built_names;
+    // Elements built with a model name: without one, no model can be missing.
+    std::int64_t named_models = 0;
     bool ground_found = false;         // set by the ground rule
     std::int32_t control_counter = 0;  // numbers the sph control sources IC%d and VC%d
 };

@@ -113,8 +113,10 @@ private:
     bool replaying_ = false;
     bool title_kept_ = false;
     std::string title_;
-    std::string taken_lines_;
+    std::string taken_lines_;  // each line after two bytes of its length and quote flag
     std::size_t replay_at_ = 0;
+    std::size_t line_length_ = 0;  // of line_, as next_line took it
+    bool line_quoted_ = true;      // whether line_ holds a quote
     // The names in the probe tables, exactly as stored, so that a probe line's
     // redefinition check needs no search of the tables; filled at the first
     // probe line from what the tables hold then.
@@ -204,16 +206,24 @@ netlist_line netlist_reader::next_line()
     if (replaying_) {
         if (replay_at_ >= taken_lines_.size())
             return netlist_line::end_of_input;
-        const char* text = taken_lines_.c_str() + replay_at_;
-        const std::size_t length = std::strlen(text);
-        std::memcpy(line_, text, length + 1);
-        replay_at_ += length + 1;
+        // Two bytes before each line: its length, and whether it holds a quote.
+        const auto* header = reinterpret_cast<const unsigned char*>(taken_lines_.data() + replay_at_);
+        const std::size_t word = static_cast<std::size_t>(header[0]) | static_cast<std::size_t>(header[1])
+                                                                           << 8;
+        line_length_ = word & 0x7FFF;
+        line_quoted_ = (word & 0x8000) != 0;
+        std::memcpy(line_, taken_lines_.data() + replay_at_ + 2, line_length_ + 1);
+        replay_at_ += line_length_ + 3;
         return netlist_line::statement;
     }
     const netlist_line result = next_netlist_line(file_.get(), line_);
     if (result == netlist_line::statement) {
-        const std::size_t length = std::strlen(line_);
-        taken_lines_.append(line_, length + 1);
+        line_length_ = std::strlen(line_);
+        line_quoted_ = std::memchr(line_, '\'', line_length_) != nullptr;
+        const std::size_t word = line_length_ | (line_quoted_ ? 0x8000 : 0);
+        const char header[2] = {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
+        taken_lines_.append(header, 2);
+        taken_lines_.append(line_, line_length_ + 1);
     }
     return result;
 }
@@ -242,7 +252,10 @@ taken netlist_reader::take_line(bool counting)
         case netlist_line::statement:
             break;
     }
-    copy_field(working_, line_);
+    std::memcpy(working_, line_, line_length_ + 1);
+    // A line without a quote holds no expression: substitution leaves it as it is.
+    if (!line_quoted_)
+        return taken::line;
     bool too_long = false;
     if (!substitute_expressions(circuit_, working_, &too_long)) {
         if (!counting)
@@ -528,7 +541,7 @@ bool netlist_reader::finish()
     g_temperature = circuit_.temperature;
     g_nominal_temperature = circuit_.nominal_temperature;
     circuit_.host_source_types = false;
-    return circuit_.check_models();
+    return state_.named_models == 0 || circuit_.check_models();
 }
 
 }  // namespace
