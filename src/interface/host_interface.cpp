@@ -1,13 +1,13 @@
 #include "interface/host_interface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -18,6 +18,7 @@
 #include "elements/probes.h"
 #include "import/import_driver.h"
 #include "interface/host_arrays.h"
+#include "netlist/name_table.h"
 
 namespace {
 
@@ -26,6 +27,30 @@ namespace {
 std::string_view host_name(const char (&field)[k_text_size]) noexcept
 {
     return std::string_view(field, bounded_length(field, k_text_max));
+}
+
+// The descriptor of a host winding, "L%s IC=%G %d" of its name, initial
+// current and tag, cut to 511 characters; put together piece by piece, as the
+// many windings of a large machine make the formatting of each count.
+std::string winding_spec(const winding_record& record)
+{
+    const std::string_view name = host_name(record.name);
+    std::string spec;
+    spec.reserve(name.size() + 32);
+    spec += 'L';
+    spec += name;
+    spec += " IC=";
+    // "%G" writes a zero of either sign with its sign and no decimals.
+    const double current = record.initial_current;
+    if (current == 0)
+        spec += std::signbit(current) ? "-0" : "0";
+    else
+        spec += format_text("%G", current);
+    spec += ' ';
+    spec += std::to_string(static_cast<int>(record.tag));
+    if (spec.size() > k_text_max)
+        spec.resize(k_text_max);
+    return spec;
 }
 
 // Copies a message into the caller's buffer (when there is one), cut to 511 characters.
@@ -141,9 +166,7 @@ void initialize_windings(const winding_record* windings, std::int32_t count) noe
         circuit.winding_non_strand.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             const winding_record& record = windings[i];
-            const std::string name(host_name(record.name));
-            circuit.winding_specs.push_back(cut_text(format_text(
-                "L%s IC=%G %d", name.c_str(), record.initial_current, static_cast<int>(record.tag))));
+            circuit.winding_specs.push_back(winding_spec(record));
             circuit.winding_non_strand[i] = record.non_strand;
         }
         circuit.winding_count = count;
@@ -200,16 +223,13 @@ bool check_windings(winding_record* windings) noexcept
     // each record costs one lookup; without the memory for them, each record
     // searches the winding inductors.
     try {
-        std::unordered_set<std::string> inductors;
+        name_table inductors(true);
         for_each_element(circuit, circuit.winding_element_count, [&](const vrn_element& element) {
             if (!element.name.empty())
-                inductors.insert(name_key(element.name.c_str() + 1));
+                (void)inductors.intern(std::string_view(element.name.c_str() + 1));
         });
-        for (std::size_t i = 0; i < count; ++i) {
-            char name[k_text_size];
-            copy_field(name, host_name(windings[i].name));
-            windings[i].found = inductors.count(name_key(name)) != 0 ? 1 : 0;
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            windings[i].found = inductors.index_of(host_name(windings[i].name)) >= 0 ? 1 : 0;
         return true;
     } catch (const std::bad_alloc&) {
     }

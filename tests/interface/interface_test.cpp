@@ -156,6 +156,24 @@ TEST_F(InterfaceTest, InitializeWindingStoresDescriptorsAndStrandFlags)
     EXPECT_EQ(g_circuit->winding_count, 0);
 }
 
+TEST_F(InterfaceTest, WindingDescriptorWritesTheCurrentAsPercentG)
+{
+    // Zeros of both signs, tiny and huge currents, and the extreme tags.
+    const struct {
+        double current;
+        std::int32_t tag;
+    } cases[] = {{0.0, 0},     {-0.0, -1}, {1e-300, INT32_MIN}, {123456789.0, INT32_MAX},
+                 {-1e100, 42}, {0.5, 7},   {1e-5, 3},           {100000.0, 4}};
+    for (const auto& c : cases) {
+        winding_record record = make_winding("W", c.current, c.tag);
+        InitializeWinding(&record, 1);
+        ASSERT_EQ(g_circuit->winding_specs.size(), 1u);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "LW IC=%G %d", c.current, static_cast<int>(c.tag));
+        EXPECT_EQ(g_circuit->winding_specs[0], expected);
+    }
+}
+
 TEST_F(InterfaceTest, WindingNameIsReadNoFurtherThanItsField)
 {
     winding_record record = make_winding("");
