@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
@@ -13,23 +14,19 @@ namespace {
 // Each statement's text after its quoted expressions were replaced, as the
 // reader's passes hold it; a line whose expressions do not evaluate keeps its
 // text as read.
-std::vector<std::string> substituted_texts(vrn_circuit* circuit, const netlist_scan& scan)
+split_statements substituted_statements(vrn_circuit* circuit, const netlist_scan& scan)
 {
-    std::vector<std::string> texts;
-    for (const scanned_line& line : scan.statements) {
-        if (circuit == nullptr || line.text.find('\'') == std::string::npos) {
-            texts.push_back(line.text);
-            continue;
-        }
+    return split_statement_texts(scan, [&](const std::string& text, std::string& replaced) {
+        if (circuit == nullptr || text.find('\'') == std::string::npos)
+            return false;
         char working[k_text_size];
-        copy_field(working, line.text);
+        copy_field(working, text);
         bool too_long = false;
-        if (substitute_expressions(*circuit, working, &too_long) && !too_long)
-            texts.push_back(working);
-        else
-            texts.push_back(line.text);
-    }
-    return texts;
+        if (!substitute_expressions(*circuit, working, &too_long) || too_long)
+            return false;
+        replaced = working;
+        return true;
+    });
 }
 
 // The source text of every V and I line, from its fourth word on, by name.
@@ -37,13 +34,13 @@ std::map<std::string, std::string> source_texts(const netlist_scan& scan, const 
 {
     std::map<std::string, std::string> found;
     for (std::size_t i = 0; i < statements.texts.size(); ++i) {
-        const std::string& text = statements.texts[i];
-        const std::vector<std::string>& words = statements.words[i];
+        const word_span words = statements.words[i];
         if (words.size() < 4 || (words[0][0] != 'V' && words[0][0] != 'I'))
             continue;
         if (scan.sph_form && words[0][0] == 'I' && words[3] == "DC")
             continue;
-        found.emplace(words[0], token_at(text.c_str(), 3));
+        // Each text ends at a NUL byte (see split_statements).
+        found.emplace(words[0], token_at(statements.texts[i].data(), 3));
     }
     return found;
 }
@@ -62,14 +59,15 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
 
     if (extension == ".spi" || extension == ".sph") {
         const netlist_scan scan = scan_netlist(path, extension == ".sph");
-        std::vector<std::string> substituted = substituted_texts(circuit, scan);
+        const split_statements statements = substituted_statements(circuit, scan);
         std::string bytes;
         const bool read = read_text_file(path, bytes);
-        const std::vector<std::string> lines = physical_lines(bytes);
+        const std::vector<std::string_view> lines = physical_lines(bytes);
         if (!message.empty()) {
+            const std::vector<std::string> substituted(statements.texts.begin(), statements.texts.end());
             d.location = locate_error(scan, substituted, message);
-            failure_reason reason =
-                find_failure_reason(circuit, scan, substituted, message, d.location, lines);
+            failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location,
+                                                        std::vector<std::string>(lines.begin(), lines.end()));
             d.reason = std::move(reason.text);
             if (!d.location && reason.location)
                 d.location = std::move(reason.location);
@@ -78,7 +76,6 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
                 d.location->column = std::max(
                     1, word_column(lines[static_cast<std::size_t>(d.location->line) - 1], reason.word));
         }
-        const split_statements statements = split_statement_texts(scan, std::move(substituted));
         d.warnings = find_warnings(scan, statements, circuit);
         if (read) {
             for (netlist_warning& w : find_long_lines(lines))

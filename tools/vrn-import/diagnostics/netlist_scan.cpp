@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
@@ -13,6 +14,23 @@ bool is_printable(char c)
 {
     const auto b = static_cast<unsigned char>(c);
     return b >= 0x20 && b <= 0x7E;
+}
+
+// Whether the first word of a line is .END, in any case.
+bool is_end_line(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && is_space_char(text[start]))
+        ++start;
+    constexpr std::size_t end_size = 4;
+    std::size_t size = 0;
+    while (start + size < text.size() && !is_space_char(text[start + size]) && size <= end_size)
+        ++size;
+    if (size != end_size)
+        return false;
+    char word[end_size + 1] = {};
+    text.copy(word, end_size, start);
+    return compare_names(word, ".END") == 0;
 }
 
 }  // namespace
@@ -56,20 +74,31 @@ std::string first_word_of(const std::string& text)
     return text.substr(start, end - start);
 }
 
-split_statements split_statement_texts(const netlist_scan& scan, std::vector<std::string> substituted)
+void statement_words::add(std::string_view text)
 {
-    split_statements split;
-    if (substituted.size() == scan.statements.size()) {
-        split.texts = std::move(substituted);
-    } else {
-        split.texts.reserve(scan.statements.size());
-        for (const scanned_line& line : scan.statements)
-            split.texts.push_back(line.text);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_space_char(text[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !is_space_char(text[i]))
+            ++i;
+        if (i > start)
+            words_.push_back(text.substr(start, i - start));
     }
-    split.words.reserve(split.texts.size());
-    for (const std::string& text : split.texts)
-        split.words.push_back(line_words_of(text));
-    return split;
+    ends_.push_back(words_.size());
+}
+
+void statement_words::reserve(std::size_t statements)
+{
+    constexpr std::size_t words_per_statement = 4;  // an element line has its name, two nodes and a value
+    words_.reserve(statements * words_per_statement);
+    ends_.reserve(statements);
+}
+
+split_statements split_statement_texts(const netlist_scan& scan)
+{
+    return split_statement_texts(scan, [](const std::string&, std::string&) { return false; });
 }
 
 bool read_text_file(const std::string& path, std::string& bytes)
@@ -134,9 +163,9 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form)
             scan.subcircuit_error = true;
             break;
         }
-        if (compare_names(first_word_of(line.text).c_str(), ".END") == 0)
+        if (is_end_line(line.text))
             break;
-        scan.statements.push_back(line);
+        scan.statements.push_back(std::move(line));
     }
     reset_line_reader();
     return scan;

@@ -4,9 +4,13 @@
 // touches the circuit record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One logical line: a physical line with the text of its "+" continuation
@@ -57,15 +61,68 @@ std::vector<std::string> line_words_of(const std::string& text);
 // The first word of a line (empty when it has none), without splitting the rest.
 std::string first_word_of(const std::string& text);
 
+// The words of a statement: views of its text.
+using word_span = std::span<const std::string_view>;
+
+// The words of every statement, split once, in one list for all of them.
+class statement_words {
+public:
+    std::size_t size() const { return ends_.size(); }
+    // The words of statement i.
+    word_span operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return word_span(words_.data() + begin, ends_[i] - begin);
+    }
+    // Appends the words of one more statement's text, which must outlive them.
+    void add(std::string_view text);
+    void reserve(std::size_t statements);
+
+private:
+    std::vector<std::string_view> words_;
+    std::vector<std::size_t> ends_;  // where the words of each statement end in words_
+};
+
 // The statements as the reader's passes judge them, split once and shared by
 // every diagnosis that reads their words: each statement's text (after its
 // quoted expressions were replaced, when they were) and that text's words,
-// one entry per statement of the scan.
+// one entry per statement of the scan. The texts are views of the scan's
+// texts (which must outlive them) or of the replaced texts kept here; each
+// ends where a NUL byte follows it, so that its data() is a C string.
 struct split_statements {
-    std::vector<std::string> texts;
-    std::vector<std::vector<std::string>> words;
+    split_statements() = default;
+    split_statements(split_statements&&) = default;
+    split_statements& operator=(split_statements&&) = default;
+    // A copy would view the replaced texts of the original.
+    split_statements(const split_statements&) = delete;
+    split_statements& operator=(const split_statements&) = delete;
+
+    std::vector<std::string_view> texts;
+    statement_words words;
+    // The texts whose quoted expressions were replaced; a deque never moves
+    // what it holds.
+    std::deque<std::string> replaced;
 };
 
-// Splits substituted, one text per statement of scan; when its size differs
-// from the statements, the texts as read are split instead.
-split_statements split_statement_texts(const netlist_scan& scan, std::vector<std::string> substituted);
+// Splits the statements of scan, each with its quoted expressions replaced
+// by replace (given the text, true with the replacement when it applies, false
+// to keep the text as read).
+template <class Replace>
+split_statements split_statement_texts(const netlist_scan& scan, Replace&& replace)
+{
+    split_statements split;
+    split.texts.reserve(scan.statements.size());
+    split.words.reserve(scan.statements.size());
+    std::string replaced;
+    for (const scanned_line& line : scan.statements) {
+        std::string_view text = line.text;
+        if (replace(line.text, replaced))
+            text = split.replaced.emplace_back(std::move(replaced));
+        split.texts.push_back(text);
+        split.words.add(text);
+    }
+    return split;
+}
+
+// The statements of scan split as read, without replacing anything.
+split_statements split_statement_texts(const netlist_scan& scan);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -120,16 +121,17 @@ class warning_list {
 public:
     warning_list(std::vector<netlist_warning>& out, std::int32_t line) : out_(out), line_(line) {}
 
-    void add(const char* code, const std::string& text, const std::string& word = std::string())
+    void add(const char* code, const std::string& text, std::string_view word = {})
     {
-        out_.push_back({line_, code, text, 0, word});
+        out_.push_back({line_, code, text, 0, std::string(word)});
     }
 
     // A value word as parse_value reads it. upper_cased: the reader upper-cases
     // the text first (model texts, waveform values), so even "farad" scales.
     template <class What>
-    void value(const std::string& word, const What& what_of, value_use use, bool upper_cased = false)
+    void value(std::string_view word_view, const What& what_of, value_use use, bool upper_cased = false)
     {
+        const std::string word(word_view);
         const value_word v = read_value_word(word);
         if (!v.number) {
             add("non-numeric-value",
@@ -186,8 +188,10 @@ public:
 
     // A bare number followed by a scale word on its own: the scale is not read.
     template <class What>
-    bool separate(const std::string& word, const std::string& next, const What& what)
+    bool separate(std::string_view word_view, std::string_view next_view, const What& what)
     {
+        const std::string word(word_view);
+        const std::string next(next_view);
         if (!is_bare_number(word) || !is_scale_word(next))
             return false;
         add("separate-suffix",
@@ -205,11 +209,12 @@ private:
 
 const char* const k_element_letters = "BCDGIKLRSVW";
 
-// The names of the inductor lines among the statements.
-std::unordered_set<std::string> inductor_names(const split_statements& statements)
+// The names of the inductor lines among the statements, views of their texts.
+std::unordered_set<std::string_view> inductor_names(const split_statements& statements)
 {
-    std::unordered_set<std::string> names;
-    for (const std::vector<std::string>& words : statements.words) {
+    std::unordered_set<std::string_view> names;
+    for (std::size_t i = 0; i < statements.words.size(); ++i) {
+        const word_span words = statements.words[i];
         if (words.size() >= 4 && words[0][0] == 'L')
             names.insert(words[0]);
     }
@@ -291,43 +296,44 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
 }
 
 // The value and IC= of an R, L or C line.
-void check_passive(warning_list& w, const std::vector<std::string>& words)
+void check_passive(warning_list& w, word_span words)
 {
-    const std::string& name = words[0];
+    const std::string_view name = words[0];
     const char letter = name[0];
     w.value(
-        words[3], [&] { return "the value of " + name; },
+        words[3], [&] { return "the value of " + std::string(name); },
         letter == 'R' ? value_use::resistance : value_use::plain);
     if (words.size() < 5)
         return;
-    if (w.separate(words[3], words[4], [&] { return "the value of " + name; }) || letter == 'R')
+    if (w.separate(words[3], words[4], [&] { return "the value of " + std::string(name); }) || letter == 'R')
         return;
-    const std::string& fifth = words[4];
+    const std::string fifth(words[4]);
     const std::size_t ic = fifth.find("IC=");
     if (ic != std::string::npos) {
         if (fifth.size() == 3 && words.size() >= 6)
             w.add("blanks-around-equals",
-                  "'IC= " + words[5] + "' (" + name +
+                  "'IC= " + std::string(words[5]) + "' (" + std::string(name) +
                       "): the initial value must follow IC= without a blank; it reads as 0",
                   fifth);
         else if (fifth.size() > 3)
             w.value(
-                fifth.substr(3), [&] { return "the initial value of " + name; }, value_use::plain);
+                fifth.substr(3), [&] { return "the initial value of " + std::string(name); }, value_use::plain);
     } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
         w.add("blanks-around-equals",
-              "'IC " + words[5] + "' (" + name +
+              "'IC " + std::string(words[5]) + "' (" + std::string(name) +
                   "): IC= must be written without blanks; the initial value is not set",
               fifth);
     } else if (upper(fifth).starts_with("IC=")) {
-        w.add("lower-case-keyword", "'" + fifth + "' (" + name + ") is not seen: write IC= in upper case",
-              fifth);
+        w.add("lower-case-keyword",
+              "'" + fifth + "' (" + std::string(name) + ") is not seen: write IC= in upper case", fifth);
     }
 }
 
-void check_element(warning_list& w, const std::vector<std::string>& words, const std::string& text,
-                   bool sph_form, const std::unordered_set<std::string>& inductors)
+void check_element(warning_list& w, word_span words, std::string_view text, bool sph_form,
+                   const std::unordered_set<std::string_view>& inductors)
 {
-    const std::string& name = words[0];
+    const std::string_view name = words[0];
+    const auto of_name = [&](const char* what) { return what + std::string(name); };
     const std::size_t n = words.size();
     switch (name[0]) {
         case 'R':
@@ -339,47 +345,50 @@ void check_element(warning_list& w, const std::vector<std::string>& words, const
         case 'D':
             if (n >= 5 && is_number_start(words[4][0]))
                 w.value(
-                    words[4], [&] { return "the area of " + name; }, value_use::plain);
+                    words[4], [&] { return of_name("the area of "); }, value_use::plain);
             break;
         case 'B':
             if (n >= 4)
                 w.value(
-                    words[3], [&] { return "the position of " + name; }, value_use::plain);
+                    words[3], [&] { return of_name("the position of "); }, value_use::plain);
             break;
         case 'K':
             if (n >= 4)
                 w.value(
-                    words[3], [&] { return "the coupling factor of " + name; }, value_use::plain);
+                    words[3], [&] { return of_name("the coupling factor of "); }, value_use::plain);
             for (std::size_t k = 1; k <= 2 && k < n; ++k)
                 if (inductors.count(words[k]) == 0)
                     w.add("missing-inductor",
-                          "'" + words[k] + "' (the " + (k == 1 ? "first" : "second") + " inductor of " +
-                              name + ") is no inductor of the circuit, so the coupling couples nothing",
+                          "'" + std::string(words[k]) + "' (the " + (k == 1 ? "first" : "second") +
+                              " inductor of " + std::string(name) +
+                              ") is no inductor of the circuit, so the coupling couples nothing",
                           words[k]);
             break;
         case 'G':
             if (n >= 6)
                 w.value(
-                    words[5], [&] { return "the gain of " + name; }, value_use::plain);
+                    words[5], [&] { return of_name("the gain of "); }, value_use::plain);
             break;
         case 'V':
         case 'I':
             // An sph current-source line whose text is exactly DC builds nothing.
             if (n >= 4 && !(sph_form && name[0] == 'I' && words[3] == "DC"))
-                check_source_text(w, name, token_at(text.c_str(), 3));
+                // The text ends at a NUL byte (see split_statements).
+                check_source_text(w, std::string(name), token_at(text.data(), 3));
             break;
         default:
             break;
     }
 }
 
-void check_model(warning_list& w, const std::vector<std::string>& words, const std::string& text)
+void check_model(warning_list& w, word_span words, std::string_view text)
 {
-    const char* model = token_at(text.c_str(), 2);
+    // The text ends at a NUL byte (see split_statements).
+    const char* model = token_at(text.data(), 2);
     if (model == nullptr)
         return;
     const std::string model_text(model);
-    const std::string model_name = words.size() >= 2 ? words[1] : std::string();
+    const std::string model_name = words.size() >= 2 ? std::string(words[1]) : std::string();
     for (const std::string& word : line_words_of(model_text)) {
         const std::string bare = word.substr(0, word.find(')'));
         if (bare.find('=') != std::string::npos && (bare.front() == '=' || bare.back() == '=')) {
@@ -408,7 +417,7 @@ void check_model(warning_list& w, const std::vector<std::string>& words, const s
     }
 }
 
-void check_tran(warning_list& w, const std::vector<std::string>& words)
+void check_tran(warning_list& w, word_span words)
 {
     static const char* const names[] = {"the .TRAN step", "the .TRAN stop time", "the .TRAN start time",
                                         "the .TRAN maximum step"};
@@ -419,8 +428,9 @@ void check_tran(warning_list& w, const std::vector<std::string>& words)
     }
 }
 
-void check_options(warning_list& w, const std::string& text)
+void check_options(warning_list& w, std::string_view text_view)
 {
+    const std::string text(text_view);
     const std::string folded = upper(text);
     for (const char* key : {"TEMP", "TNOM"}) {
         for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 4)) {
@@ -460,13 +470,13 @@ void check_options(warning_list& w, const std::string& text)
     }
 }
 
-void check_inline_comment(warning_list& w, const std::vector<std::string>& words)
+void check_inline_comment(warning_list& w, word_span words)
 {
     for (std::size_t k = 0; k < words.size(); ++k) {
-        const std::string& word = words[k];
-        if (word.find(';') != std::string::npos || (k > 0 && word[0] == '$')) {
+        const std::string_view word = words[k];
+        if (word.find(';') != std::string_view::npos || (k > 0 && word[0] == '$')) {
             w.add("inline-comment",
-                  "'" + word +
+                  "'" + std::string(word) +
                       "' looks like an inline comment, but a line has none: the words from it on "
                       "are read as part of the line",
                   word);
@@ -519,7 +529,7 @@ void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
 void check_sources(const netlist_scan& scan, const split_statements& statements, const vrn_circuit& circuit,
                    std::vector<netlist_warning>& out)
 {
-    const std::vector<std::string>& texts = statements.texts;
+    const std::vector<std::string_view>& texts = statements.texts;
     // The sources judged here: those with a waveform other than DC.
     std::vector<const vrn_source*> sources;
     for (const auto& slot : circuit.elements) {
@@ -531,12 +541,12 @@ void check_sources(const netlist_scan& scan, const split_statements& statements,
         return;
     // The first element line of each of their names, as the reader builds it.
     constexpr std::size_t no_line = static_cast<std::size_t>(-1);
-    std::unordered_map<std::string, std::size_t> line_of;
+    std::unordered_map<std::string_view, std::size_t> line_of;  // views of the record's names
     line_of.reserve(sources.size());
     for (const vrn_source* source : sources)
         line_of.emplace(source->name, no_line);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::vector<std::string>& words = statements.words[i];
+        const word_span words = statements.words[i];
         if (words.empty() || words[0][0] == '.')
             continue;
         const auto found = line_of.find(words[0]);
@@ -548,7 +558,7 @@ void check_sources(const netlist_scan& scan, const split_statements& statements,
         if (found == line_of.end() || found->second == no_line)
             continue;
         const std::int32_t line = scan.statements[found->second].line;
-        const char* from = token_at(texts[found->second].c_str(), 3);
+        const char* from = token_at(texts[found->second].data(), 3);  // each text ends at a NUL byte
         const std::string text = from != nullptr ? from : "";
         const double period = source->position_period();
         const std::vector<double>& p = source->points;
@@ -586,8 +596,8 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
     check_title(scan, out);
     // The inductor names, which only coupling lines look at: made for the
     // first of them.
-    std::optional<std::unordered_set<std::string>> inductors;
-    const std::unordered_set<std::string> no_inductors;
+    std::optional<std::unordered_set<std::string_view>> inductors;
+    const std::unordered_set<std::string_view> no_inductors;
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
@@ -610,17 +620,19 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
                 continue;
             }
         }
-        const std::string& text = statements.texts[i];
-        const std::vector<std::string>& words = statements.words[i];
+        const std::string_view text = statements.texts[i];
+        const word_span words = statements.words[i];
         if (words.empty())
             continue;
         check_inline_comment(w, words);
-        const std::string keyword = upper(words[0]);
         if (words[0][0] != '.') {
             if (words[0][0] == 'K' && !inductors)
                 inductors = inductor_names(statements);
             check_element(w, words, text, scan.sph_form, inductors ? *inductors : no_inductors);
-        } else if (keyword == ".MODEL")
+            continue;
+        }
+        const std::string keyword = upper(std::string(words[0]));
+        if (keyword == ".MODEL")
             check_model(w, words, text);
         else if (keyword == ".TRAN")
             check_tran(w, words);
@@ -638,13 +650,21 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
 {
     // The first line of each element name, as the reader meets them; without
     // a netlist, the elements of the record, which name no line (-1).
-    std::vector<std::pair<std::string, std::int32_t>> elements;
+    // Views of the scan's texts or of the record's names.
+    std::vector<std::pair<std::string_view, std::int32_t>> elements;
     if (scan != nullptr) {
         elements.reserve(scan->statements.size());
         for (const scanned_line& line : scan->statements) {
-            std::string word = first_word_of(line.text);
+            const std::string_view text = line.text;
+            std::size_t start = 0;
+            while (start < text.size() && is_space_char(text[start]))
+                ++start;
+            std::size_t end = start;
+            while (end < text.size() && !is_space_char(text[end]))
+                ++end;
+            const std::string_view word = text.substr(start, end - start);
             if (!word.empty() && word[0] != '.')
-                elements.emplace_back(std::move(word), line.line);
+                elements.emplace_back(word, line.line);
         }
     } else {
         for (const auto& element : circuit.elements)
@@ -678,7 +698,7 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     for (const auto& [element, line] : elements) {
         if (element.size() >= length_looked_up.size() || !length_looked_up[element.size()])
             continue;
-        const auto found = first_line.find(name_key(element.c_str()));
+        const auto found = first_line.find(name_key(std::string(element).c_str()));
         if (found != first_line.end() && !found->second.found)
             found->second = {true, line};
     }
@@ -724,17 +744,18 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     return out;
 }
 
-std::vector<std::string> physical_lines(const std::string& bytes)
+std::vector<std::string_view> physical_lines(const std::string& bytes)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string_view> lines;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find('\n', start);
-        std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view line =
+            std::string_view(bytes).substr(start, end == std::string::npos ? std::string::npos : end - start);
         while (!line.empty() && (static_cast<unsigned char>(line.back()) < 0x20 ||
                                  static_cast<unsigned char>(line.back()) > 0x7E))
-            line.pop_back();
-        lines.push_back(std::move(line));
+            line.remove_suffix(1);
+        lines.push_back(line);
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -742,7 +763,7 @@ std::vector<std::string> physical_lines(const std::string& bytes)
     return lines;
 }
 
-std::vector<netlist_warning> find_long_lines(const std::vector<std::string>& lines)
+std::vector<netlist_warning> find_long_lines(const std::vector<std::string_view>& lines)
 {
     constexpr std::size_t line_max = 511;
     std::vector<netlist_warning> out;
@@ -755,7 +776,7 @@ std::vector<netlist_warning> find_long_lines(const std::vector<std::string>& lin
     return out;
 }
 
-std::int32_t word_column(const std::string& text, const std::string& word)
+std::int32_t word_column(std::string_view text, std::string_view word)
 {
     if (word.empty())
         return 0;
@@ -767,13 +788,13 @@ std::int32_t word_column(const std::string& text, const std::string& word)
         const char c = text[at];
         return is_space_char(c) || c == '(' || c == ')' || c == ',' || c == '=';
     };
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1))
         if ((at == 0 || bounds_word(at - 1)) && bounds_word(at + word.size()))
             return static_cast<std::int32_t>(at + 1);
     return 0;
 }
 
-void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines)
+void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string_view>& lines)
 {
     for (netlist_warning& w : warnings) {
         if (w.column != 0 || w.word.empty() || w.line <= 0 || static_cast<std::size_t>(w.line) > lines.size())

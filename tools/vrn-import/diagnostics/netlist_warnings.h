@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/netlist_scan.h"
@@ -55,16 +56,16 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
 
 // Physical lines longer than the 511 characters a line holds (long-line),
 // from the file's physical_lines; the column is where the line is cut.
-std::vector<netlist_warning> find_long_lines(const std::vector<std::string>& lines);
+std::vector<netlist_warning> find_long_lines(const std::vector<std::string_view>& lines);
 
 // Sets each warning's column from its word: the first place in its physical
 // line (lines[line - 1]) where the word stands as a whole word.
-void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string>& lines);
+void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string_view>& lines);
 
 // The 1-based column where word first stands as a whole word in text; 0 when
 // it does not.
-std::int32_t word_column(const std::string& text, const std::string& word);
+std::int32_t word_column(std::string_view text, std::string_view word);
 
 // The physical lines of a file's bytes, split at line feeds, each with its
-// trailing characters outside printable ASCII removed.
-std::vector<std::string> physical_lines(const std::string& bytes);
+// trailing characters outside printable ASCII removed: views of bytes.
+std::vector<std::string_view> physical_lines(const std::string& bytes);
