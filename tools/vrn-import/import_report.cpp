@@ -38,7 +38,7 @@ void collect_record(const vrn_circuit& circuit, import_report& report, bool elem
         vrn_element* element = circuit.elements[i].get();
         if (element == nullptr)
             continue;
-        element_entry entry;
+        element_entry& entry = report.elements.emplace_back();
         entry.index = static_cast<std::int32_t>(i);
         entry.name = element->name;
         entry.kind = element->kind;
@@ -54,7 +54,6 @@ void collect_record(const vrn_circuit& circuit, import_report& report, bool elem
             element->write_line(entry.line);
             element->write_model(entry.model_text);
         }
-        report.elements.push_back(std::move(entry));
     }
     report.node_count = circuit.node_count;
     report.node_ids = circuit.node_ids;

@@ -16,8 +16,8 @@ namespace {
 // text as read.
 split_statements substituted_statements(vrn_circuit* circuit, const netlist_scan& scan)
 {
-    return split_statement_texts(scan, [&](const std::string& text, std::string& replaced) {
-        if (circuit == nullptr || text.find('\'') == std::string::npos)
+    return split_statement_texts(scan, [&](std::string_view text, std::string& replaced) {
+        if (circuit == nullptr || text.find('\'') == std::string_view::npos)
             return false;
         char working[k_text_size];
         copy_field(working, text);

@@ -73,13 +73,13 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
         std::optional<error_location> first;
         std::set<std::string> defined;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const std::string& text = text_of(i);
+            const std::string text(text_of(i));
             const std::string key = definition_key(text);
             if (matches(text)) {
                 if (!redefined || (!key.empty() && defined.count(key) != 0))
-                    return error_location{lines[i].line, lines[i].text};
+                    return error_location{lines[i].line, std::string(lines[i].text)};
                 if (!first)
-                    first = error_location{lines[i].line, lines[i].text};
+                    first = error_location{lines[i].line, std::string(lines[i].text)};
             }
             if (!key.empty())
                 defined.insert(key);
@@ -87,18 +87,18 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
         return first;
     };
 
-    if (auto found = find_in([&](std::size_t i) -> const std::string& { return lines[i].text; }))
+    if (auto found = find_in([&](std::size_t i) { return lines[i].text; }))
         return found;
     if (substituted.size() == lines.size()) {
-        if (auto found = find_in([&](std::size_t i) -> const std::string& { return substituted[i]; }))
+        if (auto found = find_in([&](std::size_t i) { return std::string_view(substituted[i]); }))
             return found;
     }
     if (message.starts_with(k_control_source)) {
         const std::vector<std::string> words = line_words_of(*quoted);
         for (const scanned_line& line : lines) {
-            const std::vector<std::string> own = line_words_of(line.text);
+            const std::vector<std::string> own = line_words_of(std::string(line.text));
             if (!words.empty() && !own.empty() && own[0] == words[0])
-                return error_location{line.line, line.text};
+                return error_location{line.line, std::string(line.text)};
         }
     }
     return std::nullopt;

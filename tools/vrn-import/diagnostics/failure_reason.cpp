@@ -44,7 +44,7 @@ std::vector<statement> statements_of(const netlist_scan& scan, const std::vector
     std::vector<statement> out;
     const bool use_substituted = substituted.size() == scan.statements.size();
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
-        const std::string& text = use_substituted ? substituted[i] : scan.statements[i].text;
+        const std::string text = use_substituted ? substituted[i] : std::string(scan.statements[i].text);
         out.push_back({scan.statements[i].line, text, line_words_of(text)});
     }
     return out;

@@ -1,5 +1,6 @@
 #include "diagnostics/netlist_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -10,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t k_read_size = 64 * 1024;  // bytes a read of a file asks the system for
+
 bool is_printable(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -17,7 +20,7 @@ bool is_printable(char c)
 }
 
 // Whether the first word of a line is .END, in any case.
-bool is_end_line(const std::string& text)
+bool is_end_line(std::string_view text)
 {
     std::size_t start = 0;
     while (start < text.size() && is_space_char(text[start]))
@@ -35,6 +38,22 @@ bool is_end_line(const std::string& text)
 
 }  // namespace
 
+std::string_view text_store::keep(std::string_view text)
+{
+    const std::size_t size = text.size() + 1;
+    if (capacity_ - used_ < size) {
+        constexpr std::size_t block_size = 64 * 1024;
+        capacity_ = std::max(block_size, size);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
+        used_ = 0;
+    }
+    char* kept = blocks_.back().get() + used_;
+    text.copy(kept, text.size());
+    kept[text.size()] = '\0';
+    used_ += size;
+    return std::string_view(kept, text.size());
+}
+
 std::string kept_text_of(std::string piece)
 {
     // A NUL byte ends the text the reader looks at.
@@ -46,7 +65,7 @@ std::string kept_text_of(std::string piece)
     return piece;
 }
 
-std::vector<std::string> line_words_of(const std::string& text)
+std::vector<std::string> line_words_of(std::string_view text)
 {
     std::vector<std::string> words;
     words.reserve(8);  // a netlist line seldom has more: one allocation, not four
@@ -58,30 +77,22 @@ std::vector<std::string> line_words_of(const std::string& text)
         while (i < text.size() && !is_space_char(text[i]))
             ++i;
         if (i > start)
-            words.push_back(text.substr(start, i - start));
+            words.emplace_back(text.substr(start, i - start));
     }
     return words;
 }
 
-std::string first_word_of(const std::string& text)
-{
-    std::size_t start = 0;
-    while (start < text.size() && is_space_char(text[start]))
-        ++start;
-    std::size_t end = start;
-    while (end < text.size() && !is_space_char(text[end]))
-        ++end;
-    return text.substr(start, end - start);
-}
-
 void statement_words::add(std::string_view text)
 {
+    // The reader's white space, blank or \t \n \v \f \r, tested in two steps.
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    static_assert('\n' - '\t' == 1 && '\v' - '\t' == 2 && '\f' - '\t' == 3 && '\r' - '\t' == 4);
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && is_space_char(text[i]))
+        while (i < text.size() && space(text[i]))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && !is_space_char(text[i]))
+        while (i < text.size() && !space(text[i]))
             ++i;
         if (i > start)
             words_.push_back(text.substr(start, i - start));
@@ -98,7 +109,7 @@ void statement_words::reserve(std::size_t statements)
 
 split_statements split_statement_texts(const netlist_scan& scan)
 {
-    return split_statement_texts(scan, [](const std::string&, std::string&) { return false; });
+    return split_statement_texts(scan, [](std::string_view, std::string&) { return false; });
 }
 
 bool read_text_file(const std::string& path, std::string& bytes)
@@ -112,11 +123,13 @@ bool read_text_file(const std::string& path, std::string& bytes)
     bytes.clear();
     if (!file)
         return false;
-    char chunk[4096];
+    // Large pieces straight into the text: few reads of the system for a large file.
     for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file.get());
-        bytes.append(chunk, n);
-        if (n < sizeof chunk)
+        const std::size_t had = bytes.size();
+        bytes.resize(had + k_read_size);
+        const std::size_t n = std::fread(bytes.data() + had, 1, k_read_size, file.get());
+        bytes.resize(had + n);
+        if (n < k_read_size)
             break;
     }
     return true;
@@ -128,9 +141,13 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form)
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     netlist_scan scan;
+    // A buffer of the stream's own, larger than the runtime's, for fewer reads
+    // of the system; it outlives the stream.
+    const auto stream_buffer = std::make_unique_for_overwrite<char[]>(k_read_size);
     std::unique_ptr<std::FILE, closer> file(std::fopen(path.c_str(), "r"));
     if (!file)
         return scan;
+    std::setvbuf(file.get(), stream_buffer.get(), _IOFBF, k_read_size);
     scan.readable = true;
     scan.sph_form = sph_form;
     // The library's own line reader, so that every rule of pieces,
@@ -140,7 +157,7 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form)
     netlist_line_origin origin;
     const auto take = [&](scanned_line& line) {
         const netlist_line result = next_netlist_line(file.get(), buffer, &origin);
-        line = scanned_line{origin.line, buffer, result == netlist_line::too_long};
+        line = scanned_line{origin.line, scan.texts.keep(buffer), result == netlist_line::too_long};
         return result;
     };
     scanned_line line;
@@ -165,7 +182,7 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form)
         }
         if (is_end_line(line.text))
             break;
-        scan.statements.push_back(std::move(line));
+        scan.statements.push_back(line);
     }
     reset_line_reader();
     return scan;

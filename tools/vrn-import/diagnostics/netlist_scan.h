@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,13 +20,37 @@ struct scanned_line {
     // The physical line it starts on: 1-based, every line of the file counted,
     // blank lines, comments and definition blocks included.
     std::int32_t line = 0;
-    std::string text;  // at most 511 characters, as the reader holds it
+    // At most 511 characters, as the reader holds it: a view of the text the
+    // scan keeps, with a NUL byte after it.
+    std::string_view text;
     // The line holds more than 511 characters (a physical line of it, or its
     // continuations); the reader refuses such a line.
     bool too_long = false;
 };
 
+// Texts kept for views of them, each followed by a NUL byte, in blocks that
+// never move: a view stays valid while the store lives, moves included.
+class text_store {
+public:
+    text_store() = default;
+    text_store(text_store&&) = default;
+    text_store& operator=(text_store&&) = default;
+    // A copy would leave the copied views on the original's blocks.
+    text_store(const text_store&) = delete;
+    text_store& operator=(const text_store&) = delete;
+
+    // A kept copy of text.
+    std::string_view keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;      // bytes used of the last block
+    std::size_t capacity_ = 0;  // size of the last block
+};
+
 struct netlist_scan {
+    // The texts of the lines below.
+    text_store texts;
     bool readable = false;  // the file could be opened
     bool sph_form = false;
     // The .spi title: the first line that is neither blank nor a comment nor
@@ -56,10 +81,7 @@ bool read_text_file(const std::string& path, std::string& bytes);
 std::string kept_text_of(std::string piece);
 
 // The words of a line, split at the reader's white space.
-std::vector<std::string> line_words_of(const std::string& text);
-
-// The first word of a line (empty when it has none), without splitting the rest.
-std::string first_word_of(const std::string& text);
+std::vector<std::string> line_words_of(std::string_view text);
 
 // The words of a statement: views of its text.
 using word_span = std::span<const std::string_view>;

@@ -42,16 +42,23 @@ struct value_word {
 value_word read_value_word(const std::string& word)
 {
     value_word v;
-    // A few digits alone, the commonest value, read without strtod: the
-    // integer they spell is exact in a double, as strtod gives it.
+    // A few digits, alone or followed by a letter that cannot go on a number
+    // (an exponent's e, the x or b of a prefix), the commonest values, read without
+    // strtod: the integer the digits spell is exact in a double, as strtod
+    // gives it, and strtod would stop at the letter.
     constexpr std::size_t exact_digits = 15;
-    if (!word.empty() && word.size() <= exact_digits &&
-        std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    std::size_t digits = 0;
+    while (digits < word.size() && digits <= exact_digits && word[digits] >= '0' && word[digits] <= '9')
+        ++digits;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (digits > 0 && digits <= exact_digits &&
+        (digits == word.size() || (letter(word[digits]) && std::strchr("eExXbB", word[digits]) == nullptr))) {
         std::int64_t number = 0;
-        for (const char c : word)
-            number = number * 10 + (c - '0');
+        for (std::size_t i = 0; i < digits; ++i)
+            number = number * 10 + (word[i] - '0');
         v.number = true;
         v.scanned = static_cast<double>(number);
+        v.suffix = word.substr(digits);
         return v;
     }
     char* after = nullptr;
@@ -117,6 +124,28 @@ std::string what_text(const What& what)
 // Where a value stands, which decides whether an "M" more likely meant mega.
 enum class value_use { plain, resistance, frequency };
 
+// A value that gets no warning however it is read, told from the word alone:
+// a few digits, or digits and one scale letter that is neither the femto F
+// nor, where mega is more likely meant, the milli M. By far most values of a
+// large circuit are such.
+bool plainly_read(std::string_view word, value_use use)
+{
+    constexpr std::size_t exact_digits = 15;  // as read_value_word takes them
+    std::size_t digits = 0;
+    while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > exact_digits)
+        return false;
+    if (digits == word.size())
+        return true;
+    if (digits + 1 != word.size())
+        return false;
+    const char scale = word[digits];
+    if (scale == 'F' || (scale == 'M' && use != value_use::plain))
+        return false;
+    return std::strchr("fpnumkgtPNUMKGT", scale) != nullptr && scale != '\0';
+}
+
 class warning_list {
 public:
     warning_list(std::vector<netlist_warning>& out, std::int32_t line) : out_(out), line_(line) {}
@@ -131,6 +160,8 @@ public:
     template <class What>
     void value(std::string_view word_view, const What& what_of, value_use use, bool upper_cased = false)
     {
+        if (plainly_read(word_view, use))
+            return;
         const std::string word(word_view);
         const value_word v = read_value_word(word);
         if (!v.number) {
@@ -317,7 +348,8 @@ void check_passive(warning_list& w, word_span words)
                   fifth);
         else if (fifth.size() > 3)
             w.value(
-                fifth.substr(3), [&] { return "the initial value of " + std::string(name); }, value_use::plain);
+                fifth.substr(3), [&] { return "the initial value of " + std::string(name); },
+                value_use::plain);
     } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
         w.add("blanks-around-equals",
               "'IC " + std::string(words[5]) + "' (" + std::string(name) +
@@ -517,7 +549,7 @@ void check_title(const netlist_scan& scan, std::vector<netlist_warning>& out)
     if ((letter == 'R' || letter == 'L' || letter == 'C') && !is_number_start(words[3][0]))
         return;
     std::string text =
-        "'" + scan.title->text + "' is the title of the .spi file and is not read as an element";
+        "'" + std::string(scan.title->text) + "' is the title of the .spi file and is not read as an element";
     text += scan.comments_before_title
                 ? ": comment lines do not count, so the first line after them is the title"
                 : ": the first line of a .spi file is its title";

@@ -1,8 +1,8 @@
 #include "diagnostics/node_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string_view>
 
 #include "circuit/circuit.h"
@@ -51,11 +51,20 @@ private:
         bool taken = false;
     };
 
+    // FNV-1a: element names are short, and a table of them needs no more.
+    static std::size_t hash_of(std::string_view name)
+    {
+        std::uint64_t h = 14695981039346656037ull;
+        for (const char c : name)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+
     // The slot of name, or the empty slot where it would go.
     slot& find_slot(std::string_view name)
     {
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::hash<std::string_view>{}(name)&mask;; i = (i + 1) & mask)
+        for (std::size_t i = hash_of(name) & mask;; i = (i + 1) & mask)
             if (slots_[i].element == nullptr || slots_[i].name == name)
                 return slots_[i];
     }

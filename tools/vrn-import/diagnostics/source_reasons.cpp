@@ -144,7 +144,7 @@ std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& 
             break;
         std::string name;
         std::int32_t type = 0;
-        if (!source_type_line(line.text, name, type))
+        if (!source_type_line(std::string(line.text), name, type))
             continue;
         for (std::size_t i = 0; i < circuit.elements.size(); ++i) {
             const vrn_element* element = circuit.elements[i].get();
