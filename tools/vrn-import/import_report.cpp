@@ -174,7 +174,10 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     ClearProbeMemory(&list_a, &list_b);
     list_a = current_probes;
     list_b = voltage_probes;
-    ClearMemory(&list_a, &list_b);
+    if (request.keep_record)
+        ClearProbeMemory(&list_a, &list_b);  // the lists alone
+    else
+        ClearMemory(&list_a, &list_b);
     return report;
 }
 

@@ -106,10 +106,14 @@ struct export_request {
     // a run leaves out what it does not show.
     bool element_texts = true;  // each element's line and model text, and the probes' lines
     bool spice_deck = true;     // the SPICE deck of a successful import and its warnings
+    // Leave the circuit record to the end of the process instead of releasing
+    // it element by element: for a process that ends after its report, whose
+    // memory the system takes back at once. The next import releases it too.
+    bool keep_record = false;
 };
 
 // Declares the windings, imports the circuit file and collects the report, then
-// releases every list and the circuit. Drives the same exported functions a
+// releases every list and, unless request keeps it, the circuit. Drives the same exported functions a
 // host calls, in the host's order.
 // After a successful import the report carries the SPICE deck made with
 // request's speed, and the sampled waveforms when request asks for points.

@@ -190,6 +190,8 @@ public:
         // report and the netlist listing, the deck for --export-spice.
         request.element_texts = options_.json || options_.netlist;
         request.spice_deck = !options_.spice_path.empty();
+        // The run ends after its report: the system takes the record back.
+        request.keep_record = true;
         report_ = run_import(options_.circuit_path, options_.windings, request);
     }
 

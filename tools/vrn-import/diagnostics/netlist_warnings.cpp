@@ -680,29 +680,6 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 
 std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan)
 {
-    // The first line of each element name, as the reader meets them; without
-    // a netlist, the elements of the record, which name no line (-1).
-    // Views of the scan's texts or of the record's names.
-    std::vector<std::pair<std::string_view, std::int32_t>> elements;
-    if (scan != nullptr) {
-        elements.reserve(scan->statements.size());
-        for (const scanned_line& line : scan->statements) {
-            const std::string_view text = line.text;
-            std::size_t start = 0;
-            while (start < text.size() && is_space_char(text[start]))
-                ++start;
-            std::size_t end = start;
-            while (end < text.size() && !is_space_char(text[end]))
-                ++end;
-            const std::string_view word = text.substr(start, end - start);
-            if (!word.empty() && word[0] != '.')
-                elements.emplace_back(word, line.line);
-        }
-    } else {
-        for (const auto& element : circuit.elements)
-            if (element != nullptr)
-                elements.emplace_back(element->name, -1);
-    }
     // The first line of each name looked up below (a winding's inductor, and
     // its name when it starts with an L), by the name's key: one pass over
     // the lines rather than a search of them per winding. A key is as long as
@@ -727,12 +704,34 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
         if (inductor.size() >= 3 && (inductor[1] == 'L' || inductor[1] == 'l'))
             look_up(inductor.substr(1));
     }
-    for (const auto& [element, line] : elements) {
+    const auto meet = [&](std::string_view element, std::int32_t line) {
         if (element.size() >= length_looked_up.size() || !length_looked_up[element.size()])
-            continue;
+            return;
         const auto found = first_line.find(name_key(std::string(element).c_str()));
         if (found != first_line.end() && !found->second.found)
             found->second = {true, line};
+    };
+    // The element names as the reader meets them, each with its line; without
+    // a netlist, the elements of the record, which name no line (-1).
+    if (length_looked_up.empty()) {
+        // No winding is declared: nothing to look up.
+    } else if (scan != nullptr) {
+        for (const scanned_line& line : scan->statements) {
+            const std::string_view text = line.text;
+            std::size_t start = 0;
+            while (start < text.size() && is_space_char(text[start]))
+                ++start;
+            std::size_t end = start;
+            while (end < text.size() && !is_space_char(text[end]))
+                ++end;
+            const std::string_view word = text.substr(start, end - start);
+            if (!word.empty() && word[0] != '.')
+                meet(word, line.line);
+        }
+    } else {
+        for (const auto& element : circuit.elements)
+            if (element != nullptr)
+                meet(element->name, -1);
     }
     const auto line_of = [&](const std::string& name) -> std::int32_t {
         const auto found = first_line.find(name_key(name.c_str()));

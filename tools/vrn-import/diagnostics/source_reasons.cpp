@@ -83,9 +83,12 @@ bool source_type_line(const std::string& line, std::string& name, std::int32_t& 
 const vrn_source* as_source(const vrn_element* element)
 {
     static_assert(std::is_final_v<vrn_source>, "a source subclass would need a cast through the hierarchy");
-    return element != nullptr && typeid(*element) == typeid(vrn_source)
-               ? static_cast<const vrn_source*>(element)
-               : nullptr;
+    // A source always carries one of the two source kinds (its constructor
+    // gives it one, and the kind never changes): most elements are told apart
+    // without their type.
+    if (element == nullptr || (element->kind != kind_current_source && element->kind != kind_voltage_source))
+        return nullptr;
+    return typeid(*element) == typeid(vrn_source) ? static_cast<const vrn_source*>(element) : nullptr;
 }
 
 const char* waveform_keyword(const vrn_source& source)
