@@ -139,21 +139,24 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     GetVoltageProbe(&voltage_probes, &voltage_probe_count);
     report.voltage_probes = names_of(voltage_probes, voltage_probe_count);
 
-    if (g_circuit != nullptr)
-        collect_record(*g_circuit, report, request.element_texts);
     if (g_circuit != nullptr && !g_circuit->script.path.empty())
         report.script =
             script_result{g_circuit->script.path, g_circuit->script.written, g_circuit->script.reason};
+    // The diagnosis first: the element table then reuses the memory of its
+    // second reading of the file. Nothing the table holds depends on it.
     report.diagnostics = diagnose(g_circuit, path, report.error);
+    if (g_circuit != nullptr)
+        collect_record(*g_circuit, report, request.element_texts);
     const std::vector<std::string>& node_names = report.diagnostics.node_names;
     for (element_entry& e : report.elements) {
-        const auto name_of = [&](std::int32_t node) {
-            return node >= 0 && static_cast<std::size_t>(node) < node_names.size()
-                       ? node_names[static_cast<std::size_t>(node)]
-                       : std::to_string(node);
+        const auto name = [&](std::string& out, std::int32_t node) {
+            if (node >= 0 && static_cast<std::size_t>(node) < node_names.size())
+                out = node_names[static_cast<std::size_t>(node)];
+            else
+                out = std::to_string(node);
         };
-        e.node1_name = name_of(e.node1);
-        e.node2_name = name_of(e.node2);
+        name(e.node1_name, e.node1);
+        name(e.node2_name, e.node2);
     }
     if (report.ok && g_circuit != nullptr) {
         if (request.spice_deck) {

@@ -1,6 +1,7 @@
 #include "diagnostics/netlist_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -13,6 +14,26 @@ namespace {
 
 constexpr std::size_t k_read_size = 64 * 1024;  // bytes a read of a file asks the system for
 
+// What the splitting of a statement tells its characters by: the reader's
+// white space (blank, \t \n \v \f \r), the NUL byte after a text, and the
+// marks an inline comment would start with.
+enum : unsigned char {
+    char_space = 1,
+    char_end = 2,
+    char_stop = char_space | char_end,
+    char_comment_mark = 4
+};
+
+constexpr std::array<unsigned char, 256> char_classes = [] {
+    std::array<unsigned char, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[static_cast<unsigned char>(c)] = char_space;
+    classes[0] = char_end;
+    classes[static_cast<unsigned char>(';')] = char_comment_mark;
+    classes[static_cast<unsigned char>('$')] = char_comment_mark;
+    return classes;
+}();
+
 bool is_printable(char c)
 {
     const auto b = static_cast<unsigned char>(c);
@@ -22,6 +43,8 @@ bool is_printable(char c)
 // Whether the first word of a line is .END, in any case.
 bool is_end_line(std::string_view text)
 {
+    if (!text.empty() && text[0] != '.' && !is_space_char(text[0]))
+        return false;  // the commonest line: its first word starts at once, with no dot
     std::size_t start = 0;
     while (start < text.size() && is_space_char(text[start]))
         ++start;
@@ -84,27 +107,41 @@ std::vector<std::string> line_words_of(std::string_view text)
 
 void statement_words::add(std::string_view text)
 {
-    // The reader's white space, blank or \t \n \v \f \r, tested in two steps.
-    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    static_assert('\n' - '\t' == 1 && '\v' - '\t' == 2 && '\f' - '\t' == 3 && '\r' - '\t' == 4);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && space(text[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !space(text[i]))
-            ++i;
-        if (i > start)
-            words_.push_back(text.substr(start, i - start));
+    // The NUL byte after the text stops every loop at its end. A NUL byte
+    // within it (never in a line the reader holds) belongs to its word, as
+    // it is no white space.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    unsigned char seen = 0;
+    for (;;) {
+        while (char_classes[static_cast<unsigned char>(*p)] & char_space)
+            ++p;
+        if (p >= end)
+            break;
+        const char* const start = p;
+        for (;;) {
+            unsigned char c;
+            while (!((c = char_classes[static_cast<unsigned char>(*p)]) & char_stop)) {
+                seen |= c;
+                ++p;
+            }
+            if (p >= end || (c & char_space))
+                break;
+            ++p;  // a NUL byte within the text
+        }
+        places_.push_back(
+            {static_cast<std::uint32_t>(start - text.data()), static_cast<std::uint32_t>(p - start)});
     }
-    ends_.push_back(words_.size());
+    statements_.push_back({text.data(), places_.size(), (seen & char_comment_mark) != 0});
 }
 
 void statement_words::reserve(std::size_t statements)
 {
-    constexpr std::size_t words_per_statement = 4;  // an element line has its name, two nodes and a value
-    words_.reserve(statements * words_per_statement);
-    ends_.reserve(statements);
+    // An element line has its name, two nodes and a value, some lines more:
+    // room for a few more than that, so that the list seldom grows.
+    constexpr std::size_t words_per_statement = 4;
+    places_.reserve(statements * words_per_statement + statements / 2);
+    statements_.reserve(statements);
 }
 
 split_statements split_statement_texts(const netlist_scan& scan)

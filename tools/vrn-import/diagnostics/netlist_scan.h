@@ -9,7 +9,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,26 +82,60 @@ std::string kept_text_of(std::string piece);
 // The words of a line, split at the reader's white space.
 std::vector<std::string> line_words_of(std::string_view text);
 
-// The words of a statement: views of its text.
-using word_span = std::span<const std::string_view>;
+// Where a word stands in its statement's text.
+struct word_place {
+    std::uint32_t start = 0;
+    std::uint32_t size = 0;
+};
 
-// The words of every statement, split once, in one list for all of them.
+// The words of a statement, read as views of its text.
+class word_span {
+public:
+    word_span(const char* text, const word_place* places, std::size_t count)
+        : text_(text), places_(places), count_(count)
+    {
+    }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view operator[](std::size_t k) const
+    {
+        return std::string_view(text_ + places_[k].start, places_[k].size);
+    }
+
+private:
+    const char* text_;
+    const word_place* places_;
+    std::size_t count_;
+};
+
+// The words of every statement, split once, in one list of places for all of
+// them.
 class statement_words {
 public:
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return statements_.size(); }
     // The words of statement i.
     word_span operator[](std::size_t i) const
     {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return word_span(words_.data() + begin, ends_[i] - begin);
+        const statement& s = statements_[i];
+        const std::size_t begin = i == 0 ? 0 : statements_[i - 1].end;
+        return word_span(s.text, places_.data() + begin, s.end - begin);
     }
-    // Appends the words of one more statement's text, which must outlive them.
+    // Whether statement i holds a ';' or a '$', the marks an inline comment
+    // would start with.
+    bool has_comment_mark(std::size_t i) const { return statements_[i].comment_mark; }
+    // Appends the words of one more statement's text, which must outlive them
+    // and be followed by a NUL byte.
     void add(std::string_view text);
     void reserve(std::size_t statements);
 
 private:
-    std::vector<std::string_view> words_;
-    std::vector<std::size_t> ends_;  // where the words of each statement end in words_
+    struct statement {
+        const char* text = nullptr;
+        std::size_t end = 0;  // where its words end in places_
+        bool comment_mark = false;
+    };
+    std::vector<word_place> places_;
+    std::vector<statement> statements_;
 };
 
 // The statements as the reader's passes judge them, split once and shared by

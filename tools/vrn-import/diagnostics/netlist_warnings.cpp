@@ -656,7 +656,8 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
         const word_span words = statements.words[i];
         if (words.empty())
             continue;
-        check_inline_comment(w, words);
+        if (statements.words.has_comment_mark(i))
+            check_inline_comment(w, words);
         if (words[0][0] != '.') {
             if (words[0][0] == 'K' && !inductors)
                 inductors = inductor_names(statements);

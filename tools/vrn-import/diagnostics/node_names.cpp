@@ -12,24 +12,24 @@
 namespace {
 
 // The record's elements by exact name, for the element lines to find their
-// element: an open-addressing table of views of the record's names (the
-// record outlives it), filled in slot order so that the first element of a
-// name is the one found. An element a line has named is taken: a later line
-// of its name finds nothing.
+// element: an open-addressing table of element slots (the record outlives
+// it), filled in slot order so that the first element of a name is the one
+// found. An element a line has named is taken: a later line of its name finds
+// nothing.
 class element_index {
 public:
-    explicit element_index(const vrn_circuit& circuit)
+    explicit element_index(const vrn_circuit& circuit) : elements_(circuit.elements)
     {
         std::size_t size = 16;
-        while (size < 2 * circuit.elements.size())
+        while (size < 2 * elements_.size())
             size *= 2;
-        slots_.resize(size);
-        for (const auto& e : circuit.elements) {
-            if (e == nullptr)
+        entries_.assign(size, k_empty);
+        for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
+            if (elements_[slot] == nullptr)
                 continue;
-            slot& s = find_slot(e->name);
-            if (s.element == nullptr && !s.taken)
-                s = {e->name, e.get(), false};
+            std::uint32_t& entry = find_entry(elements_[slot]->name);
+            if (entry == k_empty)
+                entry = static_cast<std::uint32_t>(slot) + 1;
         }
     }
 
@@ -37,19 +37,18 @@ public:
     // when there is none.
     const vrn_element* take(std::string_view name)
     {
-        slot& s = find_slot(name);
-        if (s.element == nullptr || s.taken)
+        std::uint32_t& entry = find_entry(name);
+        if (entry == k_empty || (entry & k_taken) != 0)
             return nullptr;
-        s.taken = true;
-        return s.element;
+        entry |= k_taken;
+        return elements_[(entry & ~k_taken) - 1].get();
     }
 
 private:
-    struct slot {
-        std::string_view name;
-        const vrn_element* element = nullptr;
-        bool taken = false;
-    };
+    // An entry is 0 for an empty place, else the element's slot + 1 with the
+    // high bit set once a line has taken it.
+    static constexpr std::uint32_t k_empty = 0;
+    static constexpr std::uint32_t k_taken = 0x80000000u;
 
     // FNV-1a: element names are short, and a table of them needs no more.
     static std::size_t hash_of(std::string_view name)
@@ -60,16 +59,19 @@ private:
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
 
-    // The slot of name, or the empty slot where it would go.
-    slot& find_slot(std::string_view name)
+    // The entry of name, or the empty entry where it would go.
+    std::uint32_t& find_entry(std::string_view name)
     {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash_of(name) & mask;; i = (i + 1) & mask)
-            if (slots_[i].element == nullptr || slots_[i].name == name)
-                return slots_[i];
+        const std::size_t mask = entries_.size() - 1;
+        for (std::size_t i = hash_of(name) & mask;; i = (i + 1) & mask) {
+            const std::uint32_t entry = entries_[i];
+            if (entry == k_empty || elements_[(entry & ~k_taken) - 1]->name == name)
+                return entries_[i];
+        }
     }
 
-    std::vector<slot> slots_;
+    const decltype(vrn_circuit::elements)& elements_;
+    std::vector<std::uint32_t> entries_;
 };
 
 }  // namespace
