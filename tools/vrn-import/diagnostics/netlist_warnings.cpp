@@ -681,34 +681,56 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 
 std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan)
 {
+    // Each declared winding's inductor, the first word of the descriptor
+    // "L%s IC=%G %d" the library matches, with its key (upper-cased, as
+    // name_key makes it), made once.
+    struct declared {
+        std::string_view inductor;  // a view of the descriptor
+        std::string key;
+    };
+    std::vector<declared> windings;
+    windings.reserve(circuit.winding_specs.size());
+    for (const std::string& spec : circuit.winding_specs) {
+        const std::string_view inductor = std::string_view(spec).substr(0, spec.find_first_of(" \t"));
+        windings.push_back({inductor, name_key(std::string(inductor).c_str())});
+    }
+    // A name's key is its upper-cased text, so the key of the inductor
+    // without its L is the inductor's key without its first character.
+    const auto key_of_name = [](const declared& w) { return std::string_view(w.key).substr(1); };
+    const auto has_leading_l = [](const declared& w) {
+        return w.inductor.size() >= 3 && (w.inductor[1] == 'L' || w.inductor[1] == 'l');
+    };
+
     // The first line of each name looked up below (a winding's inductor, and
-    // its name when it starts with an L), by the name's key: one pass over
-    // the lines rather than a search of them per winding. A key is as long as
-    // its name, so a line whose name has no length looked up is passed over
-    // without making its key.
+    // its name when it starts with an L), by the name's key (a view of the
+    // keys above): one pass over the lines rather than a search of them per
+    // winding. A key is as long as its name, so a line whose name has no
+    // length looked up is passed over without making its key.
     struct first_line_of {
         bool found = false;
         std::int32_t line = 0;
     };
-    std::unordered_map<std::string, first_line_of> first_line;
+    std::unordered_map<std::string_view, first_line_of> first_line;
+    first_line.reserve(2 * windings.size());
     std::vector<bool> length_looked_up;
-    const auto look_up = [&](const std::string& name) {
-        std::string key = name_key(name.c_str());
+    const auto look_up = [&](std::string_view key) {
         if (length_looked_up.size() <= key.size())
             length_looked_up.resize(key.size() + 1, false);
         length_looked_up[key.size()] = true;
-        first_line.emplace(std::move(key), first_line_of{});
+        first_line.emplace(key, first_line_of{});
     };
-    for (const std::string& spec : circuit.winding_specs) {
-        const std::string inductor = spec.substr(0, spec.find_first_of(" \t"));
-        look_up(inductor);
-        if (inductor.size() >= 3 && (inductor[1] == 'L' || inductor[1] == 'l'))
-            look_up(inductor.substr(1));
+    for (const declared& w : windings) {
+        look_up(w.key);
+        if (has_leading_l(w))
+            look_up(key_of_name(w));
     }
+    std::string element_key;
     const auto meet = [&](std::string_view element, std::int32_t line) {
         if (element.size() >= length_looked_up.size() || !length_looked_up[element.size()])
             return;
-        const auto found = first_line.find(name_key(std::string(element).c_str()));
+        element_key.assign(element);
+        upper_case(element_key.data());
+        const auto found = first_line.find(element_key);
         if (found != first_line.end() && !found->second.found)
             found->second = {true, line};
     };
@@ -734,22 +756,21 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
             if (element != nullptr)
                 meet(element->name, -1);
     }
-    const auto line_of = [&](const std::string& name) -> std::int32_t {
-        const auto found = first_line.find(name_key(name.c_str()));
+    const auto line_of = [&](std::string_view key) -> std::int32_t {
+        const auto found = first_line.find(key);
         return found != first_line.end() ? found->second.line : 0;
     };
 
     std::vector<netlist_warning> out;
-    // The inductor name of the first winding of each key so far.
-    std::unordered_map<std::string, std::string> inductors;
-    for (const std::string& spec : circuit.winding_specs) {
-        // The library matches the first word of the descriptor "L%s IC=%G %d".
-        const std::string inductor = spec.substr(0, spec.find_first_of(" \t"));
+    // The inductor of the first winding of each key so far.
+    std::unordered_map<std::string_view, std::string_view> inductors;
+    inductors.reserve(windings.size());
+    for (const declared& w : windings) {
+        const std::string inductor(w.inductor);
         const std::string name = inductor.substr(1);
-        const auto [earlier, added] = inductors.emplace(name_key(inductor.c_str()), inductor);
-        const bool twice = !added;
-        const std::string first = twice ? earlier->second.substr(1) : std::string();
-        if (twice) {
+        const auto [earlier, added] = inductors.emplace(w.key, w.inductor);
+        if (!added) {
+            const std::string first(earlier->second.substr(1));
             out.push_back({0, "winding-twice",
                            "the winding " + name + " is declared again after " + first +
                                " (names are compared without regard to case): the inductor stands for the "
@@ -757,9 +778,9 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
                            0, std::string()});
             continue;
         }
-        if (line_of(inductor) != 0)
+        if (line_of(w.key) != 0)
             continue;
-        const std::int32_t meant = name.size() >= 2 && (name[0] == 'L' || name[0] == 'l') ? line_of(name) : 0;
+        const std::int32_t meant = has_leading_l(w) ? line_of(key_of_name(w)) : 0;
         if (meant != 0)
             out.push_back({std::max(meant, 0), "winding-leading-l",
                            "the winding " + name +
