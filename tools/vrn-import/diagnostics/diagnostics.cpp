@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_set>
 
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
+#include "elements/source.h"
 #include "netlist/parameter_store.h"
 
 namespace {
@@ -29,15 +31,28 @@ split_statements substituted_statements(vrn_circuit* circuit, const netlist_scan
     });
 }
 
-// The source text of every V and I line, from its fourth word on, by name.
-std::map<std::string, std::string> source_texts(const netlist_scan& scan, const split_statements& statements)
+// The source text of the first V or I line of each name, from its fourth
+// word on, for the sources of circuit with a waveform, the only ones whose
+// reasons read their text.
+std::map<std::string, std::string> source_texts(const vrn_circuit& circuit, const netlist_scan& scan,
+                                                const split_statements& statements)
 {
     std::map<std::string, std::string> found;
+    std::unordered_set<std::string_view> wanted;  // views of the record's names
+    for (const auto& element : circuit.elements) {
+        const vrn_source* source = as_source(element.get());
+        if (source != nullptr && source->waveform != waveform_dc)
+            wanted.insert(source->name);
+    }
+    if (wanted.empty())
+        return found;
     for (std::size_t i = 0; i < statements.texts.size(); ++i) {
         const word_span words = statements.words[i];
         if (words.size() < 4 || (words[0][0] != 'V' && words[0][0] != 'I'))
             continue;
         if (scan.sph_form && words[0][0] == 'I' && words[3] == "DC")
+            continue;
+        if (wanted.count(words[0]) == 0)
             continue;
         // Each text ends at a NUL byte (see split_statements).
         found.emplace(words[0], token_at(statements.texts[i].data(), 3));
@@ -89,7 +104,8 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
                                  return a.line != b.line ? a.line < b.line : a.column < b.column;
                              });
         }
-        texts = source_texts(scan, statements);
+        if (circuit != nullptr)
+            texts = source_texts(*circuit, scan, statements);
         if (circuit != nullptr)
             d.node_names = find_node_names(*circuit, &scan, &statements);
     } else if (extension == ".ckt" && circuit != nullptr) {

@@ -131,6 +131,9 @@ enum class value_use { plain, resistance, frequency };
 bool plainly_read(std::string_view word, value_use use)
 {
     constexpr std::size_t exact_digits = 15;  // as read_value_word takes them
+    // A sign changes neither whether the word is a number nor its scale.
+    if (!word.empty() && (word[0] == '-' || word[0] == '+'))
+        word.remove_prefix(1);
     std::size_t digits = 0;
     while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9')
         ++digits;
@@ -268,8 +271,37 @@ std::vector<std::string> waveform_words(const std::string& text)
     return line_words_of(copy);
 }
 
+// The value of a source text that is "DC" and a number of digits, signs,
+// points and exponent letters alone, the commonest source text; nothing when
+// the text is another. Such a text names no waveform and holds no type
+// keyword, so that only its value can get a warning.
+std::optional<std::string_view> plain_dc_value(std::string_view text)
+{
+    const auto next_word = [&](std::size_t& at) {
+        while (at < text.size() && is_space_char(text[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !is_space_char(text[at]))
+            ++at;
+        return text.substr(start, at - start);
+    };
+    std::size_t at = 0;
+    if (next_word(at) != "DC")
+        return std::nullopt;
+    const std::string_view value = next_word(at);
+    if (value.empty() || value.find_first_not_of("0123456789+-.eE") != std::string_view::npos ||
+        !next_word(at).empty())
+        return std::nullopt;
+    return value;
+}
+
 void check_source_text(warning_list& w, const std::string& name, const std::string& text)
 {
+    if (const std::optional<std::string_view> value = plain_dc_value(text)) {
+        w.value(
+            *value, [&] { return "the DC value of " + name; }, value_use::plain);
+        return;
+    }
     std::vector<std::string> words = line_words_of(text);
     if (words.empty())
         return;
