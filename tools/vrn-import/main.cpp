@@ -310,12 +310,16 @@ private:
 
 int run(const std::vector<std::string>& args)
 {
-    tool_run run;
-    if (const std::optional<int> status = run.prepare(args))
+    // The run and its report stay until the process ends, which follows at
+    // once: the system takes their memory back whole rather than the report
+    // being released entry by entry. A stream the run leaves open is closed
+    // by the end of the process as by the run's destructor.
+    static tool_run* const run = new tool_run;
+    if (const std::optional<int> status = run->prepare(args))
         return *status;
-    run.import();
-    run.report();
-    return run.write();
+    run->import();
+    run->report();
+    return run->write();
 }
 
 }  // namespace

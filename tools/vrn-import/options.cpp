@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -86,7 +88,7 @@ bool take_winding(tool_options& options, const std::string& value, std::string& 
     winding_option winding;
     if (!parse_winding_spec(value, winding, error))
         return false;
-    options.windings.push_back(winding);
+    options.windings.push_back(std::move(winding));
     return true;
 }
 
@@ -231,9 +233,10 @@ const option_row* find_option(const std::string& arg, std::size_t& value_start)
     for (const option_row& row : k_options) {
         if (arg == row.name || (row.short_name != nullptr && arg == row.short_name))
             return &row;
-        const std::string with_equals = std::string(row.name) + "=";
-        if (arg.starts_with(with_equals)) {
-            value_start = with_equals.size();
+        // The long form and an "=", compared in place.
+        const std::size_t name_size = std::strlen(row.name);
+        if (arg.size() > name_size && arg.compare(0, name_size, row.name) == 0 && arg[name_size] == '=') {
+            value_start = name_size + 1;
             return &row;
         }
     }

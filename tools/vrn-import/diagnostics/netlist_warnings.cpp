@@ -14,6 +14,7 @@
 #include "circuit/circuit.h"
 #include "circuit/text.h"
 #include "diagnostics/source_reasons.h"
+#include "diagnostics/view_index.h"
 #include "elements/source.h"
 
 namespace {
@@ -715,7 +716,8 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
 {
     // Each declared winding's inductor, the first word of the descriptor
     // "L%s IC=%G %d" the library matches, with its key (upper-cased, as
-    // name_key makes it), made once.
+    // name_key makes it), made once. The list never grows after its
+    // reservation, so views of its keys stay valid.
     struct declared {
         std::string_view inductor;  // a view of the descriptor
         std::string key;
@@ -724,7 +726,9 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     windings.reserve(circuit.winding_specs.size());
     for (const std::string& spec : circuit.winding_specs) {
         const std::string_view inductor = std::string_view(spec).substr(0, spec.find_first_of(" \t"));
-        windings.push_back({inductor, name_key(std::string(inductor).c_str())});
+        std::string key(inductor);  // as name_key makes it: the descriptor holds no NUL
+        upper_case(key.data());
+        windings.push_back({inductor, std::move(key)});
     }
     // A name's key is its upper-cased text, so the key of the inductor
     // without its L is the inductor's key without its first character.
@@ -742,8 +746,7 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
         bool found = false;
         std::int32_t line = 0;
     };
-    std::unordered_map<std::string_view, first_line_of> first_line;
-    first_line.reserve(2 * windings.size());
+    view_index<first_line_of> first_line(2 * windings.size());
     std::vector<bool> length_looked_up;
     const auto look_up = [&](std::string_view key) {
         if (length_looked_up.size() <= key.size())
@@ -762,9 +765,9 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
             return;
         element_key.assign(element);
         upper_case(element_key.data());
-        const auto found = first_line.find(element_key);
-        if (found != first_line.end() && !found->second.found)
-            found->second = {true, line};
+        first_line_of* const found = first_line.find(element_key);
+        if (found != nullptr && !found->found)
+            *found = {true, line};
     };
     // The element names as the reader meets them, each with its line; without
     // a netlist, the elements of the record, which name no line (-1).
@@ -789,20 +792,21 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
                 meet(element->name, -1);
     }
     const auto line_of = [&](std::string_view key) -> std::int32_t {
-        const auto found = first_line.find(key);
-        return found != first_line.end() ? found->second.line : 0;
+        const first_line_of* const found = first_line.find(key);
+        return found != nullptr ? found->line : 0;
     };
 
     std::vector<netlist_warning> out;
     // The inductor of the first winding of each key so far.
-    std::unordered_map<std::string_view, std::string_view> inductors;
-    inductors.reserve(windings.size());
+    view_index<std::string_view> inductors(windings.size());
     for (const declared& w : windings) {
+        const auto [earlier, added] = inductors.emplace(w.key, w.inductor);
+        if (added && line_of(w.key) != 0)
+            continue;  // found: nothing to say
         const std::string inductor(w.inductor);
         const std::string name = inductor.substr(1);
-        const auto [earlier, added] = inductors.emplace(w.key, w.inductor);
         if (!added) {
-            const std::string first(earlier->second.substr(1));
+            const std::string first(earlier->substr(1));
             out.push_back({0, "winding-twice",
                            "the winding " + name + " is declared again after " + first +
                                " (names are compared without regard to case): the inductor stands for the "
@@ -810,8 +814,6 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
                            0, std::string()});
             continue;
         }
-        if (line_of(w.key) != 0)
-            continue;
         const std::int32_t meant = has_leading_l(w) ? line_of(key_of_name(w)) : 0;
         if (meant != 0)
             out.push_back({std::max(meant, 0), "winding-leading-l",

@@ -7,6 +7,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
+#include "diagnostics/view_index.h"
 #include "elements/element.h"
 
 namespace {
@@ -50,20 +51,11 @@ private:
     static constexpr std::uint32_t k_empty = 0;
     static constexpr std::uint32_t k_taken = 0x80000000u;
 
-    // FNV-1a: element names are short, and a table of them needs no more.
-    static std::size_t hash_of(std::string_view name)
-    {
-        std::uint64_t h = 14695981039346656037ull;
-        for (const char c : name)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<std::size_t>(h ^ (h >> 32));
-    }
-
     // The entry of name, or the empty entry where it would go.
     std::uint32_t& find_entry(std::string_view name)
     {
         const std::size_t mask = entries_.size() - 1;
-        for (std::size_t i = hash_of(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = name_hash(name) & mask;; i = (i + 1) & mask) {
             const std::uint32_t entry = entries_[i];
             if (entry == k_empty || elements_[(entry & ~k_taken) - 1]->name == name)
                 return entries_[i];
