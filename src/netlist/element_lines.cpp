@@ -34,7 +34,7 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
     winding_slot.assign(windings, -1);
 }
 
-std::int32_t netlist_read_state::winding_of(const char* name) const
+std::int32_t netlist_read_state::winding_of(std::string_view name) const
 {
     if (first_winding.empty())
         return -1;
@@ -83,7 +83,7 @@ bool count_element_line(netlist_read_state& state, const line_words& words, cons
         return fail_device_name(words.c_str(1), "invalid", line);
 
     element_counts& counts = state.counts;
-    const std::int32_t winding = state.winding_of(words.c_str(1));
+    const std::int32_t winding = state.winding_of(name);
     if (winding >= 0) {
         ++counts.windings;
         state.winding_named[static_cast<std::size_t>(winding)] = 1;
@@ -202,8 +202,8 @@ bool place_control_source(element_line& l, const std::string& name, std::int32_t
 // when the node-name table refuses either.
 bool control_nodes(element_line& l, std::int32_t& cp, std::int32_t& cn)
 {
-    cp = l.state.nodes->node_index(l.words.c_str(4));
-    cn = l.state.nodes->node_index(l.words.c_str(5));
+    cp = l.state.nodes->node_index(l.words[4]);
+    cn = l.state.nodes->node_index(l.words[5]);
     if (cp == -1 || cn == -1)
         return fail_invalid_data(l.line);
     return true;
@@ -238,7 +238,7 @@ bool build_inductor(element_line& l)
         return false;
     const char* name = l.words.c_str(1);
     netlist_read_state& state = l.state;
-    const std::int32_t winding = state.winding_of(name);
+    const std::int32_t winding = state.winding_of(l.words[1]);
     if (winding < 0) {
         // An inductor marked WINDING that stands for no host winding carries no
         // inductance of its own.
@@ -439,8 +439,8 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
     const char letter = words.at(1, 0);
     if (letter != 'K') {
         // Coupling lines name inductors, not nodes.
-        l.a = state.nodes->node_index(words.c_str(2));
-        l.b = state.nodes->node_index(words.c_str(3));
+        l.a = state.nodes->node_index(words[2]);
+        l.b = state.nodes->node_index(words[3]);
         if (l.a == -1 || l.b == -1 || l.a == l.b)
             return fail_invalid_data(line);
         if (!state.circuit.add_nodes(l.a, l.b))

@@ -57,7 +57,7 @@ struct netlist_read_state {
 
     // The host winding whose descriptor's first word equals name (ignoring
     // case), the first in host order; -1 when name stands for no winding.
-    std::int32_t winding_of(const char* name) const;
+    std::int32_t winding_of(std::string_view name) const;
 
     // Sizes the blocks from the counts and empties the element table; returns
     // the slots of all blocks.

@@ -102,9 +102,17 @@ private:
     std::string path_;
     file_handle file_;
     std::int32_t old_node_count_ = 0;
-    char line_[k_text_size] = {};      // the logical line as read
-    char working_[k_text_size] = {};   // the same line after substitution
-    char previous_[k_text_size] = {};  // the working copy of the line before (statement pass)
+    // The logical line as read and the same line after substitution: in the
+    // buffers below, or both right in taken_lines_ when a later pass takes a
+    // line that holds no quote.
+    char line_buffer_[k_text_size] = {};
+    char working_buffer_[k_text_size] = {};
+    const char* line_ = line_buffer_;
+    const char* working_ = working_buffer_;
+    // The working copy of the line before (statement pass): where it is kept,
+    // or a copy in previous_ when its own buffer is about to be reused.
+    char previous_[k_text_size] = {};
+    const char* previous_line_ = previous_;
     bool has_previous_ = false;
     // What the counting pass took from the file: the title line when one was
     // kept, and every statement line as read, each with its terminator. The
@@ -175,17 +183,20 @@ void netlist_reader::skip_title()
     if (replaying_) {
         if (title_kept_) {
             copy_field(previous_, title_);
+            previous_line_ = previous_;
             has_previous_ = true;
         }
         return;
     }
     // Whatever the title read gives is discarded, a block error included: the
     // pass goes on from where the line reader stopped.
-    const netlist_line result = next_netlist_line(file_.get(), line_);
+    const netlist_line result = next_netlist_line(file_.get(), line_buffer_);
+    line_ = line_buffer_;
     if (result != netlist_line::statement && result != netlist_line::too_long)
         return;
     // The title is kept, unsubstituted, as the line before the first statement.
     copy_field(previous_, line_);
+    previous_line_ = previous_;
     has_previous_ = true;
     title_.assign(line_);
     title_kept_ = true;
@@ -212,11 +223,12 @@ netlist_line netlist_reader::next_line()
                                                                            << 8;
         line_length_ = word & 0x7FFF;
         line_quoted_ = (word & 0x8000) != 0;
-        std::memcpy(line_, taken_lines_.data() + replay_at_ + 2, line_length_ + 1);
+        line_ = taken_lines_.data() + replay_at_ + 2;
         replay_at_ += line_length_ + 3;
         return netlist_line::statement;
     }
-    const netlist_line result = next_netlist_line(file_.get(), line_);
+    const netlist_line result = next_netlist_line(file_.get(), line_buffer_);
+    line_ = line_buffer_;
     if (result == netlist_line::statement) {
         line_length_ = std::strlen(line_);
         line_quoted_ = std::memchr(line_, '\'', line_length_) != nullptr;
@@ -252,12 +264,18 @@ taken netlist_reader::take_line(bool counting)
         case netlist_line::statement:
             break;
     }
-    std::memcpy(working_, line_, line_length_ + 1);
-    // A line without a quote holds no expression: substitution leaves it as it is.
+    // A line without a quote holds no expression: substitution leaves it as it
+    // is, so a later pass reads it where it is kept.
+    if (!line_quoted_ && replaying_) {
+        working_ = line_;
+        return taken::line;
+    }
+    std::memcpy(working_buffer_, line_, line_length_ + 1);
+    working_ = working_buffer_;
     if (!line_quoted_)
         return taken::line;
     bool too_long = false;
-    if (!substitute_expressions(circuit_, working_, &too_long)) {
+    if (!substitute_expressions(circuit_, working_buffer_, &too_long)) {
         if (!counting)
             return taken::line;
         fail("Invalid expression format in line: %s", line_);
@@ -332,8 +350,9 @@ bool netlist_reader::count_statement(const line_words& words)
 // the value is ignored. A .PARAM value must begin with a number.
 bool netlist_reader::define_parameter_line(const line_words& words)
 {
-    const bool malformed_equals = replace_first(working_, '=', ' ') == nullptr;
-    const line_words definition = split_words(working_, 3);
+    // The counting pass always has its working copy in working_buffer_.
+    const bool malformed_equals = replace_first(working_buffer_, '=', ' ') == nullptr;
+    const line_words definition = split_words(working_buffer_, 3);
     const bool is_param = compare_names(words.c_str(1), ".PARAM") == 0;
     if (malformed_equals || definition.count < 3 || (is_param && !begins_with_number(definition.c_str(3))))
         return fail("Invalid %s format in line: %s", words.c_str(1), line_);
@@ -387,7 +406,12 @@ bool netlist_reader::statement_pass()
 {
     restart();
     const auto keep_as_previous = [this] {
-        copy_field(previous_, working_);
+        if (working_ == working_buffer_) {
+            std::memcpy(previous_, working_buffer_, std::strlen(working_buffer_) + 1);
+            previous_line_ = previous_;
+        } else {
+            previous_line_ = working_;  // a replayed line, which stays where it is
+        }
         has_previous_ = true;
     };
     const auto statement = [&](const line_words& words) {
@@ -477,11 +501,11 @@ bool netlist_reader::add_vprobe(const char* name, const char* argument)
             return fail_invalid_data(working_);
         probe = std::make_unique<vrn_vprobe>(name, node, 0);
     } else {
-        const line_words before = split_words(has_previous_ ? previous_ : "", 3);
+        const line_words before = split_words(has_previous_ ? previous_line_ : "", 3);
         if (before.count < 3 || before[1] != argument)
             return fail_device_name(argument, "undefined", working_);
-        const std::int32_t a = state_.nodes->node_index(before.c_str(2));
-        const std::int32_t b = state_.nodes->node_index(before.c_str(3));
+        const std::int32_t a = state_.nodes->node_index(before[2]);
+        const std::int32_t b = state_.nodes->node_index(before[3]);
         probe = std::make_unique<vrn_vprobe>(name, a, b);
     }
     probe->circuit = &circuit_;

@@ -7,13 +7,19 @@ node_name_table::node_name_table(std::int32_t capacity) : capacity_(capacity)
 
 std::int32_t node_name_table::node_index(const char* name)
 {
-    if (capacity_ < 2 || name == nullptr)
+    if (name == nullptr)
         return -1;
-    const std::string_view text(name);
-    const name_table::lookup found = names_.find(text);
+    return node_index(std::string_view(name));
+}
+
+std::int32_t node_name_table::node_index(std::string_view name)
+{
+    if (capacity_ < 2)
+        return -1;
+    const name_table::lookup found = names_.find(name);
     if (found.index >= 0)
         return found.index;
     if (size() >= capacity_)
         return -1;
-    return names_.add(text, found);
+    return names_.add(name, found);
 }

@@ -17,6 +17,7 @@ public:
     // The number of name, appending it when it is new; -1 when the name is
     // refused (the table is full, or its capacity is below 2).
     std::int32_t node_index(const char* name);
+    std::int32_t node_index(std::string_view name);
 
     std::int32_t size() const { return names_.size(); }
     // The name of entry index, as first written.
