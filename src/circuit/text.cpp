@@ -414,7 +414,13 @@ char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* p
         if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr)
             return nullptr;
         const std::int64_t start = position != nullptr ? position->lines_ended + 1 : 0;
-        if (position != nullptr && piece_ends_line(buffer))
+        // A NUL byte inside the piece ends the text early; only what lies before
+        // it is looked at.
+        std::size_t n = std::strlen(buffer);
+        // A line feed right before the first NUL ends the piece (the read stops
+        // at a line feed, so that NUL is the terminator); only other pieces need
+        // the search for the terminator.
+        if (position != nullptr && ((n > 0 && buffer[n - 1] == '\n') || piece_ends_line(buffer)))
             ++position->lines_ended;
         bool beyond = false;
         if (long_line != nullptr) {
@@ -432,9 +438,6 @@ char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* p
         }
         if (position != nullptr)
             position->line = start;
-        // A NUL byte inside the piece ends the text early; only what lies before
-        // it is looked at.
-        std::size_t n = std::strlen(buffer);
         while (n > 0 && !is_printable(buffer[n - 1]))
             --n;
         buffer[n] = '\0';

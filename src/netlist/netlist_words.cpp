@@ -24,25 +24,50 @@ line_words split_words(const char* text, int max_words)
     line_words out;
     if (max_words > line_words::k_max_words)
         max_words = line_words::k_max_words;
-    const char* p = text ? text : "";
-    std::size_t used = 0;
-    while (out.count < max_words) {
+    const char* const line = text ? text : "";
+    // Where the words lie in the text; then the text up to the last of them is
+    // copied at once and each word terminated in the copy.
+    std::size_t starts[line_words::k_max_words];
+    std::size_t lengths[line_words::k_max_words];
+    int count = 0;
+    const char* p = line;
+    while (count < max_words) {
         while (is_space_char(*p))
             ++p;
         if (*p == '\0')
             break;
-        // The word is copied while it is scanned; characters past the 511 a
-        // word keeps are passed over.
-        char* out_word = out.text_ + used;
-        std::size_t kept = 0;
-        for (; !k_word_ends[static_cast<unsigned char>(*p)]; ++p)
-            if (kept < k_text_max)
-                out_word[kept++] = *p;
-        out_word[kept] = '\0';
-        out.start_[out.count] = static_cast<std::uint16_t>(used);
-        out.length_[out.count] = static_cast<std::uint16_t>(kept);
-        ++out.count;
+        const char* start = p;
+        while (!k_word_ends[static_cast<unsigned char>(*p)])
+            ++p;
+        starts[count] = static_cast<std::size_t>(start - line);
+        lengths[count] = static_cast<std::size_t>(p - start);
+        ++count;
+    }
+    const std::size_t end = count > 0 ? starts[count - 1] + lengths[count - 1] : 0;
+    if (end < sizeof out.text_) {
+        std::memcpy(out.text_, line, end);
+        for (int k = 0; k < count; ++k) {
+            // A word keeps at most 511 characters.
+            const std::size_t kept = lengths[k] < k_text_max ? lengths[k] : k_text_max;
+            out.text_[starts[k] + kept] = '\0';
+            out.start_[k] = static_cast<std::uint16_t>(starts[k]);
+            out.length_[k] = static_cast<std::uint16_t>(kept);
+        }
+        out.text_[end] = '\0';
+        out.count = count;
+        return out;
+    }
+    // Blanks and long words spread over more than the buffer holds: each word
+    // is copied on its own, cut to what it keeps.
+    std::size_t used = 0;
+    for (int k = 0; k < count; ++k) {
+        const std::size_t kept = lengths[k] < k_text_max ? lengths[k] : k_text_max;
+        std::memcpy(out.text_ + used, line + starts[k], kept);
+        out.text_[used + kept] = '\0';
+        out.start_[k] = static_cast<std::uint16_t>(used);
+        out.length_[k] = static_cast<std::uint16_t>(kept);
         used += kept + 1;
     }
+    out.count = count;
     return out;
 }

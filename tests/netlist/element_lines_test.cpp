@@ -213,3 +213,40 @@ TEST(NameSetTest, FindsEveryNameExactlyAcrossGrowth)
     for (const char* absent : {"r1", "R5000", "R", "R01", "R1 "})
         EXPECT_FALSE(set.contains(absent)) << absent;
 }
+
+TEST(SplitWordsTest, WordsAreCutCountedAndTerminated)
+{
+    // Short lines, words longer than a word keeps, long runs of blanks between
+    // them and more words than asked for: each word as split by hand, cut to
+    // 511 characters, terminated, and the words past the count empty.
+    const std::string long_word(600, 'w');
+    const std::string blanks(900, ' ');
+    const struct {
+        std::string text;
+        int max_words;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"", 6, {}},
+        {" \t\r\n\v\f", 6, {}},
+        {"R1 1 0 5", 6, {"R1", "1", "0", "5"}},
+        {"\tR1\f1\v0 5\r\n", 3, {"R1", "1", "0"}},
+        {"a b c d e f g h", 6, {"a", "b", "c", "d", "e", "f"}},
+        {"a b c d e f g h", 9, {"a", "b", "c", "d", "e", "f"}},
+        {long_word + " x", 6, {long_word.substr(0, 511), "x"}},
+        {"x" + blanks + "y" + blanks + "z" + blanks + "t", 6, {"x", "y", "z", "t"}},
+        {long_word + " " + long_word + " " + long_word + " " + long_word + " " + long_word + " " + long_word +
+             " " + long_word,
+         6, std::vector<std::string>(6, long_word.substr(0, 511))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const line_words words = split_words(c.text.c_str(), c.max_words);
+        ASSERT_EQ(words.count, static_cast<int>(c.expected.size()));
+        for (int k = 1; k <= 6; ++k) {
+            const std::string expected = k <= words.count ? c.expected[static_cast<std::size_t>(k - 1)] : "";
+            EXPECT_EQ(words[k], expected) << k;
+            EXPECT_STREQ(words.c_str(k), expected.c_str()) << k;
+        }
+    }
+    EXPECT_EQ(split_words(nullptr, 6).count, 0);
+}
