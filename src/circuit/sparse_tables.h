@@ -108,11 +108,13 @@ public:
     // Sets entry `element` of the row being filled (the first row not yet
     // finished). A loop passes each element once: set it once per row.
     void set(std::int32_t element, std::int32_t sign) { terms_.push_back({element, sign}); }
-    // Adds entries to the row being filled that are already in element order
-    // and follow any set before.
-    void add_in_order(std::span<const loop_term> terms)
+    // Fills the row being filled at once with terms, which are nonzero and in
+    // element order, and moves on to the next row: as set and finish_row would,
+    // without sorting what is in order already.
+    void add_row(std::span<const loop_term> terms)
     {
         terms_.insert(terms_.end(), terms.data(), terms.data() + terms.size());
+        starts_.push_back(terms_.size());
     }
     // Puts the entries of the row being filled in element order and moves on to
     // the next row.

@@ -107,6 +107,7 @@ public:
         depth.assign(size, 0);
         component.assign(size, -1);
         climb.assign(size, loop_term{});
+        descend.assign(size, loop_term{});
         std::vector<std::int32_t> queue;
         queue.reserve(size);
         for (std::size_t root = 0; root < size; ++root) {
@@ -132,6 +133,7 @@ public:
                     depth[w] = depth[u] + 1;
                     // Climbing from w passes j from end_a to end_b when w is its end_a.
                     climb[w] = {j, end_a[static_cast<std::size_t>(j)] == v ? 1 : -1};
+                    descend[w] = {j, -climb[w].sign};
                     queue.push_back(v);
                 }
             }
@@ -139,72 +141,131 @@ public:
         return true;
     }
 
-    // The number of tree branches between two nodes, or -1 when the tree does
-    // not join them.
-    std::int64_t path_length(std::int32_t x, std::int32_t y) const
+    // True when the tree joins the two nodes.
+    bool joined(std::int32_t x, std::int32_t y) const
     {
-        if (component[static_cast<std::size_t>(x)] != component[static_cast<std::size_t>(y)])
-            return -1;
-        const std::int32_t* up = parent.data();
-        const std::int32_t dx = depth[static_cast<std::size_t>(x)];
-        const std::int32_t dy = depth[static_cast<std::size_t>(y)];
-        std::int64_t length = dx > dy ? dx - dy : dy - dx;
-        for (std::int32_t k = dx; k > dy; --k)
-            x = up[x];
-        for (std::int32_t k = dy; k > dx; --k)
-            y = up[y];
-        while (x != y) {
-            x = up[x];
-            y = up[y];
-            length += 2;
+        return component[static_cast<std::size_t>(x)] == component[static_cast<std::size_t>(y)];
+    }
+
+    // The meeting node (the deepest common ancestor) of every pair from[q],
+    // to[q] that the tree joins, -1 for the other pairs (a from[q] below 0
+    // among them), found for all pairs at once: in a depth-first walk of the
+    // forest a finished node joins the group of its parent, which is still
+    // open, so that a group is named by its one open node; when the second
+    // node of a pair finishes, the group of the first names their meeting
+    // node. Linear in the nodes and pairs, however long the paths between them.
+    std::vector<std::int32_t> meeting_nodes(const std::vector<std::int32_t>& from,
+                                            const std::vector<std::int32_t>& to) const
+    {
+        const std::size_t nodes = parent.size();
+        const std::size_t pairs = from.size();
+        std::vector<std::int32_t> meeting(pairs, -1);
+        const auto asked = [&](std::size_t q) { return from[q] >= 0 && joined(from[q], to[q]); };
+
+        // Each node's children and each node's pairs, one list after another.
+        std::vector<std::int32_t> child_start(nodes + 1, 0);
+        for (std::size_t v = 0; v < nodes; ++v)
+            if (parent[v] >= 0)
+                ++child_start[static_cast<std::size_t>(parent[v]) + 1];
+        std::vector<std::int32_t> pair_start(nodes + 1, 0);
+        for (std::size_t q = 0; q < pairs; ++q) {
+            if (!asked(q))
+                continue;
+            ++pair_start[static_cast<std::size_t>(from[q]) + 1];
+            ++pair_start[static_cast<std::size_t>(to[q]) + 1];
         }
-        return length;
+        for (std::size_t v = 0; v < nodes; ++v) {
+            child_start[v + 1] += child_start[v];
+            pair_start[v + 1] += pair_start[v];
+        }
+        std::vector<std::int32_t> children(static_cast<std::size_t>(child_start[nodes]));
+        std::vector<std::int32_t> next(child_start.begin(), child_start.end() - 1);
+        for (std::size_t v = 0; v < nodes; ++v)
+            if (parent[v] >= 0)
+                children[static_cast<std::size_t>(next[static_cast<std::size_t>(parent[v])]++)] =
+                    static_cast<std::int32_t>(v);
+        std::vector<std::int32_t> pair_list(static_cast<std::size_t>(pair_start[nodes]));
+        next.assign(pair_start.begin(), pair_start.end() - 1);
+        for (std::size_t q = 0; q < pairs; ++q) {
+            if (!asked(q))
+                continue;
+            pair_list[static_cast<std::size_t>(next[static_cast<std::size_t>(from[q])]++)] =
+                static_cast<std::int32_t>(q);
+            pair_list[static_cast<std::size_t>(next[static_cast<std::size_t>(to[q])]++)] =
+                static_cast<std::int32_t>(q);
+        }
+
+        // group[v] is v itself while v is open, then a node nearer the open one.
+        std::vector<std::int32_t> group(nodes);
+        std::vector<std::uint8_t> finished(nodes, 0);
+        const auto open_node_of = [&](std::int32_t v) {
+            std::int32_t root = v;
+            while (group[static_cast<std::size_t>(root)] != root)
+                root = group[static_cast<std::size_t>(root)];
+            while (group[static_cast<std::size_t>(v)] != root) {
+                const std::int32_t up = group[static_cast<std::size_t>(v)];
+                group[static_cast<std::size_t>(v)] = root;
+                v = up;
+            }
+            return root;
+        };
+        next.assign(child_start.begin(), child_start.end() - 1);  // the next child to visit
+        std::vector<std::int32_t> path;
+        for (std::size_t root = 0; root < nodes; ++root) {
+            if (parent[root] >= 0)
+                continue;
+            group[root] = static_cast<std::int32_t>(root);
+            path.assign(1, static_cast<std::int32_t>(root));
+            while (!path.empty()) {
+                const auto u = static_cast<std::size_t>(path.back());
+                if (next[u] < child_start[u + 1]) {
+                    const std::int32_t v = children[static_cast<std::size_t>(next[u]++)];
+                    group[static_cast<std::size_t>(v)] = v;
+                    path.push_back(v);
+                    continue;
+                }
+                path.pop_back();
+                finished[u] = 1;
+                for (std::int32_t k = pair_start[u]; k < pair_start[u + 1]; ++k) {
+                    const auto q = static_cast<std::size_t>(pair_list[static_cast<std::size_t>(k)]);
+                    const std::int32_t other = from[q] == static_cast<std::int32_t>(u) ? to[q] : from[q];
+                    if (finished[static_cast<std::size_t>(other)])
+                        meeting[q] = open_node_of(other);
+                }
+                if (parent[u] >= 0)
+                    group[u] = parent[u];
+            }
+        }
+        return meeting;
+    }
+
+    // The tree branches between a node and its ancestor `meeting`.
+    std::size_t climb_length(std::int32_t node, std::int32_t meeting) const
+    {
+        return static_cast<std::size_t>(depth[static_cast<std::size_t>(node)] -
+                                        depth[static_cast<std::size_t>(meeting)]);
     }
 
     // Writes the loop that runs through a link from its end_a end (target) to
-    // its end_b end (start) and back through the tree: a branch passed from its
-    // end_a to its end_b gets +1, the other way -1, the link itself +1. The
-    // branches climbed from the start come first in the order climbed, then
-    // those climbed from the target in the order the loop passes them (from
-    // the meeting node down to the target), then the link; each of the two
-    // chains is kept whole, so that a chain running in element order stays
-    // one run. terms has room for the longest loop (labels entries). Returns
-    // the entries written, or 0 when the tree does not join the two ends.
-    std::size_t write_loop(std::int32_t link, std::int32_t start, std::int32_t target, loop_term* terms) const
+    // its end_b end (start) and back through the tree, the two ends meeting at
+    // `meeting`: a branch passed from its end_a to its end_b gets +1, the other
+    // way -1, the link itself +1. The branches climbed from the start come
+    // first in the order climbed, then those from the meeting node down to the
+    // target, then the link, so that a chain of the tree running in element
+    // order stays one run. Returns the entries written.
+    std::size_t write_loop(std::int32_t link, std::int32_t start, std::int32_t target, std::int32_t meeting,
+                           loop_term* terms) const
     {
         const std::int32_t* up = parent.data();
-        const loop_term* step = climb.data();
-        if (component[static_cast<std::size_t>(start)] != component[static_cast<std::size_t>(target)])
-            return 0;
-        std::size_t from_start = 0;
-        std::size_t from_target = 0;
-        loop_term* const last = terms + parent.size();  // the target's chain grows down from here
-        // The target side is passed downwards: each of its branches the other way.
-        const auto climb_from_start = [&](std::int32_t& x) {
-            terms[from_start++] = step[x];
-            x = up[x];
-        };
-        const auto climb_from_target = [&](std::int32_t& y) {
-            *(last - ++from_target) = {step[y].element, -step[y].sign};
-            y = up[y];
-        };
-        std::int32_t x = start;
-        std::int32_t y = target;
-        for (std::int32_t dx = depth[static_cast<std::size_t>(x)], dy = depth[static_cast<std::size_t>(y)];
-             dx != dy;) {
-            if (dx > dy) {
-                climb_from_start(x);
-                --dx;
-            } else {
-                climb_from_target(y);
-                --dy;
-            }
-        }
-        while (x != y) {
-            climb_from_start(x);
-            climb_from_target(y);
-        }
-        std::memmove(terms + from_start, last - from_target, from_target * sizeof(loop_term));
+        const loop_term* step_up = climb.data();
+        const loop_term* step_down = descend.data();
+        const std::size_t from_start = climb_length(start, meeting);
+        const std::size_t from_target = climb_length(target, meeting);
+        for (std::size_t k = 0; k < from_start; ++k, start = up[start])
+            terms[k] = step_up[start];
+        // The target side is passed downwards.
+        for (std::size_t k = from_start + from_target; k > from_start; target = up[target])
+            terms[--k] = step_down[target];
         terms[from_start + from_target] = {link, 1};
         return from_start + from_target + 1;
     }
@@ -217,8 +278,45 @@ private:
     std::vector<std::int32_t> branch;
     std::vector<std::int32_t> depth;
     std::vector<std::int32_t> component;
-    std::vector<loop_term> climb;  // the branch to the parent and its sign, climbed from the node
+    std::vector<loop_term> climb;    // the branch to the parent and its sign, climbed from the node
+    std::vector<loop_term> descend;  // the same branch passed the other way, down to the node
 };
+
+// The first of the terms [first, last), in element order, whose element is not
+// below element, searched from the front in growing steps: a stretch of k
+// terms is passed in about log k steps, and a search that stops at once costs one.
+const loop_term* first_not_below(const loop_term* first, const loop_term* last, std::int32_t element)
+{
+    const auto size = static_cast<std::size_t>(last - first);
+    std::size_t below = 0;  // the terms before first + below are below element
+    std::size_t bound = 1;
+    while (bound <= size && first[bound - 1].element < element) {
+        below = bound;
+        bound *= 2;
+    }
+    return std::lower_bound(first + below, first + std::min(bound, size), element,
+                            [](const loop_term& t, std::int32_t e) { return t.element < e; });
+}
+
+// Merges two runs in element order into out, a stretch of one run at a time,
+// so that runs that barely interleave cost little more than a copy.
+loop_term* merge_runs(const loop_term* a, const loop_term* a_end, const loop_term* b, const loop_term* b_end,
+                      loop_term* out)
+{
+    while (a != a_end && b != b_end) {
+        if (b->element < a->element) {
+            const loop_term* stop = first_not_below(b, b_end, a->element);
+            out = std::copy(b, stop, out);
+            b = stop;
+        } else {
+            const loop_term* stop = first_not_below(a, a_end, b->element + 1);
+            out = std::copy(a, stop, out);
+            a = stop;
+        }
+    }
+    out = std::copy(a, a_end, out);
+    return std::copy(b, b_end, out);
+}
 
 // Sorts n terms by element, using spare (room for n terms) as it likes, and
 // returns where the sorted terms are: terms or spare. The terms are split into
@@ -243,13 +341,12 @@ const loop_term* sort_by_element(loop_term* terms, loop_term* spare, std::size_t
         runs.push_back(j);
         i = j;
     }
-    const auto before = [](const loop_term& a, const loop_term& b) { return a.element < b.element; };
     while (runs.size() > 2) {
         std::size_t kept = 1;
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
             if (r + 2 < runs.size()) {
-                std::merge(terms + runs[r], terms + runs[r + 1], terms + runs[r + 1], terms + runs[r + 2],
-                           spare + runs[r], before);
+                merge_runs(terms + runs[r], terms + runs[r + 1], terms + runs[r + 1], terms + runs[r + 2],
+                           spare + runs[r]);
                 runs[kept++] = runs[r + 2];
             } else {
                 std::copy(terms + runs[r], terms + runs[r + 1], spare + runs[r]);
@@ -389,20 +486,28 @@ bool build_loops(vrn_circuit& circuit)
 
     rooted_forest forest;
     const bool tree_is_forest = forest.build(flags, end_a, end_b, labels);
+    // For the forest: the two ends of each link that gets a row, in row order,
+    // and where they meet in the tree; -1 for a link whose loop cannot be
+    // closed (both ends on one node, or ends the tree does not join). The
+    // rows' entries then take one block, made at once: a link's loop is the
+    // link plus the tree path between its ends.
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> targets;
+    std::vector<std::int32_t> meetings;
     if (tree_is_forest) {
-        // The rows' entries take one block, made at once: each link's loop is
-        // the link plus the tree path between its ends.
-        std::size_t terms = 0;
-        std::int32_t links = 0;
-        for (std::size_t j = 0; j < flags.size() && links < circuit.loop_count; ++j) {
+        const auto rows = static_cast<std::size_t>(circuit.loop_count);
+        for (std::size_t j = 0; j < flags.size() && starts.size() < rows; ++j) {
             if (flags[j] == 1)
                 continue;
-            ++links;
-            const std::int64_t length = end_a[j] != end_b[j] ? forest.path_length(end_b[j], end_a[j]) : -1;
-            if (length < 0)
-                break;  // the search stops at this link
-            terms += static_cast<std::size_t>(length) + 1;
+            const bool closes = end_a[j] != end_b[j] && forest.joined(end_a[j], end_b[j]);
+            starts.push_back(closes ? end_b[j] : -1);
+            targets.push_back(closes ? end_a[j] : -1);
         }
+        meetings = forest.meeting_nodes(starts, targets);
+        std::size_t terms = 0;
+        for (std::size_t q = 0; q < meetings.size() && meetings[q] >= 0; ++q)
+            terms += forest.climb_length(starts[q], meetings[q]) +
+                     forest.climb_length(targets[q], meetings[q]) + 1;
         circuit.loop_matrix.reserve_terms(terms);
     }
     // A link's loop as climbed, and the room sorting it takes; kept for every link.
@@ -425,20 +530,22 @@ bool build_loops(vrn_circuit& circuit)
         bool found;
         if (tree_is_forest) {
             // The loop of a link is the link plus the one tree path between its ends.
-            const std::size_t n = end_a[link] != end_b[link]
-                                      ? forest.write_loop(i, end_b[link], end_a[link], climbed.data())
-                                      : 0;
-            found = n > 0;
+            const auto q = static_cast<std::size_t>(r);
+            found = meetings[q] >= 0;
             if (found) {
+                const std::size_t n =
+                    forest.write_loop(i, starts[q], targets[q], meetings[q], climbed.data());
                 const loop_term* sorted =
                     sort_by_element(climbed.data(), climbed.data() + forest.longest_loop(), n, runs);
-                circuit.loop_matrix.add_in_order({sorted, n});
+                circuit.loop_matrix.add_row({sorted, n});
+            } else {
+                circuit.loop_matrix.finish_row();  // the row stays empty, as does every later row
             }
         } else {
             found = walk_loop(link, flags, end_a, end_b, row);
+            // The row as far as it was filled stays, as does every later row, empty.
+            circuit.loop_matrix.finish_row();
         }
-        // The row as far as it was filled stays, as does every later row, empty.
-        circuit.loop_matrix.finish_row();
         if (!found) {
             failed_link = i;
             break;

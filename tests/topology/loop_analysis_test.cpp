@@ -493,5 +493,68 @@ TEST_F(GeneratedCircuits, LoopsAreClosedAndTheTreeKeepsItsPreference)
         EXPECT_GT(verdict, 0);
 }
 
+// Larger circuits whose tree paths are long and climb the element order up
+// and down in many stretches: every loop row still holds its entries in
+// strictly rising element order, closes at every node, and runs through its
+// link and otherwise through tree branches only.
+TEST_F(GeneratedCircuits, LongLoopsHoldTheirEntriesInElementOrder)
+{
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::int32_t nodes = 40 + static_cast<std::int32_t>(random() % 160);
+        // Mostly chains (each node hangs from one of the few nodes before it),
+        // then a second branch at every node, so that no node dangles.
+        std::vector<branch> branches;
+        for (std::int32_t v = 1; v < nodes; ++v)
+            branches.push_back(
+                {kind_resistor, std::max(0, v - 1 - static_cast<std::int32_t>(random() % 3)), v});
+        for (std::int32_t v = 0; v < nodes; ++v) {
+            std::int32_t u = static_cast<std::int32_t>(random() % (nodes - 1));
+            if (u >= v)
+                ++u;
+            branches.push_back({kind_resistor, v, u});
+        }
+        std::shuffle(branches.begin(), branches.end(), random);
+
+        make_circuit();
+        for (std::size_t k = 0; k < branches.size(); ++k) {
+            // Either direction, so that loops pass branches both ways.
+            const bool turned = random() % 2 == 0;
+            const std::string name = "R" + std::to_string(k);
+            add_kind(name.c_str(), kind_resistor, turned ? branches[k].b : branches[k].a,
+                     turned ? branches[k].a : branches[k].b);
+        }
+        ASSERT_TRUE(check()) << message();
+
+        const std::int32_t elements = c().element_count;
+        ASSERT_EQ(static_cast<std::int32_t>(c().loop_matrix.size()), elements - c().node_count + 1);
+        std::size_t r = 0;
+        std::size_t longest = 0;
+        for (std::int32_t link = 0; link < elements; ++link) {
+            if (c().tree_flags[static_cast<std::size_t>(link)] == 1)
+                continue;
+            const auto terms = c().loop_matrix.row(r);
+            longest = std::max(longest, terms.size());
+            EXPECT_TRUE(std::adjacent_find(terms.begin(), terms.end(),
+                                           [](const loop_term& a, const loop_term& b) {
+                                               return a.element >= b.element;
+                                           }) == terms.end())
+                << "row " << r;
+            const row_t row = dense_loop_row(c(), r++);
+            EXPECT_EQ(row[static_cast<std::size_t>(link)], 1);
+            EXPECT_EQ(node_sums(c(), row), row_t(static_cast<std::size_t>(c().node_count), 0))
+                << "link " << link;
+            for (const loop_term& t : terms) {
+                if (t.element != link) {
+                    EXPECT_EQ(c().tree_flags[static_cast<std::size_t>(t.element)], 1) << "link " << link;
+                }
+            }
+        }
+        // The circuits do make long loops.
+        EXPECT_GT(longest, 10u);
+    }
+}
+
 }  // namespace
 }  // namespace topology_test

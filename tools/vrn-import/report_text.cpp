@@ -204,9 +204,15 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
     }
     const std::string_view buffer = names.buffer();
     out += ' ';
-    const std::size_t start = out.size();
-    out.append(buffer.data(), buffer.size());
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end() - 1, '\0', ' ');
+    // Through a small block at a time, so that out is written once; a select
+    // rather than a branch, so that the copy runs many bytes a step.
+    char block[4096];
+    for (std::size_t start = 0; start < buffer.size(); start += sizeof block) {
+        const std::size_t size = std::min(sizeof block, buffer.size() - start);
+        for (std::size_t i = 0; i < size; ++i)
+            block[i] = buffer[start + i] != '\0' ? buffer[start + i] : ' ';
+        out.append(block, size);
+    }
     out.back() = '\n';
 }
 

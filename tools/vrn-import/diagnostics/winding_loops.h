@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class vrn_circuit;
@@ -56,6 +57,8 @@ public:
     using value_type = std::string_view;
 
     name_list() = default;
+    // The list of count names that chars holds, each followed by a NUL.
+    name_list(std::string chars, std::size_t count) : chars_(std::move(chars)), count_(count) {}
     name_list(std::initializer_list<std::string_view> names)
     {
         for (const std::string_view name : names)
