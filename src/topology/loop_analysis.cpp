@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "circuit/text.h"
 #include "elements/element.h"
+#include "netlist/name_table.h"
 #include "topology/topology.h"
 
 bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int32_t* active, std::int32_t n)
@@ -406,6 +407,12 @@ std::string descriptor_inductor(const std::string& descriptor)
     return std::string(begin, std::find_if(begin, descriptor.end(), is_space_char));
 }
 
+// A name as compare_names reads it: up to its first NUL.
+std::string_view c_text(std::string_view name)
+{
+    return name.substr(0, name.find('\0'));
+}
+
 }  // namespace
 
 int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
@@ -426,20 +433,31 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
 
 std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots)
 {
-    // The first descriptor of each inductor name, by the name's key.
-    std::unordered_map<std::string, int> first_descriptor;
-    for (std::size_t h = 0; h < circuit.winding_specs.size(); ++h)
-        first_descriptor.emplace(name_key(descriptor_inductor(circuit.winding_specs[h]).c_str()),
-                                 static_cast<int>(h));
+    // The first descriptor of each inductor name, by the name's number in a
+    // table that compares names as compare_names does.
+    name_table inductor_names(true);
+    inductor_names.reserve(circuit.winding_specs.size());
+    std::vector<int> first_descriptor;
+    for (std::size_t h = 0; h < circuit.winding_specs.size(); ++h) {
+        // The descriptor's first word, the inductor's name.
+        const std::string_view descriptor = circuit.winding_specs[h];
+        const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), is_space_char);
+        const std::string_view name = c_text({begin, std::find_if(begin, descriptor.end(), is_space_char)});
+        const name_table::lookup found = inductor_names.find(name);
+        if (found.index < 0) {
+            inductor_names.add(name, found);
+            first_descriptor.push_back(static_cast<int>(h));
+        }
+    }
     std::vector<int> hosts(static_cast<std::size_t>(slots < 0 ? 0 : slots));
     for (std::size_t slot = 0; slot < hosts.size(); ++slot) {
         hosts[slot] = static_cast<int>(slot);
         const vrn_element* inductor = slot < circuit.elements.size() ? circuit.elements[slot].get() : nullptr;
         if (!inductor)
             continue;
-        const auto found = first_descriptor.find(name_key(inductor->name.c_str()));
-        if (found != first_descriptor.end())
-            hosts[slot] = found->second;
+        const std::int32_t found = inductor_names.index_of(c_text(inductor->name));
+        if (found >= 0)
+            hosts[slot] = first_descriptor[static_cast<std::size_t>(found)];
     }
     return hosts;
 }

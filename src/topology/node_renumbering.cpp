@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "circuit/circuit.h"
@@ -11,6 +11,7 @@
 #include "circuit/text.h"
 #include "elements/element.h"
 #include "elements/probes.h"
+#include "netlist/name_table.h"
 #include "topology/topology.h"
 
 namespace {
@@ -110,16 +111,19 @@ bool check_connections(vrn_circuit& circuit)
     if (!circuit.allow_back_emf_names) {
         const std::int32_t windings = std::min(circuit.winding_element_count, columns);
         constexpr std::int32_t k_compared_windings = 8;
-        std::unordered_set<std::string> others;
+        // A name as compare_names reads it: up to its first NUL.
+        const auto c_text = [](std::string_view name) { return name.substr(0, name.find('\0')); };
+        name_table others(true);  // compared as compare_names compares
         if (windings > k_compared_windings) {
+            others.reserve(static_cast<std::size_t>(columns - windings));
             for (std::int32_t j = windings; j < columns; ++j) {
                 if (const vrn_element* other = element_at(j))
-                    others.insert(name_key(other->name.c_str()));
+                    others.intern(c_text(other->name));
             }
         }
         const auto taken = [&](const std::string& reserved) {
             if (windings > k_compared_windings)
-                return others.count(name_key(reserved.c_str())) != 0;
+                return others.index_of(c_text(reserved)) >= 0;
             for (std::int32_t j = windings < 0 ? 0 : windings; j < columns; ++j) {
                 const vrn_element* other = element_at(j);
                 if (other && compare_names(reserved.c_str(), other->name.c_str()) == 0)
