@@ -1,6 +1,9 @@
 // The JSON report.
 #include "report_json.h"
 
+#include <charconv>
+#include <span>
+
 #include "json_text.h"
 
 namespace {
@@ -233,17 +236,29 @@ std::string json_report(const import_report& report)
         out += "[]";
     } else {
         out += "[\n";
+        // A row of a large circuit holds thousands of pairs: they are written
+        // into room made for the longest numbers, which is then cut to size.
+        constexpr std::size_t k_pair_room = sizeof(", [-2147483648, -2147483648]") - 1;
         for (std::size_t r = 0; r < report.loops.size(); ++r) {
             out += "    [";
-            bool first = true;
-            for (const loop_term& term : report.loops.row(r)) {
-                out += first ? "[" : ", [";
-                first = false;
-                out += std::to_string(term.element);
-                out += ", ";
-                out += std::to_string(term.sign);
-                out += ']';
+            const std::span<const loop_term> terms = report.loops.row(r);
+            const std::size_t start = out.size();
+            out.resize(start + terms.size() * k_pair_room);
+            char* at = out.data() + start;
+            char* const end = out.data() + out.size();
+            for (std::size_t k = 0; k < terms.size(); ++k) {
+                if (k > 0) {
+                    *at++ = ',';
+                    *at++ = ' ';
+                }
+                *at++ = '[';
+                at = std::to_chars(at, end, terms[k].element).ptr;
+                *at++ = ',';
+                *at++ = ' ';
+                at = std::to_chars(at, end, terms[k].sign).ptr;
+                *at++ = ']';
             }
+            out.resize(static_cast<std::size_t>(at - out.data()));
             out += r + 1 < report.loops.size() ? "],\n" : "]\n";
         }
         out += "  ]";

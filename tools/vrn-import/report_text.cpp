@@ -86,14 +86,32 @@ void add_blanks(std::string& out, std::size_t count)
     out.append(count, ' ');
 }
 
+// Copies n bytes, n being a name's length: a short name (the usual) in two
+// fixed-size moves that may overlap, a long one by memcpy.
+void copy_name(char* to, const char* from, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
 // The size of the winding loop lines, to make room for them at once: a large
 // circuit's loops are most of the report.
 std::size_t winding_loops_size(const std::vector<winding_loop>& loops)
 {
     std::size_t size = 0;
     for (const winding_loop& loop : loops) {
-        size += std::strlen("  loop   windings  others none\n") + digits_of(loop.loop) +
-                loop.others.buffer().size();
+        size += std::strlen("  loop   windings  others none\n") + digits_of(loop.loop) + loop.others.size() +
+                loop.others.chars();
         for (const winding_in_loop& w : loop.windings)
             size += 2 + w.name.size();
     }
@@ -124,9 +142,18 @@ void add_elements(std::string& out, const import_report& report, std::size_t tai
         widths[3] = std::max(widths[3], digits_of(e.node1) + 1 + digits_of(e.node2));
         widths[4] = std::max(widths[4], e.node1_name.size() + 1 + e.node2_name.size());
     }
-    out.reserve(out.size() + tail +
-                (report.elements.size() + 1) *
-                    (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] + 16));
+    // Each row has its cells at fixed columns, each cell padded with blanks to
+    // its column's width and the two blanks after it, then the branch; the
+    // rows are written into room made for all of them, blank to begin with.
+    const std::size_t name_at = 2 + widths[0] + 2;
+    const std::size_t kind_at = name_at + widths[1] + 2;
+    const std::size_t nodes_at = kind_at + widths[2] + 2;
+    const std::size_t names_at = nodes_at + widths[3] + 2;
+    const std::size_t branch_at = names_at + widths[4] + 2;
+    std::size_t rows_size = 0;
+    for (const element_entry& e : report.elements)
+        rows_size += branch_at + std::strlen(branch_of(e)) + 1;
+    out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
     // Pads a cell of size characters to its column and the two blanks after it.
     const auto pad = [&](std::size_t size, std::size_t column) {
         add_blanks(out, size < widths[column] + 2 ? widths[column] + 2 - size : 0);
@@ -143,27 +170,28 @@ void add_elements(std::string& out, const import_report& report, std::size_t tai
     out += "node names";
     pad(10, 4);
     out += "branch\n";
+
+    const auto put = [](char* at, std::string_view text) {
+        copy_name(at, text.data(), text.size());
+        return at + text.size();
+    };
+    const auto put_number = [](char* at, std::int64_t value) {
+        return std::to_chars(at, at + digits_of(value), value).ptr;
+    };
+    const std::size_t start = out.size();
+    out.resize(start + rows_size, ' ');
+    char* row = out.data() + start;
     for (const element_entry& e : report.elements) {
-        out += "  ";
-        add_blanks(out, widths[0] - digits_of(e.index));
-        add_number(out, e.index);
-        out += "  ";
-        out += e.name;
-        pad(e.name.size(), 1);
-        out += kind_name(e.kind);
+        put_number(row + 2 + widths[0] - digits_of(e.index), e.index);  // slots right-aligned
+        put(row + name_at, e.name);
+        char* kind = put(row + kind_at, kind_name(e.kind));
         if (e.winding)
-            out += " (winding)";
-        pad(kind_of(e), 2);
-        add_number(out, e.node1);
-        out += ' ';
-        add_number(out, e.node2);
-        pad(digits_of(e.node1) + 1 + digits_of(e.node2), 3);
-        out += e.node1_name;
-        out += ' ';
-        out += e.node2_name;
-        pad(e.node1_name.size() + 1 + e.node2_name.size(), 4);
-        out += branch_of(e);
-        out += '\n';
+            put(kind, " (winding)");
+        put_number(put_number(row + nodes_at, e.node1) + 1, e.node2);
+        put(put(row + names_at, e.node1_name) + 1, e.node2_name);
+        char* end = put(row + branch_at, branch_of(e));
+        *end = '\n';
+        row = end + 1;
     }
 }
 
@@ -193,8 +221,8 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
     out += '\n';
 }
 
-// The same for a list kept in one buffer: its names, each ended by a NUL, go
-// out in one piece with each NUL turned into the blank before the next name.
+// The same for a list of pooled names, written straight into room made for
+// the whole line: a loop of a large circuit names thousands of elements.
 void add_name_list(std::string& out, const char* label, const name_list& names)
 {
     out += label;
@@ -202,18 +230,15 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
         out += " none\n";
         return;
     }
-    const std::string_view buffer = names.buffer();
-    out += ' ';
-    // Through a small block at a time, so that out is written once; a select
-    // rather than a branch, so that the copy runs many bytes a step.
-    char block[4096];
-    for (std::size_t start = 0; start < buffer.size(); start += sizeof block) {
-        const std::size_t size = std::min(sizeof block, buffer.size() - start);
-        for (std::size_t i = 0; i < size; ++i)
-            block[i] = buffer[start + i] != '\0' ? buffer[start + i] : ' ';
-        out.append(block, size);
+    const std::size_t start = out.size();
+    out.resize(start + names.size() + names.chars() + 1);
+    char* at = out.data() + start;
+    for (const std::string_view name : names) {
+        *at++ = ' ';
+        copy_name(at, name.data(), name.size());
+        at += name.size();
     }
-    out.back() = '\n';
+    *at = '\n';
 }
 
 // Warnings, source reasons and winding loops.

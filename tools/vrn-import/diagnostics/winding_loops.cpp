@@ -1,49 +1,66 @@
 #include "diagnostics/winding_loops.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
-#include <string_view>
+#include <utility>
 
 #include "circuit/circuit.h"
 #include "elements/element.h"
 
-namespace {
-
-// Copies n bytes, n being a name's length: a short name (the usual) in two
-// fixed-size moves that may overlap, a long one by memcpy.
-void copy_name(char* to, const char* from, std::size_t n)
+name_list::name_list(std::initializer_list<std::string_view> names)
 {
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
+    auto pool = std::make_shared<name_pool>();
+    for (const std::string_view name : names) {
+        numbers_.push_back(static_cast<std::int32_t>(pool->size()));
+        pool->add(name);
+        chars_ += name.size();
     }
+    pool_ = std::move(pool);
 }
 
-}  // namespace
+name_list::name_list(std::shared_ptr<const name_pool> pool, std::vector<std::int32_t> numbers)
+    : pool_(std::move(pool)), numbers_(std::move(numbers))
+{
+    for (const std::int32_t n : numbers_)
+        chars_ += pool_->name(static_cast<std::size_t>(n)).size();
+}
+
+bool operator==(const name_list& list, const std::vector<std::string>& names)
+{
+    return std::equal(list.begin(), list.end(), names.begin(), names.end());
+}
+
+std::ostream& operator<<(std::ostream& out, const name_list& list)
+{
+    out << '{';
+    const char* separator = "";
+    for (const std::string_view name : list) {
+        out << separator << '"' << name << '"';
+        separator = ", ";
+    }
+    return out << '}';
+}
 
 std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
 {
     const std::size_t slots = circuit.elements.size();
     const std::size_t windings =
         std::min(slots, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})));
-    // Every slot's name, read once: the loops name the same elements over and
-    // over. No data for an empty slot.
-    std::vector<std::string_view> names(slots);
-    for (std::size_t j = 0; j < slots; ++j)
-        if (const vrn_element* element = circuit.elements[j].get())
-            names[j] = element->name;
-    const auto name_at = [&](const loop_term& term) {
+    // Every slot's name, numbered by slot, for all the loops to share; an
+    // empty slot has no name and is left out of every loop.
+    std::size_t chars = 0;
+    for (const auto& element : circuit.elements)
+        chars += element ? element->name.size() : 0;
+    auto pool = std::make_shared<name_pool>();
+    pool->reserve(slots, chars);
+    std::vector<std::uint8_t> filled(slots, 0);
+    for (std::size_t j = 0; j < slots; ++j) {
+        const vrn_element* element = circuit.elements[j].get();
+        pool->add(element ? std::string_view(element->name) : std::string_view());
+        filled[j] = element ? 1 : 0;
+    }
+    const auto present = [&](const loop_term& term) {
         const auto j = static_cast<std::size_t>(term.element);
-        return j < slots ? names[j] : std::string_view();
+        return j < slots && filled[j] != 0;
     };
     // A row's terms are in element order, so its windings are the terms before
     // the first slot past the windings.
@@ -51,7 +68,7 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         for (const loop_term& term : row) {
             if (static_cast<std::size_t>(term.element) >= windings)
                 return false;
-            if (name_at(term).data() != nullptr)
+            if (present(term))
                 return true;
         }
         return false;
@@ -70,30 +87,18 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         winding_loop& loop = loops.emplace_back();
         loop.loop = static_cast<std::int32_t>(r);
         // The windings stand first in the row, the other elements after them.
-        // The others' names go into one buffer of the exact size, NULs in place.
-        std::size_t others = 0;
-        std::size_t chars = 0;
+        std::vector<std::int32_t> others;
+        others.reserve(row.size());
         for (const loop_term& term : row) {
-            const std::string_view name = name_at(term);
-            if (name.data() == nullptr)
+            if (!present(term))
                 continue;
-            if (static_cast<std::size_t>(term.element) < windings) {
-                loop.windings.push_back({std::string(name), term.sign});
-            } else {
-                ++others;
-                chars += name.size() + 1;
-            }
+            if (static_cast<std::size_t>(term.element) < windings)
+                loop.windings.push_back(
+                    {std::string(pool->name(static_cast<std::size_t>(term.element))), term.sign});
+            else
+                others.push_back(term.element);
         }
-        std::string buffer(chars, '\0');
-        char* at = buffer.data();
-        for (const loop_term& term : row) {
-            const std::string_view name = name_at(term);
-            if (name.data() == nullptr || static_cast<std::size_t>(term.element) < windings)
-                continue;
-            copy_name(at, name.data(), name.size());
-            at += name.size() + 1;
-        }
-        loop.others = name_list(std::move(buffer), others);
+        loop.others = name_list(pool, std::move(others));
     }
     return loops;
 }

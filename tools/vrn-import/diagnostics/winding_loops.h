@@ -4,13 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class vrn_circuit;
@@ -20,10 +19,35 @@ struct winding_in_loop {
     std::int32_t sign = 0;  // +1 when the loop passes the winding from its first node to its second
 };
 
-// A list of names kept in one buffer: each name's characters followed by a NUL,
-// one name after the other. A loop of a large circuit names thousands of
-// elements; one buffer a loop keeps that a copy of the characters rather than
-// a string object each. Names never hold a NUL (they come from C texts).
+// Names by number, their characters one after the other in one buffer.
+class name_pool {
+public:
+    void reserve(std::size_t names, std::size_t chars)
+    {
+        chars_.reserve(chars);
+        ends_.reserve(names);
+    }
+    // Adds a name under the next number.
+    void add(std::string_view name)
+    {
+        chars_.append(name);
+        ends_.push_back(chars_.size());
+    }
+    std::string_view name(std::size_t number) const
+    {
+        const std::size_t start = number == 0 ? 0 : ends_[number - 1];
+        return std::string_view(chars_).substr(start, ends_[number] - start);
+    }
+    std::size_t size() const { return ends_.size(); }
+
+private:
+    std::string chars_;
+    std::vector<std::size_t> ends_;  // where each name ends in chars_
+};
+
+// A list of names given by their numbers in a pool that many lists share: a
+// loop of a large circuit names thousands of elements, most of them on many
+// loops, so each list holds a number per name rather than the name.
 class name_list {
 public:
     class iterator {
@@ -35,76 +59,48 @@ public:
         using reference = std::string_view;
 
         iterator() = default;
-        explicit iterator(const char* at) : at_(at) {}
-        std::string_view operator*() const { return at_; }
+        iterator(const name_pool* pool, const std::int32_t* at) : pool_(pool), at_(at) {}
+        std::string_view operator*() const { return pool_->name(static_cast<std::size_t>(*at_)); }
         iterator& operator++()
         {
-            at_ += std::strlen(at_) + 1;
+            ++at_;
             return *this;
         }
         iterator operator++(int)
         {
             iterator before = *this;
-            ++*this;
+            ++at_;
             return before;
         }
-        bool operator==(const iterator&) const = default;
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
 
     private:
-        const char* at_ = nullptr;
+        const name_pool* pool_ = nullptr;
+        const std::int32_t* at_ = nullptr;
     };
     using const_iterator = iterator;
     using value_type = std::string_view;
 
     name_list() = default;
-    // The list of count names that chars holds, each followed by a NUL.
-    name_list(std::string chars, std::size_t count) : chars_(std::move(chars)), count_(count) {}
-    name_list(std::initializer_list<std::string_view> names)
-    {
-        for (const std::string_view name : names)
-            push_back(name);
-    }
+    // A list of its own names.
+    name_list(std::initializer_list<std::string_view> names);
+    // The names of numbers in pool, in that order.
+    name_list(std::shared_ptr<const name_pool> pool, std::vector<std::int32_t> numbers);
 
-    // Room for names of chars characters in all.
-    void reserve(std::size_t names, std::size_t chars) { chars_.reserve(chars + names); }
-    void push_back(std::string_view name)
-    {
-        chars_.append(name);
-        chars_ += '\0';
-        ++count_;
-    }
-    std::size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    iterator begin() const { return iterator(chars_.data()); }
-    iterator end() const { return iterator(chars_.data() + chars_.size()); }
-    // The names one after the other, each followed by a NUL.
-    std::string_view buffer() const { return chars_; }
+    std::size_t size() const { return numbers_.size(); }
+    bool empty() const { return numbers_.empty(); }
+    iterator begin() const { return {pool_.get(), numbers_.data()}; }
+    iterator end() const { return {pool_.get(), numbers_.data() + numbers_.size()}; }
+    // The characters of all the names together.
+    std::size_t chars() const { return chars_; }
 
-    friend bool operator==(const name_list& a, const name_list& b) { return a.chars_ == b.chars_; }
-    friend bool operator==(const name_list& list, const std::vector<std::string>& names)
-    {
-        if (list.size() != names.size())
-            return false;
-        auto name = names.begin();
-        for (const std::string_view n : list)
-            if (n != *name++)
-                return false;
-        return true;
-    }
-    friend std::ostream& operator<<(std::ostream& out, const name_list& list)
-    {
-        out << '{';
-        const char* separator = "";
-        for (const std::string_view n : list) {
-            out << separator << '"' << n << '"';
-            separator = ", ";
-        }
-        return out << '}';
-    }
+    friend bool operator==(const name_list& list, const std::vector<std::string>& names);
+    friend std::ostream& operator<<(std::ostream& out, const name_list& list);
 
 private:
-    std::string chars_;
-    std::size_t count_ = 0;
+    std::shared_ptr<const name_pool> pool_;
+    std::vector<std::int32_t> numbers_;
+    std::size_t chars_ = 0;
 };
 
 struct winding_loop {
