@@ -118,6 +118,33 @@ std::size_t winding_loops_size(const std::vector<winding_loop>& loops)
     return size;
 }
 
+// At least the size of everything the report holds after the element table,
+// to make room for all of it at once.
+std::size_t after_elements_size(const import_report& report)
+{
+    const auto names_size = [](const std::vector<std::string>& names) {
+        std::size_t size = 32;
+        for (const std::string& name : names)
+            size += name.size() + 1;
+        return size;
+    };
+    std::size_t size = 1024 + names_size(report.inductors) + names_size(report.current_probes) +
+                       names_size(report.voltage_probes);
+    const std::size_t source_width = widest_name(report.sources);
+    size += report.sources.size() * (source_width + 32);
+    for (const coupling_entry& k : report.couplings)
+        size += k.name.size() + k.inductor1.size() + k.inductor2.size() + 32;
+    if (report.script)
+        size += report.script->path.size() + report.script->reason.size();
+    const circuit_diagnostics& d = report.diagnostics;
+    for (const netlist_warning& w : d.warnings)
+        size += report.file.size() + w.code.size() + w.text.size() + 32;
+    const std::size_t reason_width = widest_name(d.source_reasons);
+    for (const source_reason& r : d.source_reasons)
+        size += reason_width + r.reason.size() + 8;
+    return size + winding_loops_size(d.winding_loops);
+}
+
 // Appends the element table; room is made for it and for tail characters after it.
 void add_elements(std::string& out, const import_report& report, std::size_t tail)
 {
@@ -302,9 +329,9 @@ std::string text_report(const import_report& report)
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
     add_node_names(out, report.diagnostics.node_names);
     append_text(out, "loops:    %zu\n", report.loops.size());
-    // The winding loops, often the most of a large circuit's report, follow
-    // the element table: its room is made with theirs.
-    add_elements(out, report, winding_loops_size(report.diagnostics.winding_loops) + 4096);
+    // The winding loops, often the most of a large circuit's report, and the
+    // rest follow the element table: its room is made with theirs.
+    add_elements(out, report, after_elements_size(report));
     add_name_list(out, "inductors:", report.inductors);
 
     add_heading(out, "sources:", report.sources.empty());

@@ -25,24 +25,23 @@ public:
     void reserve(std::size_t names, std::size_t chars)
     {
         chars_.reserve(chars);
-        ends_.reserve(names);
+        starts_.reserve(names + 1);
     }
     // Adds a name under the next number.
     void add(std::string_view name)
     {
         chars_.append(name);
-        ends_.push_back(chars_.size());
+        starts_.push_back(chars_.size());
     }
     std::string_view name(std::size_t number) const
     {
-        const std::size_t start = number == 0 ? 0 : ends_[number - 1];
-        return std::string_view(chars_).substr(start, ends_[number] - start);
+        return {chars_.data() + starts_[number], starts_[number + 1] - starts_[number]};
     }
-    std::size_t size() const { return ends_.size(); }
+    std::size_t size() const { return starts_.size() - 1; }
 
 private:
     std::string chars_;
-    std::vector<std::size_t> ends_;  // where each name ends in chars_
+    std::vector<std::size_t> starts_{0};  // where each name starts in chars_, and one past the last
 };
 
 // A list of names given by their numbers in a pool that many lists share: a
