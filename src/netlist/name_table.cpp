@@ -122,6 +122,18 @@ std::int32_t name_table::add(std::string_view name, const lookup& found)
     return index;
 }
 
+std::int32_t name_table::append_unfound(std::string_view name)
+{
+    const std::int32_t index = size();
+    if (index >= 0x7FFFFFFE)
+        throw std::bad_alloc();
+    if (starts_.size() == starts_.capacity())
+        starts_.reserve(2 * starts_.capacity());
+    characters_.append(name);
+    starts_.push_back(characters_.size());
+    return index;
+}
+
 std::int32_t name_table::intern(std::string_view name)
 {
     const lookup found = find(name);

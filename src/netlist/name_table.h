@@ -34,6 +34,10 @@ public:
     std::int32_t add(std::string_view name, const lookup& found);
     // The number of name, added first when it is absent.
     std::int32_t intern(std::string_view name);
+    // Numbers name without making it findable: for names the caller finds by
+    // other means (and never looks for here). Throws std::bad_alloc with the
+    // table unchanged when it cannot grow.
+    std::int32_t append_unfound(std::string_view name);
 
     std::int32_t size() const { return static_cast<std::int32_t>(starts_.size() - 1); }
     // Name number index, as it was added.

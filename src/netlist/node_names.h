@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "netlist/name_table.h"
 
@@ -24,8 +25,15 @@ public:
     std::string_view name_of(std::int32_t index) const { return names_.name(index); }
 
 private:
+    // The value of name when it is a node number written plainly ("0", or a
+    // digit 1 to 9 and more digits) below the table's capacity; -1 otherwise.
+    std::int32_t plain_number(std::string_view name) const noexcept;
+
     std::int32_t capacity_;
     // No two entries compare equal ignoring case, so the entry a name finds is
-    // the one a search of the entries in order would find.
+    // the one a search of the entries in order would find. Plain node numbers
+    // below the capacity (most netlists name their nodes so) are found by
+    // their value in by_number_ instead, and only there.
     name_table names_{true};
+    std::vector<std::int32_t> by_number_;  // entry of each plain number, -1 when none; made at the first
 };

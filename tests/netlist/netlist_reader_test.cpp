@@ -46,6 +46,35 @@ TEST(NodeNameTable, KeepsNumbersAndNamesAcrossGrowth)
     EXPECT_EQ(table.size(), 20001);
 }
 
+TEST(NodeNameTable, NumberNamesAreNamesLikeAnyOther)
+{
+    // Node numbers below and above the capacity, the same numbers written
+    // with leading zeros or signs (other names), numbers among words, and the
+    // capacity that counts them all alike.
+    node_name_table table(8);
+    const struct {
+        const char* name;
+        std::int32_t index;
+    } steps[] = {
+        {"3", 1},  {"003", 2}, {"3", 1},  {"x3", 3}, {"12", 4},          {"+3", 5}, {"0", 0},   {"00", 6},
+        {"12", 4}, {"7", 7},   {"6", -1}, {"X3", 3}, {"4000000000", -1}, {"7", 7},  {"003", 2},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(table.node_index(step.name), step.index) << step.name;
+    EXPECT_EQ(table.size(), 8);
+    const char* names[] = {"0", "3", "003", "x3", "12", "+3", "00", "7"};
+    for (std::int32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(table.name_of(i), names[i]);
+
+    // A number far beyond the capacity is numbered like a word.
+    node_name_table wide(4);
+    EXPECT_EQ(wide.node_index("99999999999"), 1);
+    EXPECT_EQ(wide.node_index("1"), 2);
+    EXPECT_EQ(wide.node_index("99999999999"), 1);
+    EXPECT_EQ(wide.node_index("3"), 3);
+    EXPECT_EQ(wide.node_index("2"), -1);
+}
+
 using NetlistReaderTest = NetlistTest;
 
 TEST_F(NetlistReaderTest, TitleLineIsSkippedOnlyInSpiForm)
