@@ -42,6 +42,77 @@ std::int32_t netlist_read_state::winding_of(std::string_view name) const
     return key >= 0 ? first_winding[static_cast<std::size_t>(key)] : -1;
 }
 
+bool name_set::split_number(std::string_view name, std::string_view& prefix,
+                            std::size_t& number) const noexcept
+{
+    std::size_t digits = 0;
+    while (digits < name.size() && name[name.size() - 1 - digits] >= '0' &&
+           name[name.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 9)
+        return false;
+    const std::size_t first = name.size() - digits;
+    if (name[first] == '0' && digits > 1)
+        return false;
+    std::size_t value = 0;
+    for (std::size_t i = first; i < name.size(); ++i)
+        value = value * 10 + static_cast<std::size_t>(name[i] - '0');
+    if (value >= bound_)
+        return false;
+    prefix = name.substr(0, first);
+    number = value;
+    return true;
+}
+
+std::size_t name_set::group_of(std::string_view prefix) const noexcept
+{
+    std::size_t g = 0;
+    while (g < groups_.size() && groups_[g].prefix != prefix)
+        ++g;
+    return g;
+}
+
+void name_set::reserve(std::size_t names)
+{
+    // The bound stays as it was once a name is in the set, so that every name
+    // keeps the place it was put in.
+    if (bound_ == 0 && groups_.empty() && names_.size() == 0)
+        bound_ = names;
+    names_.reserve(names);
+}
+
+void name_set::insert(std::string_view name)
+{
+    std::string_view prefix;
+    std::size_t number = 0;
+    if (split_number(name, prefix, number)) {
+        std::size_t g = group_of(prefix);
+        // A new prefix takes a bit set while there is room for one; once the
+        // prefixes are full, the names of further prefixes go to the table.
+        if (g == groups_.size() && groups_.size() < k_most_prefixes) {
+            numbered fresh{std::string(prefix), std::vector<std::uint64_t>((bound_ + 63) / 64, 0)};
+            groups_.push_back(std::move(fresh));
+        }
+        if (g < groups_.size()) {
+            groups_[g].marks[number / 64] |= std::uint64_t{1} << (number % 64);
+            return;
+        }
+    }
+    (void)names_.intern(name);
+}
+
+bool name_set::contains(std::string_view name) const
+{
+    std::string_view prefix;
+    std::size_t number = 0;
+    if (split_number(name, prefix, number)) {
+        const std::size_t g = group_of(prefix);
+        if (g < groups_.size())
+            return (groups_[g].marks[number / 64] >> (number % 64) & 1) != 0;
+    }
+    return names_.index_of(name) >= 0;
+}
+
 std::int64_t netlist_read_state::lay_out_blocks()
 {
     const std::int64_t sizes[block_count] = {

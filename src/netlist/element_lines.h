@@ -17,16 +17,33 @@ class vrn_circuit;
 class vrn_element;
 
 // A set of names compared exactly, kept compact for the many names of a large
-// netlist (see name_table).
+// netlist (see name_table). A name made of a prefix and a number written
+// plainly (R12, L7, IC3) is kept as a mark in a bit set of its prefix instead,
+// as long as the number lies below the reserved room and few prefixes are in
+// use; every other name goes to the name table.
 class name_set {
 public:
-    // Room for `names` names without growing the table.
-    void reserve(std::size_t names) { names_.reserve(names); }
+    // Room for `names` names without growing the table. The first reserve of
+    // an empty set also sizes the bit sets: numbers below `names`.
+    void reserve(std::size_t names);
     // Adds name; a name already present stays once.
-    void insert(std::string_view name) { (void)names_.intern(name); }
-    bool contains(std::string_view name) const { return names_.index_of(name) >= 0; }
+    void insert(std::string_view name);
+    bool contains(std::string_view name) const;
 
 private:
+    struct numbered {
+        std::string prefix;
+        std::vector<std::uint64_t> marks;  // bit n: prefix + n is in the set
+    };
+    static constexpr std::size_t k_most_prefixes = 16;
+    // Splits name into a prefix and a plainly written number (no leading
+    // zero, at most nine digits) below the bound; false when it is no such name.
+    bool split_number(std::string_view name, std::string_view& prefix, std::size_t& number) const noexcept;
+    // The group of prefix; groups_.size() when it has none.
+    std::size_t group_of(std::string_view prefix) const noexcept;
+
+    std::size_t bound_ = 0;
+    std::vector<numbered> groups_;
     name_table names_{false};
 };
 

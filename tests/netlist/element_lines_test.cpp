@@ -1,6 +1,7 @@
 // Element lines of every letter: their checks and messages, the values and
 // states they build, the ground rule, and the sph forms with their control
 // sources and controllers.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -249,4 +250,32 @@ TEST(SplitWordsTest, WordsAreCutCountedAndTerminated)
         }
     }
     EXPECT_EQ(split_words(nullptr, 6).count, 0);
+}
+
+TEST(NameSetTest, AgreesWithAPlainSetForNumberedAndOtherNames)
+{
+    // Names of many prefixes (more than get a bit set of their own), plain
+    // numbers below and beyond the reserved room, leading zeros, names that
+    // differ only in case, bare numbers and names without digits: after every
+    // insertion the set answers as an ordinary set of strings does.
+    name_set set;
+    set.reserve(1000);
+    std::set<std::string> expected;
+    std::vector<std::string> names;
+    const char* prefixes[] = {"R", "r", "L", "C", "V", "IC", "VC", "",  "X_", "A", "B", "D",  "E",
+                              "F", "G", "H", "K", "M", "N",  "P",  "Q", "S",  "T", "W", "Rx", "R1x"};
+    for (const char* prefix : prefixes)
+        for (const char* number : {"0", "1", "7", "00", "01", "999", "1000", "123456789", "1234567890", ""})
+            names.push_back(std::string(prefix) + number);
+    std::uint32_t state = 12345;
+    for (int step = 0; step < 4000; ++step) {
+        state = state * 1103515245u + 12345u;
+        const std::string& name = names[(state >> 8) % names.size()];
+        ASSERT_EQ(set.contains(name), expected.count(name) != 0) << name;
+        set.insert(name);
+        expected.insert(name);
+        ASSERT_TRUE(set.contains(name)) << name;
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(set.contains(name), expected.count(name) != 0) << name;
 }
