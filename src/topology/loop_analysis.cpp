@@ -70,9 +70,12 @@ private:
 };
 
 // The tree as a rooted forest over the node labels 0 .. node_count: for every
-// node its parent node, the tree branch to it, its depth and its component.
-// The path between the two ends of a link is then found by climbing from both
-// ends to where they meet, in the length of the path.
+// node its parent node, its depth and its component, and the tree cut into
+// chains, each running down from its top node through the child with the
+// most nodes below it. Every chain's branches are kept one after another, top
+// first, with the sign each is passed with going up and going down, so that
+// the path between two nodes is copied a chain's stretch at a time: a tree
+// path crosses few chains (at most about log2 of the nodes), however long it is.
 class rooted_forest {
 public:
     // False when the tree branches close a loop among themselves (a record whose
@@ -103,21 +106,20 @@ public:
                 static_cast<std::int32_t>(j);
         }
 
+        // Breadth first from each root in turn: parents come before children.
         parent.assign(size, -1);
-        branch.assign(size, -1);
         depth.assign(size, 0);
         component.assign(size, -1);
-        climb.assign(size, loop_term{});
-        descend.assign(size, loop_term{});
-        std::vector<std::int32_t> queue;
-        queue.reserve(size);
+        std::vector<std::int32_t> branch(size, -1);  // the tree branch up to each node
+        std::vector<std::int32_t> order;
+        order.reserve(size);
         for (std::size_t root = 0; root < size; ++root) {
             if (component[root] >= 0)
                 continue;
             component[root] = static_cast<std::int32_t>(root);
-            queue.assign(1, static_cast<std::int32_t>(root));
-            for (std::size_t head = 0; head < queue.size(); ++head) {
-                const auto u = static_cast<std::size_t>(queue[head]);
+            order.push_back(static_cast<std::int32_t>(root));
+            for (std::size_t head = order.size() - 1; head < order.size(); ++head) {
+                const auto u = static_cast<std::size_t>(order[head]);
                 for (std::int32_t e = first[u]; e < first[u + 1]; ++e) {
                     const std::int32_t j = branches[static_cast<std::size_t>(e)];
                     if (j == branch[u])
@@ -132,11 +134,46 @@ public:
                     parent[w] = static_cast<std::int32_t>(u);
                     branch[w] = j;
                     depth[w] = depth[u] + 1;
-                    // Climbing from w passes j from end_a to end_b when w is its end_a.
-                    climb[w] = {j, end_a[static_cast<std::size_t>(j)] == v ? 1 : -1};
-                    descend[w] = {j, -climb[w].sign};
-                    queue.push_back(v);
+                    order.push_back(v);
                 }
+            }
+        }
+
+        // The nodes below each node, itself included, and the child that has
+        // the most of them, which continues the node's chain.
+        std::vector<std::int32_t> below(size, 1);
+        std::vector<std::int32_t> heavy(size, -1);
+        for (std::size_t k = order.size(); k-- > 1;) {
+            const auto v = static_cast<std::size_t>(order[k]);
+            if (parent[v] < 0)
+                continue;
+            const auto u = static_cast<std::size_t>(parent[v]);
+            below[u] += below[v];
+            if (heavy[u] < 0 || below[v] > below[static_cast<std::size_t>(heavy[u])])
+                heavy[u] = static_cast<std::int32_t>(v);
+        }
+        // Each chain laid out from its top down, a root's chain and every chain
+        // that hangs from a node taken before it.
+        top.assign(size, -1);
+        place.assign(size, 0);
+        up_terms.assign(size, loop_term{});
+        down_terms.assign(size, loop_term{});
+        std::int32_t placed = 0;
+        for (const std::int32_t v : order) {
+            if (top[static_cast<std::size_t>(v)] >= 0)
+                continue;  // on a chain begun above it
+            for (std::int32_t x = v; x >= 0; x = heavy[static_cast<std::size_t>(x)]) {
+                const auto w = static_cast<std::size_t>(x);
+                top[w] = v;
+                place[w] = placed;
+                if (branch[w] >= 0) {
+                    // Climbing from w passes its branch from end_a to end_b when w is its end_a.
+                    const auto j = static_cast<std::size_t>(branch[w]);
+                    const std::int32_t sign = end_a[j] == x ? 1 : -1;
+                    up_terms[static_cast<std::size_t>(placed)] = {branch[w], sign};
+                    down_terms[static_cast<std::size_t>(placed)] = {branch[w], -sign};
+                }
+                ++placed;
             }
         }
         return true;
@@ -148,96 +185,19 @@ public:
         return component[static_cast<std::size_t>(x)] == component[static_cast<std::size_t>(y)];
     }
 
-    // The meeting node (the deepest common ancestor) of every pair from[q],
-    // to[q] that the tree joins, -1 for the other pairs (a from[q] below 0
-    // among them), found for all pairs at once: in a depth-first walk of the
-    // forest a finished node joins the group of its parent, which is still
-    // open, so that a group is named by its one open node; when the second
-    // node of a pair finishes, the group of the first names their meeting
-    // node. Linear in the nodes and pairs, however long the paths between them.
-    std::vector<std::int32_t> meeting_nodes(const std::vector<std::int32_t>& from,
-                                            const std::vector<std::int32_t>& to) const
+    // The meeting node of two nodes the tree joins (their deepest common
+    // ancestor): the lower chain is left for the node its top hangs from until
+    // both nodes are on one chain, where the higher one is the meeting node.
+    std::int32_t meeting_node(std::int32_t x, std::int32_t y) const
     {
-        const std::size_t nodes = parent.size();
-        const std::size_t pairs = from.size();
-        std::vector<std::int32_t> meeting(pairs, -1);
-        const auto asked = [&](std::size_t q) { return from[q] >= 0 && joined(from[q], to[q]); };
-
-        // Each node's children and each node's pairs, one list after another.
-        std::vector<std::int32_t> child_start(nodes + 1, 0);
-        for (std::size_t v = 0; v < nodes; ++v)
-            if (parent[v] >= 0)
-                ++child_start[static_cast<std::size_t>(parent[v]) + 1];
-        std::vector<std::int32_t> pair_start(nodes + 1, 0);
-        for (std::size_t q = 0; q < pairs; ++q) {
-            if (!asked(q))
-                continue;
-            ++pair_start[static_cast<std::size_t>(from[q]) + 1];
-            ++pair_start[static_cast<std::size_t>(to[q]) + 1];
+        while (top[static_cast<std::size_t>(x)] != top[static_cast<std::size_t>(y)]) {
+            std::int32_t& lower = depth[static_cast<std::size_t>(top[static_cast<std::size_t>(x)])] >
+                                          depth[static_cast<std::size_t>(top[static_cast<std::size_t>(y)])]
+                                      ? x
+                                      : y;
+            lower = parent[static_cast<std::size_t>(top[static_cast<std::size_t>(lower)])];
         }
-        for (std::size_t v = 0; v < nodes; ++v) {
-            child_start[v + 1] += child_start[v];
-            pair_start[v + 1] += pair_start[v];
-        }
-        std::vector<std::int32_t> children(static_cast<std::size_t>(child_start[nodes]));
-        std::vector<std::int32_t> next(child_start.begin(), child_start.end() - 1);
-        for (std::size_t v = 0; v < nodes; ++v)
-            if (parent[v] >= 0)
-                children[static_cast<std::size_t>(next[static_cast<std::size_t>(parent[v])]++)] =
-                    static_cast<std::int32_t>(v);
-        std::vector<std::int32_t> pair_list(static_cast<std::size_t>(pair_start[nodes]));
-        next.assign(pair_start.begin(), pair_start.end() - 1);
-        for (std::size_t q = 0; q < pairs; ++q) {
-            if (!asked(q))
-                continue;
-            pair_list[static_cast<std::size_t>(next[static_cast<std::size_t>(from[q])]++)] =
-                static_cast<std::int32_t>(q);
-            pair_list[static_cast<std::size_t>(next[static_cast<std::size_t>(to[q])]++)] =
-                static_cast<std::int32_t>(q);
-        }
-
-        // group[v] is v itself while v is open, then a node nearer the open one.
-        std::vector<std::int32_t> group(nodes);
-        std::vector<std::uint8_t> finished(nodes, 0);
-        const auto open_node_of = [&](std::int32_t v) {
-            std::int32_t root = v;
-            while (group[static_cast<std::size_t>(root)] != root)
-                root = group[static_cast<std::size_t>(root)];
-            while (group[static_cast<std::size_t>(v)] != root) {
-                const std::int32_t up = group[static_cast<std::size_t>(v)];
-                group[static_cast<std::size_t>(v)] = root;
-                v = up;
-            }
-            return root;
-        };
-        next.assign(child_start.begin(), child_start.end() - 1);  // the next child to visit
-        std::vector<std::int32_t> path;
-        for (std::size_t root = 0; root < nodes; ++root) {
-            if (parent[root] >= 0)
-                continue;
-            group[root] = static_cast<std::int32_t>(root);
-            path.assign(1, static_cast<std::int32_t>(root));
-            while (!path.empty()) {
-                const auto u = static_cast<std::size_t>(path.back());
-                if (next[u] < child_start[u + 1]) {
-                    const std::int32_t v = children[static_cast<std::size_t>(next[u]++)];
-                    group[static_cast<std::size_t>(v)] = v;
-                    path.push_back(v);
-                    continue;
-                }
-                path.pop_back();
-                finished[u] = 1;
-                for (std::int32_t k = pair_start[u]; k < pair_start[u + 1]; ++k) {
-                    const auto q = static_cast<std::size_t>(pair_list[static_cast<std::size_t>(k)]);
-                    const std::int32_t other = from[q] == static_cast<std::int32_t>(u) ? to[q] : from[q];
-                    if (finished[static_cast<std::size_t>(other)])
-                        meeting[q] = open_node_of(other);
-                }
-                if (parent[u] >= 0)
-                    group[u] = parent[u];
-            }
-        }
-        return meeting;
+        return depth[static_cast<std::size_t>(x)] < depth[static_cast<std::size_t>(y)] ? x : y;
     }
 
     // The tree branches between a node and its ancestor `meeting`.
@@ -250,25 +210,31 @@ public:
     // Writes the loop that runs through a link from its end_a end (target) to
     // its end_b end (start) and back through the tree, the two ends meeting at
     // `meeting`: a branch passed from its end_a to its end_b gets +1, the other
-    // way -1, the link itself +1. The branches climbed from the start come
-    // first in the order climbed, then those from the meeting node down to the
-    // target, then the link, so that a chain of the tree running in element
-    // order stays one run. Returns the entries written.
+    // way -1, the link itself +1. The path comes a chain's stretch at a time,
+    // each stretch top first, so that a chain whose branches run in element
+    // order gives one run; the link comes last. Returns the entries written.
     std::size_t write_loop(std::int32_t link, std::int32_t start, std::int32_t target, std::int32_t meeting,
                            loop_term* terms) const
     {
-        const std::int32_t* up = parent.data();
-        const loop_term* step_up = climb.data();
-        const loop_term* step_down = descend.data();
-        const std::size_t from_start = climb_length(start, meeting);
-        const std::size_t from_target = climb_length(target, meeting);
-        for (std::size_t k = 0; k < from_start; ++k, start = up[start])
-            terms[k] = step_up[start];
+        loop_term* at = terms;
+        // The stretches from a node up to meeting: whole chains, then the part
+        // of meeting's chain below it.
+        const auto add_path = [&](std::int32_t x, const std::vector<loop_term>& stretch) {
+            const std::int32_t meeting_top = top[static_cast<std::size_t>(meeting)];
+            while (top[static_cast<std::size_t>(x)] != meeting_top) {
+                const std::int32_t chain_top = top[static_cast<std::size_t>(x)];
+                at = std::copy(stretch.begin() + place[static_cast<std::size_t>(chain_top)],
+                               stretch.begin() + place[static_cast<std::size_t>(x)] + 1, at);
+                x = parent[static_cast<std::size_t>(chain_top)];
+            }
+            at = std::copy(stretch.begin() + place[static_cast<std::size_t>(meeting)] + 1,
+                           stretch.begin() + place[static_cast<std::size_t>(x)] + 1, at);
+        };
+        add_path(start, up_terms);
         // The target side is passed downwards.
-        for (std::size_t k = from_start + from_target; k > from_start; target = up[target])
-            terms[--k] = step_down[target];
-        terms[from_start + from_target] = {link, 1};
-        return from_start + from_target + 1;
+        add_path(target, down_terms);
+        *at++ = {link, 1};
+        return static_cast<std::size_t>(at - terms);
     }
 
     // The longest loop has a branch to every label but one, and the link.
@@ -276,11 +242,12 @@ public:
 
 private:
     std::vector<std::int32_t> parent;
-    std::vector<std::int32_t> branch;
     std::vector<std::int32_t> depth;
     std::vector<std::int32_t> component;
-    std::vector<loop_term> climb;    // the branch to the parent and its sign, climbed from the node
-    std::vector<loop_term> descend;  // the same branch passed the other way, down to the node
+    std::vector<std::int32_t> top;      // the top node of each node's chain
+    std::vector<std::int32_t> place;    // where each node's branch up stands among the chains' branches
+    std::vector<loop_term> up_terms;    // by place: the branch up from the node, passed going up
+    std::vector<loop_term> down_terms;  // the same branch passed going down
 };
 
 // The first of the terms [first, last), in element order, whose element is not
@@ -521,7 +488,9 @@ bool build_loops(vrn_circuit& circuit)
             starts.push_back(closes ? end_b[j] : -1);
             targets.push_back(closes ? end_a[j] : -1);
         }
-        meetings = forest.meeting_nodes(starts, targets);
+        meetings.reserve(starts.size());
+        for (std::size_t q = 0; q < starts.size(); ++q)
+            meetings.push_back(starts[q] >= 0 ? forest.meeting_node(starts[q], targets[q]) : -1);
         std::size_t terms = 0;
         for (std::size_t q = 0; q < meetings.size() && meetings[q] >= 0; ++q)
             terms += forest.climb_length(starts[q], meetings[q]) +
