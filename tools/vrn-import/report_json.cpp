@@ -8,6 +8,14 @@
 
 namespace {
 
+// The decimal digits of value, as std::to_string writes them.
+void append_integer(std::string& out, std::int32_t value)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
 // Appends one JSON object on a single line from its members.
 class line_object {
 public:
@@ -29,7 +37,7 @@ public:
     line_object& integer(const char* key, std::int32_t value)
     {
         this->key(key);
-        out_ += std::to_string(value);
+        append_integer(out_, value);
         return *this;
     }
     line_object& boolean(const char* key, bool value)
@@ -48,13 +56,16 @@ public:
     }
 
 private:
+    // The keys are this file's own names, printable ASCII without a quote or
+    // a backslash, which JSON writes as they are.
     void key(const char* name)
     {
         if (!first_)
             out_ += ", ";
         first_ = false;
-        append_json_string(out_, name);
-        out_ += ": ";
+        out_ += '"';
+        out_ += name;
+        out_ += "\": ";
     }
 
     std::string& out_;
@@ -83,7 +94,7 @@ void add_inline(std::string& out, const std::vector<Item>& items, Write write)
 
 void add_int_array(std::string& out, const std::vector<std::int32_t>& values)
 {
-    add_inline(out, values, [&](std::int32_t value) { out += std::to_string(value); });
+    add_inline(out, values, [&](std::int32_t value) { append_integer(out, value); });
 }
 
 void add_string_array(std::string& out, const std::vector<std::string>& values)
@@ -211,7 +222,11 @@ std::string json_report(const import_report& report)
             .integer("node2", e.node2)
             .member("node_names",
                     [&] {
-                        add_string_array(out, {e.node1_name, e.node2_name});
+                        out += '[';
+                        append_json_string(out, e.node1_name);
+                        out += ", ";
+                        append_json_string(out, e.node2_name);
+                        out += ']';
                     })
             .number("value", e.value)
             .number("initial_value", e.initial_value)
