@@ -70,10 +70,12 @@ private:
     std::vector<incidence_column> columns_;
 };
 
-// One nonzero entry of a loop row: the element and its sign.
+// One nonzero entry of a loop row: the element and its sign. A plain pair
+// without member initializers, so that rows of them are copied as memory
+// (loop_term{} is still all zero).
 struct loop_term {
-    std::int32_t element = 0;
-    std::int32_t sign = 0;
+    std::int32_t element;
+    std::int32_t sign;
 
     bool operator==(const loop_term&) const = default;
 };

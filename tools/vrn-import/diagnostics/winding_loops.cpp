@@ -53,10 +53,12 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
     auto pool = std::make_shared<name_pool>();
     pool->reserve(slots, chars);
     std::vector<std::uint8_t> filled(slots, 0);
+    bool all_filled = true;
     for (std::size_t j = 0; j < slots; ++j) {
         const vrn_element* element = circuit.elements[j].get();
         pool->add(element ? std::string_view(element->name) : std::string_view());
         filled[j] = element ? 1 : 0;
+        all_filled = all_filled && element != nullptr;
     }
     const auto present = [&](const loop_term& term) {
         const auto j = static_cast<std::size_t>(term.element);
@@ -87,16 +89,26 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         winding_loop& loop = loops.emplace_back();
         loop.loop = static_cast<std::int32_t>(r);
         // The windings stand first in the row, the other elements after them.
+        // When every slot the row names is filled, the others are the rest of
+        // the row as it stands.
+        const bool whole =
+            all_filled && row.front().element >= 0 && static_cast<std::size_t>(row.back().element) < slots;
         std::vector<std::int32_t> others;
-        others.reserve(row.size());
-        for (const loop_term& term : row) {
-            if (!present(term))
-                continue;
-            if (static_cast<std::size_t>(term.element) < windings)
+        std::size_t k = 0;
+        for (; k < row.size() && static_cast<std::size_t>(row[k].element) < windings; ++k) {
+            if (present(row[k]))
                 loop.windings.push_back(
-                    {std::string(pool->name(static_cast<std::size_t>(term.element))), term.sign});
-            else
-                others.push_back(term.element);
+                    {std::string(pool->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
+        }
+        if (whole) {
+            others.resize(row.size() - k);
+            for (std::size_t i = 0; i < others.size(); ++i)
+                others[i] = row[k + i].element;
+        } else {
+            others.reserve(row.size() - k);
+            for (; k < row.size(); ++k)
+                if (present(row[k]))
+                    others.push_back(row[k].element);
         }
         loop.others = name_list(pool, std::move(others));
     }
