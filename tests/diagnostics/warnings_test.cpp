@@ -39,6 +39,12 @@ const std::vector<warning_case> k_warning_cases = {
     {"net.sph", "V1 1 0 5\nR1 1 0 5\nS1 1 0 1 0 SX\n.MODEL SX SW(VT=1 ROFF=10M)\n", {{4, "milli-not-mega"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 5\nC1 1 0 1F\n", {{3, "femto-farad"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 5\nC1 1 0 2Farad\n", {{3, "femto-farad"}}},
+    // Short values that look plain from afar: a DC source's value, a sign,
+    // digits followed by a letter that is no scale.
+    {"net.sph", "V1 1 0 DC 1F\nR1 1 0 5\n", {{1, "femto-farad"}}},
+    {"net.sph", "V1 1 0 DC 2e\nR1 1 0 5\n", {{1, "unknown-suffix"}}},
+    {"net.sph", "V1 1 0 5\nR1 1 0 2x\n", {{2, "unknown-suffix"}}},
+    {"net.sph", "V1 1 0 5\nR1 1 0 5\nR2 1 0 +3M\n", {{3, "milli-not-mega"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 5 k\n", {{2, "separate-suffix"}}},
     {"net.sph", "V1 1 0 PULSE(0 5 0 1 u 1u 1m 2m)\nR1 1 0 5\n", {{1, "separate-suffix"}}},
     {"net.sph", "V1 1 0 5m\nR1 1 0 5\n", {{1, "source-value-suffix"}}},
@@ -86,6 +92,11 @@ TEST_F(DiagnosticsTest, LinesMeantAsReadGetNoWarning)
                                          "L2 2 3 1mH\n"
                                          "K1 L1 L2 0.5\n"
                                          "R5 4 0 2.2kOhm\n"
+                                         "R6 4 0 1e3\n"
+                                         "R7 4 0 +4k\n"
+                                         "R8 4 0 12345678901234567\n"
+                                         "V5 5 0 DC -2\n"
+                                         "R9 5 0 1\n"
                                          "D1 3 0 DX 2\n"
                                          ".MODEL DX D(IS=1e-12 RS=0.1)\n"
                                          ".OPTIONS TEMP=50 TNOM=20\n"
