@@ -257,15 +257,27 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
         out += " none\n";
         return;
     }
+    // The room has k_slack bytes to spare, so that a short name goes in one
+    // fixed-size move from the pool (which has them to spare too).
+    constexpr std::size_t slack = name_pool::k_slack;
     const std::size_t start = out.size();
-    out.resize(start + names.size() + names.chars() + 1);
+    const std::size_t size = names.size() + names.chars() + 1;
+    out.resize(start + size + slack);
     char* at = out.data() + start;
-    for (const std::string_view name : names) {
+    const char* chars = names.pool()->chars();
+    const std::size_t* starts = names.pool()->starts();
+    for (const std::int32_t number : names.numbers()) {
+        const std::size_t from = starts[number];
+        const std::size_t length = starts[number + 1] - from;
         *at++ = ' ';
-        copy_name(at, name.data(), name.size());
-        at += name.size();
+        if (length <= slack)
+            std::memcpy(at, chars + from, slack);
+        else
+            std::memcpy(at, chars + from, length);
+        at += length;
     }
     *at = '\n';
+    out.resize(start + size);
 }
 
 // Warnings, source reasons and winding loops.

@@ -19,28 +19,37 @@ struct winding_in_loop {
     std::int32_t sign = 0;  // +1 when the loop passes the winding from its first node to its second
 };
 
-// Names by number, their characters one after the other in one buffer.
+// Names by number, their characters one after the other in one buffer, which
+// ends in k_slack NULs: from the start of any name, k_slack bytes can be read,
+// so that a short name can be copied in one fixed-size move.
 class name_pool {
 public:
+    static constexpr std::size_t k_slack = 16;
+
     void reserve(std::size_t names, std::size_t chars)
     {
-        chars_.reserve(chars);
+        chars_.reserve(chars + k_slack);
         starts_.reserve(names + 1);
     }
     // Adds a name under the next number.
     void add(std::string_view name)
     {
+        chars_.resize(chars_.size() - k_slack);
         chars_.append(name);
         starts_.push_back(chars_.size());
+        chars_.append(k_slack, '\0');
     }
     std::string_view name(std::size_t number) const
     {
         return {chars_.data() + starts_[number], starts_[number + 1] - starts_[number]};
     }
     std::size_t size() const { return starts_.size() - 1; }
+    // The characters and where each name starts (and one past the last).
+    const char* chars() const { return chars_.data(); }
+    const std::size_t* starts() const { return starts_.data(); }
 
 private:
-    std::string chars_;
+    std::string chars_ = std::string(k_slack, '\0');
     std::vector<std::size_t> starts_{0};  // where each name starts in chars_, and one past the last
 };
 
@@ -92,6 +101,9 @@ public:
     iterator end() const { return {pool_.get(), numbers_.data() + numbers_.size()}; }
     // The characters of all the names together.
     std::size_t chars() const { return chars_; }
+    // The pool and the names' numbers in it, for a writer that copies many names.
+    const name_pool* pool() const { return pool_.get(); }
+    const std::vector<std::int32_t>& numbers() const { return numbers_; }
 
     friend bool operator==(const name_list& list, const std::vector<std::string>& names);
     friend std::ostream& operator<<(std::ostream& out, const name_list& list);
