@@ -96,7 +96,7 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
             for (netlist_warning& w : find_long_lines(lines))
                 d.warnings.push_back(std::move(w));
             if (circuit != nullptr)
-                for (netlist_warning& w : find_winding_warnings(*circuit, &scan))
+                for (netlist_warning& w : find_winding_warnings(*circuit, &scan, &statements))
                     d.warnings.push_back(std::move(w));
             place_columns(d.warnings, lines);
             std::stable_sort(d.warnings.begin(), d.warnings.end(),

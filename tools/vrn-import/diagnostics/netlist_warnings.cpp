@@ -712,7 +712,8 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
     return out;
 }
 
-std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan)
+std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan,
+                                                   const split_statements* statements)
 {
     // Each declared winding's inductor, the first word of the descriptor
     // "L%s IC=%G %d" the library matches, with its key (upper-cased, as
@@ -774,8 +775,17 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     if (length_looked_up.empty()) {
         // No winding is declared: nothing to look up.
     } else if (scan != nullptr) {
-        for (const scanned_line& line : scan->statements) {
+        const bool split = statements != nullptr && statements->texts.size() == scan->statements.size();
+        for (std::size_t i = 0; i < scan->statements.size(); ++i) {
+            const scanned_line& line = scan->statements[i];
             const std::string_view text = line.text;
+            if (split && statements->texts[i].data() == text.data()) {
+                // The text as read, split already.
+                const word_span words = statements->words[i];
+                if (!words.empty() && words[0][0] != '.')
+                    meet(words[0], line.line);
+                continue;
+            }
             std::size_t start = 0;
             while (start < text.size() && is_space_char(text[start]))
                 ++start;

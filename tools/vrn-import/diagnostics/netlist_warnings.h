@@ -52,7 +52,10 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 // any case, declared again), winding-not-found (no element line of the file
 // bears the winding's inductor name). Without a netlist scan (a schematic
 // file, fully read) the record's elements stand for the lines.
-std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan);
+// statements, when given, are scan's statements split (split_statement_texts):
+// a statement whose text was not replaced gives its first word from there.
+std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan,
+                                                   const split_statements* statements = nullptr);
 
 // Physical lines longer than the 511 characters a line holds (long-line),
 // from the file's physical_lines; the column is where the line is cut.
