@@ -78,7 +78,6 @@ void name_set::reserve(std::size_t names)
     // keeps the place it was put in.
     if (bound_ == 0 && groups_.empty() && names_.size() == 0)
         bound_ = names;
-    names_.reserve(names);
 }
 
 void name_set::insert(std::string_view name)
@@ -135,8 +134,7 @@ void netlist_read_state::lay_out_windings()
     for (std::size_t i = 0; i < winding_named.size(); ++i)
         winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
     nodes = std::make_unique<node_name_table>(static_cast<std::int32_t>(counts.elements()));
-    // Room for every element's name at once, so that the set never rehashes
-    // while the elements are built.
+    // Bit sets with room for every element's number.
     built_names.reserve(static_cast<std::size_t>(counts.elements()));
 }
 

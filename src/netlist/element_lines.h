@@ -23,8 +23,9 @@ class vrn_element;
 // use; every other name goes to the name table.
 class name_set {
 public:
-    // Room for `names` names without growing the table. The first reserve of
-    // an empty set also sizes the bit sets: numbers below `names`.
+    // Sizes the bit sets for `names` names, numbers below `names` (the first
+    // reserve of an empty set; later ones change nothing). The name table
+    // grows as names come: mostly they are numbered and never go there.
     void reserve(std::size_t names);
     // Adds name; a name already present stays once.
     void insert(std::string_view name);

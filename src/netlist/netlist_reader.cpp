@@ -204,8 +204,11 @@ void netlist_reader::skip_title()
 
 void netlist_reader::restart()
 {
-    // Every line is in memory now.
+    // Every line is in memory now; the room it grew into beyond them goes
+    // before the elements are made.
     file_.reset();
+    if (!replaying_)
+        taken_lines_.shrink_to_fit();
     replaying_ = true;
     replay_at_ = 0;
     has_previous_ = false;
