@@ -158,10 +158,13 @@ public:
         place.assign(size, 0);
         up_terms.assign(size, loop_term{});
         down_terms.assign(size, loop_term{});
+        rising_to.assign(size, 0);
+        falling_to.assign(size, 0);
         std::int32_t placed = 0;
         for (const std::int32_t v : order) {
             if (top[static_cast<std::size_t>(v)] >= 0)
                 continue;  // on a chain begun above it
+            const std::int32_t chain_start = placed;
             for (std::int32_t x = v; x >= 0; x = heavy[static_cast<std::size_t>(x)]) {
                 const auto w = static_cast<std::size_t>(x);
                 top[w] = v;
@@ -174,6 +177,15 @@ public:
                     down_terms[static_cast<std::size_t>(placed)] = {branch[w], -sign};
                 }
                 ++placed;
+            }
+            // The runs of the chain's branches in element order, from its foot up.
+            for (std::int32_t k = placed; k-- > chain_start;) {
+                const auto at = static_cast<std::size_t>(k);
+                const bool last = k + 1 == placed;
+                rising_to[at] =
+                    !last && up_terms[at + 1].element >= up_terms[at].element ? rising_to[at + 1] : k + 1;
+                falling_to[at] =
+                    !last && up_terms[at + 1].element < up_terms[at].element ? falling_to[at + 1] : k + 1;
             }
         }
         return true;
@@ -211,29 +223,49 @@ public:
     // its end_b end (start) and back through the tree, the two ends meeting at
     // `meeting`: a branch passed from its end_a to its end_b gets +1, the other
     // way -1, the link itself +1. The path comes a chain's stretch at a time,
-    // each stretch top first, so that a chain whose branches run in element
-    // order gives one run; the link comes last. Returns the entries written.
+    // and runs gets where each run in element order ends (from 0 on): a
+    // stretch is cut at the runs its chain was found to have, a falling run
+    // turned round, and the link is a run of its own. Returns the entries
+    // written.
     std::size_t write_loop(std::int32_t link, std::int32_t start, std::int32_t target, std::int32_t meeting,
-                           loop_term* terms) const
+                           loop_term* terms, std::vector<std::size_t>& runs) const
     {
+        runs.assign(1, 0);
         loop_term* at = terms;
+        // Copies the stretch of places [first, last) and marks its runs.
+        const auto add_stretch = [&](const std::vector<loop_term>& stretch, std::int32_t first,
+                                     std::int32_t last) {
+            for (std::int32_t k = first; k < last;) {
+                const auto from = static_cast<std::size_t>(k);
+                const std::int32_t rising = std::min(rising_to[from], last);
+                const std::int32_t falling = std::min(falling_to[from], last);
+                const std::int32_t end = std::max(rising, falling);
+                loop_term* run_end = std::copy(stretch.begin() + k, stretch.begin() + end, at);
+                if (falling > rising)
+                    std::reverse(at, run_end);
+                at = run_end;
+                runs.push_back(static_cast<std::size_t>(at - terms));
+                k = end;
+            }
+        };
         // The stretches from a node up to meeting: whole chains, then the part
         // of meeting's chain below it.
         const auto add_path = [&](std::int32_t x, const std::vector<loop_term>& stretch) {
             const std::int32_t meeting_top = top[static_cast<std::size_t>(meeting)];
             while (top[static_cast<std::size_t>(x)] != meeting_top) {
                 const std::int32_t chain_top = top[static_cast<std::size_t>(x)];
-                at = std::copy(stretch.begin() + place[static_cast<std::size_t>(chain_top)],
-                               stretch.begin() + place[static_cast<std::size_t>(x)] + 1, at);
+                add_stretch(stretch, place[static_cast<std::size_t>(chain_top)],
+                            place[static_cast<std::size_t>(x)] + 1);
                 x = parent[static_cast<std::size_t>(chain_top)];
             }
-            at = std::copy(stretch.begin() + place[static_cast<std::size_t>(meeting)] + 1,
-                           stretch.begin() + place[static_cast<std::size_t>(x)] + 1, at);
+            add_stretch(stretch, place[static_cast<std::size_t>(meeting)] + 1,
+                        place[static_cast<std::size_t>(x)] + 1);
         };
         add_path(start, up_terms);
         // The target side is passed downwards.
         add_path(target, down_terms);
         *at++ = {link, 1};
+        runs.push_back(static_cast<std::size_t>(at - terms));
         return static_cast<std::size_t>(at - terms);
     }
 
@@ -248,6 +280,11 @@ private:
     std::vector<std::int32_t> place;    // where each node's branch up stands among the chains' branches
     std::vector<loop_term> up_terms;    // by place: the branch up from the node, passed going up
     std::vector<loop_term> down_terms;  // the same branch passed going down
+    // By place: one past the end of the longest run of the chain's branches
+    // from there down the chain rising (not falling) in element order, and
+    // the same falling.
+    std::vector<std::int32_t> rising_to;
+    std::vector<std::int32_t> falling_to;
 };
 
 // The first of the terms [first, last), in element order, whose element is not
@@ -286,29 +323,13 @@ loop_term* merge_runs(const loop_term* a, const loop_term* a_end, const loop_ter
     return std::copy(b, b_end, out);
 }
 
-// Sorts n terms by element, using spare (room for n terms) as it likes, and
-// returns where the sorted terms are: terms or spare. The terms are split into
-// the longest runs that ascend or descend, descending runs are turned round,
-// and neighbouring runs are merged until one is left. A loop climbed through
-// the tree comes in a few such runs, so this costs a few passes over its
-// terms rather than a full sort. runs is kept between calls for its room.
-const loop_term* sort_by_element(loop_term* terms, loop_term* spare, std::size_t n,
-                                 std::vector<std::size_t>& runs)
+// Puts n terms in element order, using spare (room for n terms) as it likes,
+// and returns where the ordered terms are: terms or spare. runs holds where
+// each run of terms already in element order ends, from 0 on; neighbouring
+// runs are merged until one is left, so a loop of a few runs costs a few
+// passes over its terms rather than a full sort.
+const loop_term* merge_in_order(loop_term* terms, loop_term* spare, std::vector<std::size_t>& runs)
 {
-    runs.assign(1, 0);
-    for (std::size_t i = 0; i < n;) {
-        std::size_t j = i + 1;
-        if (j < n && terms[j].element < terms[i].element) {
-            while (j < n && terms[j].element < terms[j - 1].element)
-                ++j;
-            std::reverse(terms + i, terms + j);
-        } else {
-            while (j < n && terms[j].element >= terms[j - 1].element)
-                ++j;
-        }
-        runs.push_back(j);
-        i = j;
-    }
     while (runs.size() > 2) {
         std::size_t kept = 1;
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
@@ -521,9 +542,9 @@ bool build_loops(vrn_circuit& circuit)
             found = meetings[q] >= 0;
             if (found) {
                 const std::size_t n =
-                    forest.write_loop(i, starts[q], targets[q], meetings[q], climbed.data());
+                    forest.write_loop(i, starts[q], targets[q], meetings[q], climbed.data(), runs);
                 const loop_term* sorted =
-                    sort_by_element(climbed.data(), climbed.data() + forest.longest_loop(), n, runs);
+                    merge_in_order(climbed.data(), climbed.data() + forest.longest_loop(), runs);
                 circuit.loop_matrix.add_row({sorted, n});
             } else {
                 circuit.loop_matrix.finish_row();  // the row stays empty, as does every later row
