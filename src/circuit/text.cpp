@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <system_error>
 
 #include "circuit/file_reading.h"
 #include "circuit/fixed_text.h"
@@ -447,6 +449,35 @@ char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* p
             if (!is_space_char(buffer[i]))
                 return buffer;
     }
+}
+
+void append_g16(std::string& out, double value)
+{
+    char text[64];
+    // A finite value under a "." decimal point: to_chars writes what printf's
+    // "%.16g" writes (its definition), and "%G" differs only in the case of the
+    // exponent's "e". Anything else goes through the C library itself.
+    if (std::isfinite(value) && std::localeconv()->decimal_point[0] == '.' &&
+        std::localeconv()->decimal_point[1] == '\0') {
+        const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 16);
+        if (written.ec == std::errc()) {
+            for (char* p = text; p != written.ptr; ++p)
+                if (*p == 'e')
+                    *p = 'E';
+            out.append(text, written.ptr);
+            return;
+        }
+    }
+    const int n = std::snprintf(text, sizeof text, "%.16G", value);
+    if (n > 0)
+        out.append(text, static_cast<std::size_t>(n < static_cast<int>(sizeof text) ? n : sizeof text - 1));
+}
+
+void append_int(std::string& out, std::int32_t value)
+{
+    char text[16];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr);
 }
 
 void upper_case(char* text) noexcept

@@ -93,6 +93,11 @@ struct line_position {
 char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr,
                 line_position* position = nullptr) noexcept;
 
+// Appends value as a "%.16G" conversion writes it in the present C locale.
+void append_g16(std::string& out, double value);
+// Appends value as a "%d" conversion writes it.
+void append_int(std::string& out, std::int32_t value);
+
 // ASCII upper-casing in place; bytes above 127 are left alone.
 void upper_case(char* text) noexcept;
 

@@ -1,7 +1,6 @@
 #include "elements/capacitor.h"
 
 #include "circuit/circuit.h"
-#include "circuit/error_text.h"
 #include "elements/model_text.h"
 #include "elements/passive_common.h"
 
@@ -50,20 +49,28 @@ bool vrn_capacitor::evaluate(double& source_term, double& coefficient)
 
 void vrn_capacitor::write_model(std::string& out)
 {
-    out = format_text(".MODEL %s CAP(C=%.16G TC1=%.16G TC2=%.16G VC1=%.16G VC2=%.16G )", model_name.c_str(),
-                      c, tc1, tc2, vc1, vc2);
+    write_model_text(out, model_name, "CAP",
+                     {{"C", c}, {"TC1", tc1}, {"TC2", tc2}, {"VC1", vc1}, {"VC2", vc2}});
 }
 
 void vrn_capacitor::write_line(std::string& out)
 {
     if (circuit != nullptr && value == 0 && circuit->reduced_line_form) {
-        out = format_text("V%s %d %d 0", name.c_str(), node1, node2);
+        write_line_start(out, "V", *this);
+        out += " 0";
         return;
     }
     if (circuit != nullptr && circuit->initial_condition_network && in_tree) {
-        out = format_text("V%s %d %d %.16G", name.c_str(), node1, node2, initial_value);
+        write_line_start(out, "V", *this);
+        out += ' ';
+        append_g16(out, initial_value);
         return;
     }
-    out = format_text("%s %d %d %s %.16G IC=%.16G", name.c_str(), node1, node2, model_name.c_str(), value,
-                      initial_value);
+    write_line_start(out, "", *this);
+    out += ' ';
+    out += model_name.c_str();
+    out += ' ';
+    append_g16(out, value);
+    out += " IC=";
+    append_g16(out, initial_value);
 }

@@ -1,7 +1,6 @@
 #include "elements/inductor.h"
 
 #include "circuit/circuit.h"
-#include "circuit/error_text.h"
 #include "elements/model_text.h"
 #include "elements/passive_common.h"
 
@@ -44,20 +43,28 @@ bool vrn_inductor::evaluate(double& source_term, double& coefficient)
 
 void vrn_inductor::write_model(std::string& out)
 {
-    out = format_text(".MODEL %s IND(L=%.16G TC1=%.16G TC2=%.16G IL1=%.16G IL2=%.16G )", model_name.c_str(),
-                      l, tc1, tc2, il1, il2);
+    write_model_text(out, model_name, "IND",
+                     {{"L", l}, {"TC1", tc1}, {"TC2", tc2}, {"IL1", il1}, {"IL2", il2}});
 }
 
 void vrn_inductor::write_line(std::string& out)
 {
     if (circuit != nullptr && value == 0 && circuit->reduced_line_form) {
-        out = format_text("V%s %d %d 0", name.c_str(), node1, node2);
+        write_line_start(out, "V", *this);
+        out += " 0";
         return;
     }
     if (circuit != nullptr && circuit->initial_condition_network && !in_tree) {
-        out = format_text("I%s %d %d %.16G", name.c_str(), node1, node2, initial_value);
+        write_line_start(out, "I", *this);
+        out += ' ';
+        append_g16(out, initial_value);
         return;
     }
-    out = format_text("%s %d %d %s %.16G IC=%.16G", name.c_str(), node1, node2, model_name.c_str(), value,
-                      initial_value);
+    write_line_start(out, "", *this);
+    out += ' ';
+    out += model_name.c_str();
+    out += ' ';
+    append_g16(out, value);
+    out += " IC=";
+    append_g16(out, initial_value);
 }

@@ -1,6 +1,11 @@
 // Helpers shared by the resistor, inductor and capacitor.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "circuit/text.h"
 #include "elements/element.h"
 
 // The present temperature minus the nominal one.
@@ -14,4 +19,36 @@ inline double temperature_factor(double tc1, double tc2)
 {
     const double dt = temperature_difference();
     return 1 + tc1 * dt + tc2 * dt * dt;
+}
+
+// Replaces out with "<prefix><name> <node1> <node2>", as "%s%s %d %d" writes it.
+inline void write_line_start(std::string& out, const char* prefix, const vrn_element& element)
+{
+    out.clear();
+    out += prefix;
+    out += element.name.c_str();
+    out += ' ';
+    append_int(out, element.node1);
+    out += ' ';
+    append_int(out, element.node2);
+}
+
+// Replaces out with ".MODEL <model> <type>(K1=v1 K2=v2 ... )", each value as
+// "%.16G" writes it.
+inline void write_model_text(std::string& out, const std::string& model, const char* type,
+                             std::initializer_list<std::pair<const char*, double>> values)
+{
+    out.clear();
+    out += ".MODEL ";
+    out += model.c_str();
+    out += ' ';
+    out += type;
+    out += '(';
+    for (const auto& [key, value] : values) {
+        out += key;
+        out += '=';
+        append_g16(out, value);
+        out += ' ';
+    }
+    out += ')';
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "circuit/circuit.h"
-#include "circuit/error_text.h"
 #include "elements/model_text.h"
 #include "elements/passive_common.h"
 
@@ -35,15 +34,19 @@ bool vrn_resistor::evaluate(double& source_term, double& coefficient)
 
 void vrn_resistor::write_model(std::string& out)
 {
-    out = format_text(".MODEL %s RES(R=%.16G TC1=%.16G TC2=%.16G TCE=%.16G )", model_name.c_str(), r, tc1,
-                      tc2, tce);
+    write_model_text(out, model_name, "RES", {{"R", r}, {"TC1", tc1}, {"TC2", tc2}, {"TCE", tce}});
 }
 
 void vrn_resistor::write_line(std::string& out)
 {
     if (value == 0 && circuit != nullptr && circuit->reduced_line_form) {
-        out = format_text("V%s %d %d 0", name.c_str(), node1, node2);
+        write_line_start(out, "V", *this);
+        out += " 0";
         return;
     }
-    out = format_text("%s %d %d %s %.16G", name.c_str(), node1, node2, model_name.c_str(), value);
+    write_line_start(out, "", *this);
+    out += ' ';
+    out += model_name.c_str();
+    out += ' ';
+    append_g16(out, value);
 }

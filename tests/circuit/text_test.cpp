@@ -5,10 +5,13 @@
 #include "support/scratch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <vector>
 
 TEST(TextTest, CompareNamesFoldsAsciiOnlyAndComparesUnsigned)
 {
@@ -156,6 +159,62 @@ TEST(TextTest, DecimalsReadToTheSameBitsAsStrtod)
         const double expected = std::strtod(text, &end);
         EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << value << " " << expected;
         EXPECT_EQ(after, end);
+    }
+}
+
+TEST(TextTest, ValuesAreWrittenAsPercentG16Writes)
+{
+    // Zeros of both signs, integers, fractions, both ends of the double range,
+    // values at the switch between fixed and exponent forms, infinities, NaN
+    // and a spread of pseudo-random bit patterns: the same text as snprintf.
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.1,
+                                  1.5,
+                                  100,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1234567890123456.0,
+                                  12345678901234567.0,
+                                  1e-4,
+                                  1e-5,
+                                  0.00012345,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  1e308,
+                                  -1.7976931348623157e308,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1e-300,
+                                  9999999999999999.0,
+                                  99999999999999990.0,
+                                  0.5e-4,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::uint64_t bits = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.16G", value);
+        std::string written = "x";
+        append_g16(written, value);
+        ASSERT_EQ(written, std::string("x") + expected) << expected;
+    }
+    for (const std::int32_t value : {0, 7, -7, 2147483647, -2147483647 - 1}) {
+        std::string written;
+        append_int(written, value);
+        EXPECT_EQ(written, std::to_string(value));
     }
 }
 
