@@ -457,8 +457,8 @@ void append_g16(std::string& out, double value)
     // A finite value under a "." decimal point: to_chars writes what printf's
     // "%.16g" writes (its definition), and "%G" differs only in the case of the
     // exponent's "e". Anything else goes through the C library itself.
-    if (std::isfinite(value) && std::localeconv()->decimal_point[0] == '.' &&
-        std::localeconv()->decimal_point[1] == '\0') {
+    const char* point = std::isfinite(value) ? std::localeconv()->decimal_point : nullptr;
+    if (point != nullptr && point[0] == '.' && point[1] == '\0') {
         const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 16);
         if (written.ec == std::errc()) {
             for (char* p = text; p != written.ptr; ++p)
