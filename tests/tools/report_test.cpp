@@ -1,7 +1,11 @@
 // Reports of an import: what a failed import leaves, and the texts the writers make of it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "import_report.h"
 #include "report_dot.h"
@@ -237,4 +241,68 @@ TEST(DotGraph, FailedCheckShowsItsCulpritsInRedAndTheRestGrey)
 
     report.ok = true;  // a successful import has nothing to show in red
     EXPECT_EQ(dot_graph(report).find("#ff0000"), std::string::npos);
+}
+
+TEST(TextReport, WrittenInBlocksMakesTheSameText)
+{
+    // A report larger than a block in its element table and in its winding
+    // loops, some of whose lines are longer than a block by themselves.
+    import_report large;
+    large.file = "large.sph";
+    large.ok = true;
+    large.node_count = 3;
+    large.diagnostics.node_names = {"0", "a", "b"};
+    for (std::int32_t i = 0; i < 20000; ++i) {
+        element_entry e;
+        e.index = i;
+        e.name = (i % 3 == 0 ? "LW" : "R") + std::to_string(i);
+        e.kind = i % 3 == 0 ? 2 : 1;
+        e.winding = i % 3 == 0;
+        e.node1 = i % 3;
+        e.node2 = (i + 1) % 3;
+        e.node1_name = large.diagnostics.node_names[static_cast<std::size_t>(e.node1)];
+        e.node2_name = large.diagnostics.node_names[static_cast<std::size_t>(e.node2)];
+        large.elements.push_back(e);
+        large.tree.push_back(i % 2);
+    }
+    large.inductors = {"LW0", "LW3"};
+    auto pool = std::make_shared<name_pool>();
+    for (const element_entry& e : large.elements)
+        pool->add(e.name);
+    for (std::int32_t r = 0; r < 300; ++r) {
+        std::vector<std::int32_t> others;
+        const std::int32_t count = r % 50 == 0 ? 9000 : r % 7;
+        for (std::int32_t k = 0; k < count; ++k)
+            others.push_back((k * 3 + 1) % 20000);
+        winding_loop loop{r, {{"LW" + std::to_string(3 * r), r % 2 == 0 ? 1 : -1}}, {}};
+        loop.others = name_list(pool, std::move(others));
+        large.diagnostics.winding_loops.push_back(std::move(loop));
+    }
+    large.diagnostics.warnings.push_back({3, "milli-not-mega", "'1M' reads as 0.001", 9, "1M"});
+
+    import_report failed;
+    failed.file = "bad.sph";
+    failed.error = "The element 'R1' is improperly\nconnected to the circuit.";
+
+    struct block_case {
+        const char* what;
+        const import_report* report;
+        bool several;  // more than one block
+    };
+    const block_case cases[] = {
+        {"large", &large, true},
+        {"failed", &failed, false},
+    };
+    for (const block_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> blocks;
+        write_text_report(*c.report, [&](std::string_view block) { blocks.emplace_back(block); });
+        std::string joined;
+        for (const std::string& block : blocks) {
+            EXPECT_FALSE(block.empty());
+            joined += block;
+        }
+        EXPECT_EQ(joined, text_report(*c.report));
+        EXPECT_EQ(blocks.size() > 1, c.several) << blocks.size();
+    }
 }

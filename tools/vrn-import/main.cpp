@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef _WIN32
@@ -46,7 +47,7 @@ void note_output_failure()
         g_output_failure = errno != 0 ? std::strerror(errno) : "write error";
 }
 
-void write_out(const std::string& text)
+void write_out(std::string_view text)
 {
     if (!g_output_failure.empty())
         return;
@@ -203,7 +204,7 @@ public:
         else if (options_.netlist)
             write_out(report_.ok ? netlist_listing(report_) : std::string());
         else
-            write_out(text_report(report_));
+            write_text_report(report_, write_out);  // in blocks: a large circuit's report is large
 
         // The error with its note and the warnings, as a compiler writes
         // them. A file the reader could not open gets the system's reason on

@@ -7,10 +7,38 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "circuit/error_text.h"
 
 namespace {
+
+// The report as it is made: its text so far, handed to the writer in blocks
+// of about k_block bytes when there is one, so that a large circuit's report
+// never stands whole in memory; without a writer the text is the whole report.
+struct report_out {
+    static constexpr std::size_t k_block = 64 * 1024;
+
+    std::string text;
+    const text_writer* write = nullptr;
+
+    bool streamed() const { return write != nullptr; }
+    // The most text one piece of the report should make at once.
+    std::size_t room() const { return streamed() ? k_block : SIZE_MAX; }
+    // Hands the text on once it fills a block.
+    void spill()
+    {
+        if (streamed() && text.size() >= k_block)
+            flush();
+    }
+    void flush()
+    {
+        if (streamed() && !text.empty()) {
+            (*write)(text);
+            text.clear();
+        }
+    }
+};
 
 // Appends text padded with blanks to width columns (counted in bytes).
 void add_padded(std::string& out, const std::string& text, std::size_t width)
@@ -145,9 +173,12 @@ std::size_t after_elements_size(const import_report& report)
     return size + winding_loops_size(d.winding_loops);
 }
 
-// Appends the element table; room is made for it and for tail characters after it.
-void add_elements(std::string& out, const import_report& report, std::size_t tail)
+// Appends the element table; room is made for it and for tail characters
+// after it, or, when the report is handed on in blocks, for a block of rows at
+// a time.
+void add_elements(report_out& to, const import_report& report, std::size_t tail)
 {
+    std::string& out = to.text;
     append_text(out, "elements: %zu\n", report.elements.size());
     if (report.elements.empty())
         return;
@@ -177,10 +208,13 @@ void add_elements(std::string& out, const import_report& report, std::size_t tai
     const std::size_t nodes_at = kind_at + widths[2] + 2;
     const std::size_t names_at = nodes_at + widths[3] + 2;
     const std::size_t branch_at = names_at + widths[4] + 2;
-    std::size_t rows_size = 0;
-    for (const element_entry& e : report.elements)
-        rows_size += branch_at + std::strlen(branch_of(e)) + 1;
-    out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
+    const auto row_size = [&](const element_entry& e) { return branch_at + std::strlen(branch_of(e)) + 1; };
+    if (!to.streamed()) {
+        std::size_t rows_size = 0;
+        for (const element_entry& e : report.elements)
+            rows_size += row_size(e);
+        out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
+    }
     // Pads a cell of size characters to its column and the two blanks after it.
     const auto pad = [&](std::size_t size, std::size_t column) {
         add_blanks(out, size < widths[column] + 2 ? widths[column] + 2 - size : 0);
@@ -205,20 +239,30 @@ void add_elements(std::string& out, const import_report& report, std::size_t tai
     const auto put_number = [](char* at, std::int64_t value) {
         return std::to_chars(at, at + digits_of(value), value).ptr;
     };
-    const std::size_t start = out.size();
-    out.resize(start + rows_size, ' ');
-    char* row = out.data() + start;
-    for (const element_entry& e : report.elements) {
-        put_number(row + 2 + widths[0] - digits_of(e.index), e.index);  // slots right-aligned
-        put(row + name_at, e.name);
-        char* kind = put(row + kind_at, kind_name(e.kind));
-        if (e.winding)
-            put(kind, " (winding)");
-        put_number(put_number(row + nodes_at, e.node1) + 1, e.node2);
-        put(put(row + names_at, e.node1_name) + 1, e.node2_name);
-        char* end = put(row + branch_at, branch_of(e));
-        *end = '\n';
-        row = end + 1;
+    const std::size_t room = to.room();
+    for (auto next = report.elements.begin(); next != report.elements.end();) {
+        // The rows that fit in the room, at least one.
+        std::size_t rows_size = row_size(*next);
+        auto last = next + 1;
+        for (; last != report.elements.end() && rows_size + row_size(*last) <= room; ++last)
+            rows_size += row_size(*last);
+        const std::size_t start = out.size();
+        out.resize(start + rows_size, ' ');
+        char* row = out.data() + start;
+        for (; next != last; ++next) {
+            const element_entry& e = *next;
+            put_number(row + 2 + widths[0] - digits_of(e.index), e.index);  // slots right-aligned
+            put(row + name_at, e.name);
+            char* kind = put(row + kind_at, kind_name(e.kind));
+            if (e.winding)
+                put(kind, " (winding)");
+            put_number(put_number(row + nodes_at, e.node1) + 1, e.node2);
+            put(put(row + names_at, e.node1_name) + 1, e.node2_name);
+            char* end = put(row + branch_at, branch_of(e));
+            *end = '\n';
+            row = end + 1;
+        }
+        to.spill();
     }
 }
 
@@ -281,8 +325,9 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
 }
 
 // Warnings, source reasons and winding loops.
-void add_diagnostics(std::string& out, const import_report& report)
+void add_diagnostics(report_out& to, const import_report& report)
 {
+    std::string& out = to.text;
     const circuit_diagnostics& d = report.diagnostics;
     add_heading(out, "warnings:", d.warnings.empty());
     for (const netlist_warning& w : d.warnings)
@@ -297,7 +342,8 @@ void add_diagnostics(std::string& out, const import_report& report)
     }
 
     add_heading(out, "winding loops:", d.winding_loops.empty());
-    out.reserve(out.size() + winding_loops_size(d.winding_loops));
+    if (!to.streamed())
+        out.reserve(out.size() + winding_loops_size(d.winding_loops));
     for (const winding_loop& loop : d.winding_loops) {
         out += "  loop ";
         add_number(out, loop.loop);
@@ -307,16 +353,17 @@ void add_diagnostics(std::string& out, const import_report& report)
             out += w.name;
         }
         add_name_list(out, "  others", loop.others);
+        to.spill();
     }
 }
 
-}  // namespace
-
-std::string text_report(const import_report& report)
+// Makes the text summary into to.
+void make_text_report(report_out& to, const import_report& report)
 {
+    std::string& out = to.text;
     // The result comes first, then the message of a failed import, so that
     // the answer a person looks for is the first line.
-    std::string out = report.ok ? "result:   imported\n" : "result:   FAILED\n";
+    out += report.ok ? "result:   imported\n" : "result:   FAILED\n";
     if (!report.ok) {
         add_message(out, "message:  ",
                     report.diagnostics.location ? located_file(report) + ": " + report.error : report.error);
@@ -340,10 +387,12 @@ std::string text_report(const import_report& report)
 
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
     add_node_names(out, report.diagnostics.node_names);
+    to.spill();
     append_text(out, "loops:    %zu\n", report.loops.size());
     // The winding loops, often the most of a large circuit's report, and the
-    // rest follow the element table: its room is made with theirs.
-    add_elements(out, report, after_elements_size(report));
+    // rest follow the element table: its room is made with theirs, unless the
+    // report is handed on in blocks.
+    add_elements(to, report, to.streamed() ? 0 : after_elements_size(report));
     add_name_list(out, "inductors:", report.inductors);
 
     add_heading(out, "sources:", report.sources.empty());
@@ -375,8 +424,26 @@ std::string text_report(const import_report& report)
         else
             out += "script: not written: " + report.script->reason + "\n";
     }
-    add_diagnostics(out, report);
-    return out;
+    to.spill();
+    add_diagnostics(to, report);
+    to.flush();
+}
+
+}  // namespace
+
+std::string text_report(const import_report& report)
+{
+    report_out to;
+    make_text_report(to, report);
+    return std::move(to.text);
+}
+
+void write_text_report(const import_report& report, const text_writer& write)
+{
+    report_out to;
+    to.write = &write;
+    to.text.reserve(2 * report_out::k_block);
+    make_text_report(to, report);
 }
 
 std::string located_file(const import_report& report)

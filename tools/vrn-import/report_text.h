@@ -1,7 +1,9 @@
 // The readable forms of a report: the text summary and the netlist listing.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "import_report.h"
 
@@ -11,6 +13,14 @@
 // sources, probes, couplings and settings, and last the warnings, why each
 // source follows what it follows, and the loops that hold windings.
 std::string text_report(const import_report& report);
+
+// Takes a report's text a block at a time.
+using text_writer = std::function<void(std::string_view)>;
+
+// The same summary handed to write in blocks as it is made, one after the
+// other: together they are text_report's text, which a large circuit's report
+// need not hold whole.
+void write_text_report(const import_report& report, const text_writer& write);
 
 // The file a message is shown with: FILE:LINE when the message points at a line
 // of the file, FILE otherwise.
