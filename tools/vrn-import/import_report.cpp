@@ -25,6 +25,8 @@ std::string field_text(const char (&field)[N])
 std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
 {
     std::vector<std::string> names;
+    if (entries != nullptr && count > 0)
+        names.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; entries != nullptr && i < count; ++i)
         names.push_back(field_text(entries[i].name));
     return names;
@@ -115,13 +117,23 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
 
     if (!records.empty())
         CheckWinding(records.data());
+    report.windings.reserve(windings.size());
     for (std::size_t i = 0; i < windings.size(); ++i)
         report.windings.push_back({windings[i].name, records[i].found != 0});
+    // The records (a 512-byte name field each) and the inductor list are read
+    // once: they go back to the heap at once, for the diagnosis and the tables
+    // below to reuse, rather than lying under them to the end.
+    std::vector<winding_record>().swap(records);
 
     name_entry* inductors = nullptr;
     std::int32_t inductor_count = 0;
     GetInductorName(&inductors, &inductor_count);
     report.inductors = names_of(inductors, inductor_count);
+    {
+        void* list = inductors;
+        ClearProbeMemory(&list, nullptr);
+        inductors = nullptr;
+    }
 
     source_type_record* sources = nullptr;
     std::int32_t source_count = 0;

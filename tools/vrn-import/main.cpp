@@ -16,7 +16,6 @@
 #endif
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
-#include <sys/mman.h>
 #define VRN_TUNE_HEAP 1
 #endif
 
@@ -105,9 +104,10 @@ bool write_file(const std::string& path, const std::string& text)
 // small blocks and, for a large circuit, a few large ones, and ends soon
 // after: freed memory stays in the heap for the next blocks instead of going
 // back to the system and faulting in again, large blocks come from the heap
-// too, and the heap grows in large steps that the system may back with large
-// pages. Only the tool's own process is tuned; the library leaves its host's
-// heap alone.
+// too, and the heap grows in large steps. The heap is left to ordinary pages:
+// asking for large pages made a run wait, now and then, for the system to
+// gather and clear them, longer than the faults they save. Only the tool's
+// own process is tuned; the library leaves its host's heap alone.
 void tune_heap()
 {
 #ifdef VRN_TUNE_HEAP
@@ -117,18 +117,6 @@ void tune_heap()
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(1024 * mib));
     mallopt(M_TOP_PAD, static_cast<int>(growth));
-    // Grow the heap once now and advise large pages for what lies beyond the
-    // block; the block goes back to the heap at once and stays there.
-    const std::size_t block_size = largest_heap_block - mib;
-    void* block = std::malloc(block_size);
-    if (block == nullptr)
-        return;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    if (page > 0 && to > from && to - from <= block_size + 2 * growth)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-    std::free(block);
 #endif
 }
 
