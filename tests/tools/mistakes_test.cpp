@@ -57,6 +57,17 @@ const std::vector<mistake_case> k_mistakes = {
     {"warn_windings.sph",
      {"Main", "Spare", "Coil1"},
      {{0, 0, "winding-not-found", "the winding Spare is declared, but the circuit has no inductor LSpare"}}},
+    // An inductor is found in any case of its name, and only so: X{ is not
+    // X[, though the two differ in one bit as x and X do.
+    {"warn_windings_case.sph", {"MAIN", "x{"}, {}},
+    {"warn_windings_case.sph",
+     {"X[", "main"},
+     {{0, 0, "winding-not-found", "the winding X[ is declared, but the circuit has no inductor LX["}}},
+    {"warn_windings_case.sph",
+     {"lx{"},
+     {{5, 0, "winding-leading-l",
+       "the winding lx{ is declared with the L of its inductor, so the circuit is searched for Llx{; "
+       "declare it as x{ for the inductor lx{"}}},
     {"warn_long_line.sph",
      {},
      {{1, 512, "long-line",

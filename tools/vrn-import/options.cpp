@@ -253,6 +253,12 @@ std::span<const option_row> option_table()
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error)
 {
     options = tool_options{};
+    // Room for every winding at once: a large machine declares thousands.
+    std::size_t windings = 0;
+    for (const std::string& arg : args)
+        if (arg == "-w" || arg.starts_with("--winding"))
+            ++windings;
+    options.windings.reserve(windings);
     bool options_ended = false;
     bool have_file = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

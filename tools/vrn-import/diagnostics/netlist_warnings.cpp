@@ -14,7 +14,6 @@
 #include "circuit/circuit.h"
 #include "circuit/text.h"
 #include "diagnostics/source_reasons.h"
-#include "diagnostics/view_index.h"
 #include "elements/source.h"
 
 namespace {
@@ -712,67 +711,168 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
     return out;
 }
 
+namespace {
+
+unsigned char upper_byte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// FNV-1a of a name's bytes without their 0x20 bit, which upper-casing alone
+// changes: a name and its key (its upper-cased text) hash alike.
+std::uint32_t upper_hash(std::string_view name)
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
+    return h ^ (h >> 15);
+}
+
+// The names a winding check looks up (each one's key: its upper-cased text),
+// each with the first line whose element has that name and the first winding
+// declared with it; found by any spelling of the name. Open addressing over
+// entry numbers; the keys are views the caller keeps.
+class key_lines {
+public:
+    struct entry {
+        std::string_view key;
+        std::uint32_t hash = 0;
+        std::int32_t first_winding = -1;  // the first winding of the key; -1 for none
+        std::int32_t line = 0;            // the first line of the name; 0 for none
+        bool met = false;                 // whether a line has the name
+    };
+
+    explicit key_lines(std::size_t keys)
+    {
+        std::size_t size = 16;
+        while (size < 2 * keys)
+            size *= 2;
+        slots_.assign(size, 0);
+        entries_.reserve(keys);
+    }
+
+    // The entry of key (upper-cased already), added when new.
+    std::size_t intern(std::string_view key)
+    {
+        const std::uint32_t hash = upper_hash(key);
+        std::uint32_t& slot = slot_of(key, hash);
+        if (slot == 0) {
+            entries_.push_back({key, hash, -1, 0, false});
+            slot = static_cast<std::uint32_t>(entries_.size());
+        }
+        return slot - 1;
+    }
+
+    // The entry whose key name is, in any case; null for none.
+    entry* find(std::string_view name)
+    {
+        if (name.size() < shortest_ || name.size() > longest_)
+            return nullptr;
+        const std::uint32_t slot = slot_of(name, upper_hash(name));
+        return slot != 0 ? &entries_[slot - 1] : nullptr;
+    }
+
+    entry& operator[](std::size_t i) { return entries_[i]; }
+
+    // Where the keys' lengths lie, for names of other lengths to be passed
+    // over at once; called once every key is in.
+    void note_lengths()
+    {
+        for (const entry& e : entries_) {
+            shortest_ = std::min(shortest_, e.key.size());
+            longest_ = std::max(longest_, e.key.size());
+        }
+    }
+
+private:
+    std::uint32_t& slot_of(std::string_view name, std::uint32_t hash)
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0)
+                return slots_[i];
+            const entry& e = entries_[slot - 1];
+            if (e.hash == hash && e.key.size() == name.size() && same_upper(e.key, name))
+                return slots_[i];
+        }
+    }
+
+    static bool same_upper(std::string_view key, std::string_view name)
+    {
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (static_cast<unsigned char>(key[i]) != upper_byte(name[i]))
+                return false;
+        return true;
+    }
+
+    std::vector<std::uint32_t> slots_;
+    std::vector<entry> entries_;
+    std::size_t shortest_ = std::string_view::npos;
+    std::size_t longest_ = 0;
+};
+
+}  // namespace
+
 std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan,
                                                    const split_statements* statements)
 {
     // Each declared winding's inductor, the first word of the descriptor
-    // "L%s IC=%G %d" the library matches, with its key (upper-cased, as
-    // name_key makes it), made once. The list never grows after its
-    // reservation, so views of its keys stay valid.
+    // "L%s IC=%G %d" the library matches, and its key (upper-cased, as
+    // name_key makes it), all keys in one buffer that never grows after its
+    // reservation, so views of it stay valid.
     struct declared {
         std::string_view inductor;  // a view of the descriptor
-        std::string key;
+        std::string_view key;
+        std::size_t key_entry = 0;
+        std::size_t name_entry = 0;  // the key without the L; only with a leading L
     };
-    std::vector<declared> windings;
-    windings.reserve(circuit.winding_specs.size());
-    for (const std::string& spec : circuit.winding_specs) {
-        const std::string_view inductor = std::string_view(spec).substr(0, spec.find_first_of(" \t"));
-        std::string key(inductor);  // as name_key makes it: the descriptor holds no NUL
-        upper_case(key.data());
-        windings.push_back({inductor, std::move(key)});
-    }
-    // A name's key is its upper-cased text, so the key of the inductor
-    // without its L is the inductor's key without its first character.
-    const auto key_of_name = [](const declared& w) { return std::string_view(w.key).substr(1); };
     const auto has_leading_l = [](const declared& w) {
         return w.inductor.size() >= 3 && (w.inductor[1] == 'L' || w.inductor[1] == 'l');
     };
-
-    // The first line of each name looked up below (a winding's inductor, and
-    // its name when it starts with an L), by the name's key (a view of the
-    // keys above): one pass over the lines rather than a search of them per
-    // winding. A key is as long as its name, so a line whose name has no
-    // length looked up is passed over without making its key.
-    struct first_line_of {
-        bool found = false;
-        std::int32_t line = 0;
-    };
-    view_index<first_line_of> first_line(2 * windings.size());
-    std::vector<bool> length_looked_up;
-    const auto look_up = [&](std::string_view key) {
-        if (length_looked_up.size() <= key.size())
-            length_looked_up.resize(key.size() + 1, false);
-        length_looked_up[key.size()] = true;
-        first_line.emplace(key, first_line_of{});
-    };
-    for (const declared& w : windings) {
-        look_up(w.key);
-        if (has_leading_l(w))
-            look_up(key_of_name(w));
+    std::vector<declared> windings;
+    windings.reserve(circuit.winding_specs.size());
+    std::size_t key_bytes = 0;
+    for (const std::string& spec : circuit.winding_specs)
+        key_bytes += spec.size();
+    std::string keys(key_bytes, '\0');
+    char* key = keys.data();
+    for (const std::string& spec : circuit.winding_specs) {
+        std::size_t end = 0;
+        while (end < spec.size() && spec[end] != ' ' && spec[end] != '\t')
+            ++end;
+        for (std::size_t i = 0; i < end; ++i)
+            key[i] = static_cast<char>(upper_byte(spec[i]));  // the descriptor holds no NUL
+        windings.push_back({std::string_view(spec.data(), end), std::string_view(key, end)});
+        key += end;
     }
-    std::string element_key;
+
+    // The names looked up below (a winding's inductor, and its name when it
+    // starts with an L), each with the first line of that name: one pass over
+    // the lines rather than a search of them per winding. A name's key is its
+    // upper-cased text, so the key of the inductor without its L is the
+    // inductor's key without its first character.
+    key_lines names(2 * windings.size());
+    for (std::size_t i = 0; i < windings.size(); ++i) {
+        declared& w = windings[i];
+        w.key_entry = names.intern(w.key);
+        if (names[w.key_entry].first_winding < 0)
+            names[w.key_entry].first_winding = static_cast<std::int32_t>(i);
+        if (has_leading_l(w))
+            w.name_entry = names.intern(w.key.substr(1));
+    }
+    names.note_lengths();
     const auto meet = [&](std::string_view element, std::int32_t line) {
-        if (element.size() >= length_looked_up.size() || !length_looked_up[element.size()])
-            return;
-        element_key.assign(element);
-        upper_case(element_key.data());
-        first_line_of* const found = first_line.find(element_key);
-        if (found != nullptr && !found->found)
-            *found = {true, line};
+        key_lines::entry* const found = names.find(element);
+        if (found != nullptr && !found->met) {
+            found->met = true;
+            found->line = line;
+        }
     };
     // The element names as the reader meets them, each with its line; without
     // a netlist, the elements of the record, which name no line (-1).
-    if (length_looked_up.empty()) {
+    if (windings.empty()) {
         // No winding is declared: nothing to look up.
     } else if (scan != nullptr) {
         const bool split = statements != nullptr && statements->texts.size() == scan->statements.size();
@@ -801,30 +901,28 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
             if (element != nullptr)
                 meet(element->name, -1);
     }
-    const auto line_of = [&](std::string_view key) -> std::int32_t {
-        const first_line_of* const found = first_line.find(key);
-        return found != nullptr ? found->line : 0;
-    };
 
     std::vector<netlist_warning> out;
-    // The inductor of the first winding of each key so far.
-    view_index<std::string_view> inductors(windings.size());
-    for (const declared& w : windings) {
-        const auto [earlier, added] = inductors.emplace(w.key, w.inductor);
-        if (added && line_of(w.key) != 0)
+    for (std::size_t i = 0; i < windings.size(); ++i) {
+        const declared& w = windings[i];
+        const key_lines::entry& key = names[w.key_entry];
+        // Only the first winding of a key stands for its inductor.
+        const bool first = key.first_winding == static_cast<std::int32_t>(i);
+        if (first && key.line != 0)
             continue;  // found: nothing to say
         const std::string inductor(w.inductor);
         const std::string name = inductor.substr(1);
-        if (!added) {
-            const std::string first(earlier->substr(1));
+        if (!first) {
+            const std::string earlier(
+                windings[static_cast<std::size_t>(key.first_winding)].inductor.substr(1));
             out.push_back({0, "winding-twice",
-                           "the winding " + name + " is declared again after " + first +
+                           "the winding " + name + " is declared again after " + earlier +
                                " (names are compared without regard to case): the inductor stands for the "
                                "first declaration only, so this one is never found",
                            0, std::string()});
             continue;
         }
-        const std::int32_t meant = has_leading_l(w) ? line_of(key_of_name(w)) : 0;
+        const std::int32_t meant = has_leading_l(w) ? names[w.name_entry].line : 0;
         if (meant != 0)
             out.push_back({std::max(meant, 0), "winding-leading-l",
                            "the winding " + name +
