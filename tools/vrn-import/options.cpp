@@ -44,7 +44,7 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
 {
     winding = winding_option{};
     const std::size_t colon = spec.find(':');
-    winding.name = spec.substr(0, colon);
+    winding.name.assign(spec, 0, colon);
     if (winding.name.empty()) {
         error = "winding '" + spec + "' has no name";
         return false;
@@ -243,6 +243,12 @@ const option_row* find_option(const std::string& arg, std::size_t& value_start)
     return nullptr;
 }
 
+// Whether arg is "-w", told without a comparison call.
+bool is_short_winding(const std::string& arg)
+{
+    return arg.size() == 2 && arg[0] == '-' && arg[1] == 'w';
+}
+
 }  // namespace
 
 std::span<const option_row> option_table()
@@ -256,7 +262,7 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
     // Room for every winding at once: a large machine declares thousands.
     std::size_t windings = 0;
     for (const std::string& arg : args)
-        if (arg == "-w" || arg.starts_with("--winding"))
+        if (is_short_winding(arg) || arg.starts_with("--winding"))
             ++windings;
     options.windings.reserve(windings);
     bool options_ended = false;
@@ -275,6 +281,13 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         }
         if (arg == "--") {
             options_ended = true;
+            continue;
+        }
+        // The commonest option, repeated once per winding: "-w" is the short
+        // form of the first row, whose value is the next argument.
+        if (is_short_winding(arg) && i + 1 < args.size()) {
+            if (!take_winding(options, args[++i], error))
+                return false;
             continue;
         }
         std::size_t value_start = std::string::npos;
