@@ -272,8 +272,9 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
     for (std::int32_t r = 0; r < 300; ++r) {
         std::vector<std::int32_t> others;
         const std::int32_t count = r % 50 == 0 ? 9000 : r % 7;
+        // Stretches of rising numbers with gaps between them.
         for (std::int32_t k = 0; k < count; ++k)
-            others.push_back((k * 3 + 1) % 20000);
+            others.push_back((k + k / 5 * 7) % 20000);
         winding_loop loop{r, {{"LW" + std::to_string(3 * r), r % 2 == 0 ? 1 : -1}}, {}};
         loop.others = name_list(pool, std::move(others));
         large.diagnostics.winding_loops.push_back(std::move(loop));
@@ -305,4 +306,55 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
         EXPECT_EQ(joined, text_report(*c.report));
         EXPECT_EQ(blocks.size() > 1, c.several) << blocks.size();
     }
+}
+
+TEST(WindingLoops, OthersKeepEveryNumberInOrder)
+{
+    // Numbers into a pool of names N0 .. N19: stretches that rise one by
+    // one, gaps, falls, repeats, at the start, in the middle and at the end.
+    auto pool = std::make_shared<name_pool>();
+    for (int i = 0; i < 20; ++i)
+        pool->add("N" + std::to_string(i));
+    const std::vector<std::vector<std::int32_t>> cases = {
+        {},
+        {0},
+        {7},
+        {0, 1, 2, 3},
+        {3, 4},
+        {1, 2, 3, 9, 10, 11, 12, 19},
+        {5, 4, 3, 2},
+        {6, 6, 7, 7, 8},
+        {2, 4, 6, 7, 8, 9, 11},
+        {0, 1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+        {19, 0, 1, 2, 18, 19},
+    };
+    for (const std::vector<std::int32_t>& numbers : cases) {
+        std::vector<std::string> names;
+        std::string line = "  others";
+        std::size_t chars = 0;
+        for (const std::int32_t n : numbers) {
+            names.push_back("N" + std::to_string(n));
+            line += " " + names.back();
+            chars += names.back().size();
+        }
+        SCOPED_TRACE(line);
+        if (names.empty())
+            line += " none";
+        const name_list list(pool, numbers);
+        EXPECT_EQ(list.size(), names.size());
+        EXPECT_EQ(list.empty(), names.empty());
+        EXPECT_EQ(list.chars(), chars);
+        EXPECT_EQ(list, names);
+        const name_list copy = list;
+        EXPECT_EQ(std::vector<std::string>(copy.begin(), copy.end()), names);
+
+        import_report report;
+        report.ok = true;
+        report.diagnostics.winding_loops.push_back({4, {{"LA", 1}}, list});
+        const std::string text = text_report(report);
+        EXPECT_NE(text.find("\n  loop 4  windings +LA" + line + "\n"), std::string::npos) << text;
+    }
+    // A list of its own names.
+    EXPECT_EQ(name_list({"A", "BB", "C"}), (std::vector<std::string>{"A", "BB", "C"}));
+    EXPECT_EQ(name_list({"A", "BB", "C"}).chars(), 4u);
 }

@@ -310,16 +310,18 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
     char* at = out.data() + start;
     const char* chars = names.pool()->chars();
     const std::size_t* starts = names.pool()->starts();
-    for (const std::int32_t number : names.numbers()) {
-        const std::size_t from = starts[number];
-        const std::size_t length = starts[number + 1] - from;
-        *at++ = ' ';
-        if (length <= slack)
-            std::memcpy(at, chars + from, slack);
-        else
-            std::memcpy(at, chars + from, length);
-        at += length;
-    }
+    names.each_stretch([&](std::int32_t first, std::int32_t count) {
+        for (std::int32_t number = first; number < first + count; ++number) {
+            const std::size_t from = starts[number];
+            const std::size_t length = starts[number + 1] - from;
+            *at++ = ' ';
+            if (length <= slack)
+                std::memcpy(at, chars + from, slack);
+            else
+                std::memcpy(at, chars + from, length);
+            at += length;
+        }
+    });
     *at = '\n';
     out.resize(start + size);
 }

@@ -9,19 +9,36 @@
 name_list::name_list(std::initializer_list<std::string_view> names)
 {
     auto pool = std::make_shared<name_pool>();
+    builder numbers;
     for (const std::string_view name : names) {
-        numbers_.push_back(static_cast<std::int32_t>(pool->size()));
+        numbers.add(static_cast<std::int32_t>(pool->size()));
         pool->add(name);
-        chars_ += name.size();
     }
-    pool_ = std::move(pool);
+    *this = numbers.take(std::move(pool));
 }
 
-name_list::name_list(std::shared_ptr<const name_pool> pool, std::vector<std::int32_t> numbers)
-    : pool_(std::move(pool)), numbers_(std::move(numbers))
+name_list::name_list(std::shared_ptr<const name_pool> pool, const std::vector<std::int32_t>& numbers)
 {
-    for (const std::int32_t n : numbers_)
-        chars_ += pool_->name(static_cast<std::size_t>(n)).size();
+    builder list;
+    for (const std::int32_t n : numbers)
+        list.add(n);
+    *this = list.take(std::move(pool));
+}
+
+name_list name_list::builder::take(std::shared_ptr<const name_pool> pool)
+{
+    name_list list;
+    list.codes_.assign(codes_.begin(), codes_.end());
+    list.size_ = size_;
+    list.pool_ = std::move(pool);
+    // A stretch's names stand one after the other in the pool.
+    const std::size_t* starts = list.pool_->starts();
+    list.each_stretch([&](std::int32_t first, std::int32_t count) {
+        list.chars_ += starts[first + count] - starts[first];
+    });
+    codes_.clear();
+    size_ = 0;
+    return list;
 }
 
 bool operator==(const name_list& list, const std::vector<std::string>& names)
@@ -81,6 +98,7 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
 
     std::vector<winding_loop> loops;
     loops.reserve(count);
+    name_list::builder others;
     for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r) {
         // Only the row's nonzero entries, in element order.
         const auto row = circuit.loop_matrix.row(r);
@@ -93,24 +111,16 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         // the row as it stands.
         const bool whole =
             all_filled && row.front().element >= 0 && static_cast<std::size_t>(row.back().element) < slots;
-        std::vector<std::int32_t> others;
         std::size_t k = 0;
         for (; k < row.size() && static_cast<std::size_t>(row[k].element) < windings; ++k) {
             if (present(row[k]))
                 loop.windings.push_back(
                     {std::string(pool->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
         }
-        if (whole) {
-            others.resize(row.size() - k);
-            for (std::size_t i = 0; i < others.size(); ++i)
-                others[i] = row[k + i].element;
-        } else {
-            others.reserve(row.size() - k);
-            for (; k < row.size(); ++k)
-                if (present(row[k]))
-                    others.push_back(row[k].element);
-        }
-        loop.others = name_list(pool, std::move(others));
+        for (; k < row.size(); ++k)
+            if (whole || present(row[k]))
+                others.add(row[k].element);
+        loop.others = others.take(pool);
     }
     return loops;
 }

@@ -55,7 +55,9 @@ private:
 
 // A list of names given by their numbers in a pool that many lists share: a
 // loop of a large circuit names thousands of elements, most of them on many
-// loops, so each list holds a number per name rather than the name.
+// loops, so each list holds numbers rather than names, and a stretch of
+// numbers that rise one by one (a loop's elements in element order mostly
+// do) as its first number and the count of those after it.
 class name_list {
 public:
     class iterator {
@@ -67,24 +69,49 @@ public:
         using reference = std::string_view;
 
         iterator() = default;
-        iterator(const name_pool* pool, const std::int32_t* at) : pool_(pool), at_(at) {}
-        std::string_view operator*() const { return pool_->name(static_cast<std::size_t>(*at_)); }
+        iterator(const name_pool* pool, const std::int32_t* codes, const std::int32_t* end, std::size_t index)
+            : pool_(pool), next_(codes), end_(end), index_(index)
+        {
+            load();
+        }
+        std::string_view operator*() const { return pool_->name(static_cast<std::size_t>(number_)); }
         iterator& operator++()
         {
-            ++at_;
+            ++index_;
+            if (left_ > 0) {
+                ++number_;
+                --left_;
+            } else {
+                load();
+            }
             return *this;
         }
         iterator operator++(int)
         {
             iterator before = *this;
-            ++at_;
+            ++*this;
             return before;
         }
-        bool operator==(const iterator& other) const { return at_ == other.at_; }
+        // Iterators of one list are equal at the same place in it.
+        bool operator==(const iterator& other) const { return index_ == other.index_; }
 
     private:
+        // Reads the next number and the count of the numbers that follow it
+        // one by one; past the last code, nothing.
+        void load()
+        {
+            if (next_ == end_)
+                return;
+            number_ = *next_++;
+            left_ = next_ != end_ && *next_ < 0 ? -*next_++ : 0;
+        }
+
         const name_pool* pool_ = nullptr;
-        const std::int32_t* at_ = nullptr;
+        const std::int32_t* next_ = nullptr;  // the next code to read
+        const std::int32_t* end_ = nullptr;   // past the last code
+        std::size_t index_ = 0;               // names passed
+        std::int32_t number_ = 0;             // the name's number
+        std::int32_t left_ = 0;               // numbers still to come one by one after it
     };
     using const_iterator = iterator;
     using value_type = std::string_view;
@@ -93,24 +120,65 @@ public:
     // A list of its own names.
     name_list(std::initializer_list<std::string_view> names);
     // The names of numbers in pool, in that order.
-    name_list(std::shared_ptr<const name_pool> pool, std::vector<std::int32_t> numbers);
+    name_list(std::shared_ptr<const name_pool> pool, const std::vector<std::int32_t>& numbers);
 
-    std::size_t size() const { return numbers_.size(); }
-    bool empty() const { return numbers_.empty(); }
-    iterator begin() const { return {pool_.get(), numbers_.data()}; }
-    iterator end() const { return {pool_.get(), numbers_.data() + numbers_.size()}; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    iterator begin() const { return {pool_.get(), codes_.data(), codes_.data() + codes_.size(), 0}; }
+    iterator end() const { return {pool_.get(), nullptr, nullptr, size_}; }
     // The characters of all the names together.
     std::size_t chars() const { return chars_; }
-    // The pool and the names' numbers in it, for a writer that copies many names.
+    // The pool, for a writer that copies many names.
     const name_pool* pool() const { return pool_.get(); }
-    const std::vector<std::int32_t>& numbers() const { return numbers_; }
+    // Calls each(first, count) for every stretch of numbers first,
+    // first + 1, ..., first + count - 1 in the list, in order.
+    template <typename Each>
+    void each_stretch(Each&& each) const
+    {
+        for (std::size_t k = 0; k < codes_.size(); ++k) {
+            const std::int32_t first = codes_[k];
+            std::int32_t count = 1;
+            if (k + 1 < codes_.size() && codes_[k + 1] < 0)
+                count -= codes_[++k];
+            each(first, count);
+        }
+    }
 
     friend bool operator==(const name_list& list, const std::vector<std::string>& names);
     friend std::ostream& operator<<(std::ostream& out, const name_list& list);
 
+    // Makes a list from numbers given one by one, each stretch of numbers
+    // rising one by one kept as its first number and a count.
+    class builder {
+    public:
+        void add(std::int32_t number)
+        {
+            if (!codes_.empty() && number == last_ + 1) {
+                if (codes_.back() < 0)
+                    --codes_.back();
+                else
+                    codes_.push_back(-1);
+            } else {
+                codes_.push_back(number);
+            }
+            last_ = number;
+            ++size_;
+        }
+        // The list of what was added, in pool; the builder is empty again and
+        // keeps its room for the next list.
+        name_list take(std::shared_ptr<const name_pool> pool);
+
+    private:
+        std::vector<std::int32_t> codes_;
+        std::int32_t last_ = 0;
+        std::size_t size_ = 0;
+    };
+
 private:
     std::shared_ptr<const name_pool> pool_;
-    std::vector<std::int32_t> numbers_;
+    // Name numbers, each one followed by -k when the k numbers after it follow it.
+    std::vector<std::int32_t> codes_;
+    std::size_t size_ = 0;
     std::size_t chars_ = 0;
 };
 
