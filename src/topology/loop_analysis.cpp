@@ -269,6 +269,28 @@ public:
         return static_cast<std::size_t>(at - terms);
     }
 
+    // The same loop for a short one, climbed node by node from both ends to
+    // meeting and put in element order by insertion: a loop of a few entries
+    // costs less so than copied by stretches and merged by runs.
+    std::size_t write_short_loop(std::int32_t link, std::int32_t start, std::int32_t target,
+                                 std::int32_t meeting, loop_term* terms) const
+    {
+        loop_term* at = terms;
+        for (std::int32_t x = start; x != meeting; x = parent[static_cast<std::size_t>(x)])
+            *at++ = up_terms[static_cast<std::size_t>(place[static_cast<std::size_t>(x)])];
+        for (std::int32_t x = target; x != meeting; x = parent[static_cast<std::size_t>(x)])
+            *at++ = down_terms[static_cast<std::size_t>(place[static_cast<std::size_t>(x)])];
+        *at++ = {link, 1};
+        for (loop_term* next = terms + 1; next < at; ++next) {
+            const loop_term term = *next;
+            loop_term* to = next;
+            for (; to > terms && to[-1].element > term.element; --to)
+                *to = to[-1];
+            *to = term;
+        }
+        return static_cast<std::size_t>(at - terms);
+    }
+
     // The longest loop has a branch to every label but one, and the link.
     std::size_t longest_loop() const { return parent.size(); }
 
@@ -471,6 +493,10 @@ bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> t
     return element != nullptr && element->kind == kind_voltage_source;
 }
 
+// The tree branches of a loop below which it is climbed node by node and put
+// in order by insertion rather than copied by stretches and merged.
+constexpr std::size_t k_short_loop = 8;
+
 bool build_loops(vrn_circuit& circuit)
 {
     if (circuit.incidence.empty() || circuit.tree_flags.empty())
@@ -540,7 +566,13 @@ bool build_loops(vrn_circuit& circuit)
             // The loop of a link is the link plus the one tree path between its ends.
             const auto q = static_cast<std::size_t>(r);
             found = meetings[q] >= 0;
-            if (found) {
+            if (found &&
+                forest.climb_length(starts[q], meetings[q]) + forest.climb_length(targets[q], meetings[q]) <
+                    k_short_loop) {
+                const std::size_t n =
+                    forest.write_short_loop(i, starts[q], targets[q], meetings[q], climbed.data());
+                circuit.loop_matrix.add_row({climbed.data(), n});
+            } else if (found) {
                 const std::size_t n =
                     forest.write_loop(i, starts[q], targets[q], meetings[q], climbed.data(), runs);
                 const loop_term* sorted =
