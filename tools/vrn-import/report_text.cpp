@@ -236,8 +236,10 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
         copy_name(at, text.data(), text.size());
         return at + text.size();
     };
-    const auto put_number = [](char* at, std::int64_t value) {
-        return std::to_chars(at, at + digits_of(value), value).ptr;
+    // A number's digits fit in its cell, which lies within the rows' room.
+    char* room_end = nullptr;
+    const auto put_number = [&](char* at, std::int64_t value) {
+        return std::to_chars(at, room_end, value).ptr;
     };
     const std::size_t room = to.room();
     for (auto next = report.elements.begin(); next != report.elements.end();) {
@@ -249,6 +251,7 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
         const std::size_t start = out.size();
         out.resize(start + rows_size, ' ');
         char* row = out.data() + start;
+        room_end = out.data() + out.size();
         for (; next != last; ++next) {
             const element_entry& e = *next;
             put_number(row + 2 + widths[0] - digits_of(e.index), e.index);  // slots right-aligned
