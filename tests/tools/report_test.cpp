@@ -347,6 +347,20 @@ TEST(WindingLoops, OthersKeepEveryNumberInOrder)
         EXPECT_EQ(list, names);
         const name_list copy = list;
         EXPECT_EQ(std::vector<std::string>(copy.begin(), copy.end()), names);
+        // The same numbers given by stretches of at most two, one stretch
+        // often going on from the one before.
+        name_list::builder stretches;
+        for (std::size_t k = 0; k < numbers.size();) {
+            std::size_t end = k + 1;
+            if (end < numbers.size() && numbers[end] == numbers[k] + 1)
+                ++end;
+            stretches.add_stretch(numbers[k], static_cast<std::int32_t>(end - k));
+            k = end;
+        }
+        const name_list built = stretches.take(pool);
+        EXPECT_EQ(built, names);
+        EXPECT_EQ(built.size(), names.size());
+        EXPECT_EQ(built.chars(), chars);
 
         import_report report;
         report.ok = true;

@@ -117,9 +117,20 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
                 loop.windings.push_back(
                     {std::string(pool->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
         }
-        for (; k < row.size(); ++k)
-            if (whole || present(row[k]))
-                others.add(row[k].element);
+        if (whole) {
+            // A stretch of the row's elements rising one by one at a time.
+            while (k < row.size()) {
+                std::size_t end = k + 1;
+                while (end < row.size() && row[end].element == row[end - 1].element + 1)
+                    ++end;
+                others.add_stretch(row[k].element, static_cast<std::int32_t>(end - k));
+                k = end;
+            }
+        } else {
+            for (; k < row.size(); ++k)
+                if (present(row[k]))
+                    others.add(row[k].element);
+        }
         loop.others = others.take(pool);
     }
     return loops;

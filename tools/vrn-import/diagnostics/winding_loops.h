@@ -164,6 +164,21 @@ public:
             last_ = number;
             ++size_;
         }
+        // Adds the count numbers first, first + 1, ... at once.
+        void add_stretch(std::int32_t first, std::int32_t count)
+        {
+            if (count <= 0)
+                return;
+            add(first);
+            if (count == 1)
+                return;
+            if (codes_.back() < 0)
+                codes_.back() -= count - 1;
+            else
+                codes_.push_back(-(count - 1));
+            last_ = first + count - 1;
+            size_ += static_cast<std::size_t>(count - 1);
+        }
         // The list of what was added, in pool; the builder is empty again and
         // keeps its room for the next list.
         name_list take(std::shared_ptr<const name_pool> pool);
