@@ -7,8 +7,11 @@
 #
 # BUILD_DIR holds vrn-import and bench/make_circuit (a build configured with
 # -DVRN_BUILD_BENCHMARKS=ON). Defaults: 5 repetitions, the shapes ladder, grid
-# and machine, the sizes 1000 10000 50000. Peak memory comes from
-# /usr/bin/time (Debian package time).
+# and machine, the sizes 1000 10000 50000. Each run is timed by
+# bench/run_timed, which spawns the program with its argument list already
+# built (the machine shape declares thousands of windings, whose expansion by
+# this shell would otherwise be counted) and reads its peak memory from the
+# system.
 set -euo pipefail
 
 repetitions=5
@@ -30,13 +33,14 @@ fi
 build=$1
 tool=$build/vrn-import
 generator=$build/bench/make_circuit
-for program in "$tool" "$generator"; do
+timer=$build/bench/run_timed
+for program in "$tool" "$generator" "$timer"; do
     if [ ! -x "$program" ]; then
         echo "error: $program is missing (build with -DVRN_BUILD_BENCHMARKS=ON)" >&2
         exit 2
     fi
 done
-for program in ngspice /usr/bin/time; do
+for program in ngspice; do
     if ! command -v "$program" >/dev/null 2>&1; then
         echo "error: $program is not installed" >&2
         exit 2
@@ -46,14 +50,10 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Runs one program once; prints its wall time in seconds (from the shell's
-# microsecond clock, finer than time's) and its peak memory in KiB.
+# Runs one program once; prints its wall time in seconds and its peak memory
+# in KiB.
 measure() {
-    local start end
-    start=$EPOCHREALTIME
-    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-    end=$EPOCHREALTIME
-    awk -v a="$start" -v b="$end" -v k="$(tail -1 "$work/time")" 'BEGIN { printf "%.6f %d\n", b - a, k }'
+    "$timer" "$@"
 }
 
 median() {

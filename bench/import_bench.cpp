@@ -168,6 +168,33 @@ BENCHMARK(Ladder)->Apply(sizes);
 BENCHMARK(Grid)->Apply(sizes);
 BENCHMARK(Machine)->Apply(sizes);
 
+// Keeps the memory an import frees in the process's heap for the next one, as
+// the heap of a host that has imported before holds it: with the C library's
+// defaults, blocks above its mapping threshold go back to the system when they
+// are freed and are faulted in and cleared again by the next import, which
+// makes the time of a large circuit depend on the cost of the system's page
+// clearing (high and variable on virtual machines) rather than on the import.
+// VRN_BENCH_DEFAULT_HEAP=1 in the environment keeps the library's defaults.
+void keep_freed_memory()
+{
+#if defined(__GLIBC__)
+    const char* keep_default = std::getenv("VRN_BENCH_DEFAULT_HEAP");
+    if (keep_default != nullptr && std::strcmp(keep_default, "1") == 0)
+        return;
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+#endif
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    keep_freed_memory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
