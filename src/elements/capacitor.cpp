@@ -66,11 +66,5 @@ void vrn_capacitor::write_line(std::string& out)
         append_g16(out, initial_value);
         return;
     }
-    write_line_start(out, "", *this);
-    out += ' ';
-    out += model_name.c_str();
-    out += ' ';
-    append_g16(out, value);
-    out += " IC=";
-    append_g16(out, initial_value);
+    write_line_with_initial(out, *this);
 }

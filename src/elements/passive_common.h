@@ -33,6 +33,19 @@ inline void write_line_start(std::string& out, const char* prefix, const vrn_ele
     append_int(out, element.node2);
 }
 
+// Replaces out with "<name> <node1> <node2> <model> <value> IC=<initial>", the
+// full line of an inductor or capacitor, each number as "%.16G" writes it.
+inline void write_line_with_initial(std::string& out, const vrn_element& element)
+{
+    write_line_start(out, "", element);
+    out += ' ';
+    out += element.model_name.c_str();
+    out += ' ';
+    append_g16(out, element.value);
+    out += " IC=";
+    append_g16(out, element.initial_value);
+}
+
 // Replaces out with ".MODEL <model> <type>(K1=v1 K2=v2 ... )", each value as
 // "%.16G" writes it.
 inline void write_model_text(std::string& out, const std::string& model, const char* type,
