@@ -7,10 +7,18 @@
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
-#include "diagnostics/view_index.h"
 #include "elements/element.h"
 
 namespace {
+
+// FNV-1a of a name, folded to the table's index width.
+std::size_t name_hash(std::string_view text)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 // The record's elements by exact name, for the element lines to find their
 // element: an open-addressing table of element slots (the record outlives
