@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,46 @@ TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
     EXPECT_EQ(o.action, tool_action::show_help);
 }
 
+// A winding file lists SPECs one per line; they take the place of the option
+// among the --winding options, in the file's order.
+TEST(Options, WindingFileDeclaresItsWindingsWhereTheOptionStands)
+{
+    const std::string path = testing::TempDir() + "vrn_windings.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "# windings of the stator\n"
+                "PhaseB:ic=2\r\n"
+                "\n"
+                "   \t\n"
+                "  # indented comment\n"
+                "Coil 2:non-strand:tag=-7\n"
+                "PhaseC";  // the last line needs no line feed
+    }
+    tool_options o;
+    std::string error;
+    ASSERT_TRUE(parse_options({"-w", "PhaseA", "--winding-file", path, "m.sph", "-w", "PhaseD"}, o, error))
+        << error;
+    ASSERT_EQ(o.windings.size(), 5u);
+    EXPECT_EQ(o.windings[0].name, "PhaseA");
+    EXPECT_EQ(o.windings[1].name, "PhaseB");
+    EXPECT_EQ(o.windings[1].initial_current, 2);
+    EXPECT_EQ(o.windings[2].name, "Coil 2");
+    EXPECT_TRUE(o.windings[2].non_strand);
+    EXPECT_EQ(o.windings[2].tag, -7);
+    EXPECT_EQ(o.windings[3].name, "PhaseC");
+    EXPECT_EQ(o.windings[4].name, "PhaseD");
+
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "PhaseA\nPhaseB:ic=x\n";
+    }
+    EXPECT_FALSE(parse_options({"--winding-file=" + path, "m.sph"}, o, error));
+    EXPECT_EQ(error, path + ":2: winding 'PhaseB': ic needs a number of amperes, not 'x'");
+    std::remove(path.c_str());
+    EXPECT_FALSE(parse_options({"--winding-file", path, "m.sph"}, o, error));
+    EXPECT_TRUE(error.starts_with("cannot read the winding file '" + path + "': ")) << error;
+}
+
 TEST(Options, UsageErrorsGiveOneLineReason)
 {
     const std::vector<std::vector<std::string>> bad = {
@@ -112,6 +154,8 @@ TEST(Options, UsageErrorsGiveOneLineReason)
         {"--points", "2.5", "a.sph"},
         {"--plot=", "a.sph"},
         {"--waveforms=", "a.sph"},
+        {"--winding-file=", "a.sph"},
+        {"a.sph", "--winding-file"},
     };
     for (const auto& args : bad) {
         std::string joined;

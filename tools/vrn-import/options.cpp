@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -89,6 +90,62 @@ bool take_winding(tool_options& options, const std::string& value, std::string& 
     if (!parse_winding_spec(value, winding, error))
         return false;
     options.windings.push_back(std::move(winding));
+    return true;
+}
+
+// Takes the windings a file lists, one SPEC per line, as if each were given
+// with --winding where the option stands. A field model of thousands of
+// windings outgrows a command line (Windows takes 32,767 characters in all),
+// and a file of them is what a solver's own windings export would give.
+// Blank lines and lines whose first non-blank character is '#' are skipped;
+// a line feed ends a line, with or without a carriage return before it.
+bool take_winding_file(tool_options& options, const std::string& value, std::string& error)
+{
+    if (value.empty()) {
+        error = "option '--winding-file' needs a file name";
+        return false;
+    }
+    std::FILE* file = std::fopen(value.c_str(), "rb");
+    if (file == nullptr) {
+        const char* reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+        error = "cannot read the winding file '" + value + "': " + reason;
+        return false;
+    }
+    std::string text;
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        error = "cannot read the winding file '" + value + "'";
+        return false;
+    }
+    std::size_t start = 0;
+    std::size_t line_number = 0;
+    std::string spec;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        ++line_number;
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r')
+            --stop;
+        const std::size_t first = text.find_first_not_of(" \t", start);
+        if (first < stop && text[first] != '#') {
+            spec.assign(text, start, stop - start);
+            winding_option winding;
+            std::string reason;
+            if (!parse_winding_spec(spec, winding, reason)) {
+                error = value + ":" + std::to_string(line_number) + ": " + reason;
+                return false;
+            }
+            options.windings.push_back(std::move(winding));
+        }
+        start = end + 1;
+    }
     return true;
 }
 
@@ -196,6 +253,11 @@ const option_row k_options[] = {
      "(repeatable). SPEC is NAME[:ic=AMPS][:tag=N][:non-strand];\n"
      "NAME is given without the leading L of its inductor",
      take_winding},
+    {"--winding-file", nullptr, "FILE",
+     "declare the windings FILE lists, one SPEC per line, as if\n"
+     "each were given with --winding here; blank lines and lines\n"
+     "starting with # are skipped",
+     take_winding_file},
     {"--json", nullptr, nullptr, "print the report as one JSON object", take_json},
     {"--netlist", nullptr, nullptr, "print every element's netlist line, then the probes' lines",
      take_netlist},

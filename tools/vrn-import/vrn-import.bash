@@ -13,7 +13,7 @@ _vrn_import()
             COMPREPLY=($(compgen -W "auto always never" -- "$cur"))
             return
             ;;
-        --dot|--export-spice|--waveforms|--plot)
+        --winding-file|--dot|--export-spice|--waveforms|--plot)
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
@@ -23,7 +23,7 @@ _vrn_import()
             ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--winding -w --json --netlist --strict --color --dot --export-spice --speed --waveforms --points --plot --help -h --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "--winding -w --winding-file --json --netlist --strict --color --dot --export-spice --speed --waveforms --points --plot --help -h --version" -- "$cur"))
         return
     fi
     # The circuit file: netlists and schematic files, and folders on the way.
