@@ -16,9 +16,11 @@ if(NOT WIN32)
     VERSION ${PROJECT_VERSION}
     SOVERSION ${PROJECT_VERSION_MAJOR})
   # The installed tool finds the library folder beside its own, wherever the
-  # tree is installed or unpacked.
-  file(RELATIVE_PATH vrn_bin_to_lib "/root/${CMAKE_INSTALL_BINDIR}" "/root/${CMAKE_INSTALL_LIBDIR}")
-  set_target_properties(vrn-import PROPERTIES INSTALL_RPATH "$ORIGIN/${vrn_bin_to_lib}")
+  # tree is installed or unpacked; a statically linked tool needs no path.
+  if(NOT vrn_tool_static)
+    file(RELATIVE_PATH vrn_bin_to_lib "/root/${CMAKE_INSTALL_BINDIR}" "/root/${CMAKE_INSTALL_LIBDIR}")
+    set_target_properties(vrn-import PROPERTIES INSTALL_RPATH "$ORIGIN/${vrn_bin_to_lib}")
+  endif()
 endif()
 
 install(TARGETS vrncircuit EXPORT vrncircuitTargets
