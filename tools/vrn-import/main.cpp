@@ -16,6 +16,7 @@
 #endif
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
+#include <sys/mman.h>
 #define VRN_TUNE_HEAP 1
 #endif
 
@@ -104,10 +105,14 @@ bool write_file(const std::string& path, const std::string& text)
 // small blocks and, for a large circuit, a few large ones, and ends soon
 // after: freed memory stays in the heap for the next blocks instead of going
 // back to the system and faulting in again, large blocks come from the heap
-// too, and the heap grows in large steps. The heap is left to ordinary pages:
-// asking for large pages made a run wait, now and then, for the system to
-// gather and clear them, longer than the faults they save. Only the tool's
-// own process is tuned; the library leaves its host's heap alone.
+// too, and the heap grows in large steps. The first step is offered to the
+// system's large pages (2 MiB on x86-64): a large circuit's heap of tens of
+// megabytes then faults in a few dozen pages instead of thousands of small
+// ones, each of which the system must find, clear and map on its own. Where
+// the system gives large pages only to programs that ask (the usual setting)
+// and has none free, it gathers one or falls back to small pages, as its
+// settings say. Only the tool's own process is tuned; the library leaves its
+// host's heap alone.
 void tune_heap()
 {
 #ifdef VRN_TUNE_HEAP
@@ -117,6 +122,22 @@ void tune_heap()
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(1024 * mib));
     mallopt(M_TOP_PAD, static_cast<int>(growth));
+#ifdef MADV_HUGEPAGE
+    // A block just below the mmap threshold makes the heap grow by it and the
+    // step at once; freed, it goes back to the top of the heap untouched, and
+    // the whole large pages from its start to the end of the heap get the
+    // advice.
+    constexpr std::uintptr_t large_page = 2 * mib;
+    void* block = std::malloc(largest_heap_block - mib);
+    if (block == nullptr)
+        return;
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+    std::free(block);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(large_page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 #endif
 }
 
