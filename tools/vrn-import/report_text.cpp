@@ -304,26 +304,17 @@ void add_name_list(std::string& out, const char* label, const name_list& names)
         out += " none\n";
         return;
     }
-    // The room has k_slack bytes to spare, so that a short name goes in one
-    // fixed-size move from the pool (which has them to spare too).
+    // The room has k_slack bytes to spare, so that a short stretch goes in one
+    // fixed-size move from the pool (which has them to spare too); the names
+    // of a stretch stand in the pool as the line writes them.
     constexpr std::size_t slack = name_pool::k_slack;
     const std::size_t start = out.size();
     const std::size_t size = names.size() + names.chars() + 1;
     out.resize(start + size + slack);
     char* at = out.data() + start;
-    const char* chars = names.pool()->chars();
-    const std::size_t* starts = names.pool()->starts();
-    names.each_stretch([&](std::int32_t first, std::int32_t count) {
-        for (std::int32_t number = first; number < first + count; ++number) {
-            const std::size_t from = starts[number];
-            const std::size_t length = starts[number + 1] - from;
-            *at++ = ' ';
-            if (length <= slack)
-                std::memcpy(at, chars + from, slack);
-            else
-                std::memcpy(at, chars + from, length);
-            at += length;
-        }
+    names.each_text([&](std::string_view text) {
+        std::memcpy(at, text.data(), text.size() <= slack ? slack : text.size());
+        at += text.size();
     });
     *at = '\n';
     out.resize(start + size);

@@ -31,11 +31,9 @@ name_list name_list::builder::take(std::shared_ptr<const name_pool> pool)
     list.codes_.assign(codes_.begin(), codes_.end());
     list.size_ = size_;
     list.pool_ = std::move(pool);
-    // A stretch's names stand one after the other in the pool.
-    const std::size_t* starts = list.pool_->starts();
-    list.each_stretch([&](std::int32_t first, std::int32_t count) {
-        list.chars_ += starts[first + count] - starts[first];
-    });
+    // A stretch's names stand one after the other in the pool, each after a blank.
+    list.each_text([&](std::string_view text) { list.chars_ += text.size(); });
+    list.chars_ -= list.size_;
     codes_.clear();
     size_ = 0;
     return list;
@@ -118,13 +116,33 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
                     {std::string(pool->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
         }
         if (whole) {
-            // A stretch of the row's elements rising one by one at a time.
+            // A stretch of the row's elements rising one by one at a time. A
+            // loop passes each element once, so the row's elements rise
+            // strictly and element - place never falls along it: the stretch
+            // from k is where it stays as at k, found by doubling steps and
+            // halving them, without reading every term of a long stretch.
             while (k < row.size()) {
-                std::size_t end = k + 1;
-                while (end < row.size() && row[end].element == row[end - 1].element + 1)
-                    ++end;
-                others.add_stretch(row[k].element, static_cast<std::int32_t>(end - k));
-                k = end;
+                const std::int32_t base = row[k].element - static_cast<std::int32_t>(k);
+                const auto continues = [&](std::size_t j) {
+                    return row[j].element - static_cast<std::int32_t>(j) == base;
+                };
+                std::size_t known = k;  // the last place known to continue the stretch
+                std::size_t step = 1;
+                while (known + step < row.size() && continues(known + step)) {
+                    known += step;
+                    step *= 2;
+                }
+                // The stretch ends before known + step (or the row's end).
+                std::size_t past = std::min(known + step, row.size());
+                while (past - known > 1) {
+                    const std::size_t middle = known + (past - known) / 2;
+                    if (continues(middle))
+                        known = middle;
+                    else
+                        past = middle;
+                }
+                others.add_stretch(row[k].element, static_cast<std::int32_t>(past - k));
+                k = past;
             }
         } else {
             for (; k < row.size(); ++k)

@@ -19,38 +19,43 @@ struct winding_in_loop {
     std::int32_t sign = 0;  // +1 when the loop passes the winding from its first node to its second
 };
 
-// Names by number, their characters one after the other in one buffer, which
-// ends in k_slack NULs: from the start of any name, k_slack bytes can be read,
-// so that a short name can be copied in one fixed-size move.
+// Names by number, each one after a blank, one after the other in one buffer
+// that ends in k_slack NULs: the names of a stretch of numbers stand there as
+// a list would write them (" A B C"), and from the start of any name k_slack
+// bytes can be read, so that a short text can be copied in one fixed-size move.
 class name_pool {
 public:
     static constexpr std::size_t k_slack = 16;
 
     void reserve(std::size_t names, std::size_t chars)
     {
-        chars_.reserve(chars + k_slack);
+        chars_.reserve(names + chars + k_slack);
         starts_.reserve(names + 1);
     }
     // Adds a name under the next number.
     void add(std::string_view name)
     {
         chars_.resize(chars_.size() - k_slack);
+        chars_ += ' ';
         chars_.append(name);
         starts_.push_back(chars_.size());
         chars_.append(k_slack, '\0');
     }
     std::string_view name(std::size_t number) const
     {
-        return {chars_.data() + starts_[number], starts_[number + 1] - starts_[number]};
+        return {chars_.data() + starts_[number] + 1, starts_[number + 1] - starts_[number] - 1};
     }
     std::size_t size() const { return starts_.size() - 1; }
-    // The characters and where each name starts (and one past the last).
-    const char* chars() const { return chars_.data(); }
-    const std::size_t* starts() const { return starts_.data(); }
+    // The names of the count numbers from first on, each after a blank.
+    std::string_view stretch(std::size_t first, std::size_t count) const
+    {
+        return {chars_.data() + starts_[first], starts_[first + count] - starts_[first]};
+    }
 
 private:
     std::string chars_ = std::string(k_slack, '\0');
-    std::vector<std::size_t> starts_{0};  // where each name starts in chars_, and one past the last
+    // Where the blank before each name stands in chars_, and one past the last name.
+    std::vector<std::size_t> starts_{0};
 };
 
 // A list of names given by their numbers in a pool that many lists share: a
@@ -128,8 +133,6 @@ public:
     iterator end() const { return {pool_.get(), nullptr, nullptr, size_}; }
     // The characters of all the names together.
     std::size_t chars() const { return chars_; }
-    // The pool, for a writer that copies many names.
-    const name_pool* pool() const { return pool_.get(); }
     // Calls each(first, count) for every stretch of numbers first,
     // first + 1, ..., first + count - 1 in the list, in order.
     template <typename Each>
@@ -142,6 +145,16 @@ public:
                 count -= codes_[++k];
             each(first, count);
         }
+    }
+    // Calls each(text) for the names of every stretch in order, each name
+    // after a blank: a writer copies a stretch at once. k_slack bytes past
+    // each text can be read.
+    template <typename Each>
+    void each_text(Each&& each) const
+    {
+        each_stretch([&](std::int32_t first, std::int32_t count) {
+            each(pool_->stretch(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
+        });
     }
 
     friend bool operator==(const name_list& list, const std::vector<std::string>& names);
