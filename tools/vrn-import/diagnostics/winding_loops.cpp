@@ -28,7 +28,7 @@ name_list::name_list(std::shared_ptr<const name_pool> pool, const std::vector<st
 name_list name_list::builder::take(std::shared_ptr<const name_pool> pool)
 {
     name_list list;
-    list.codes_.assign(codes_.begin(), codes_.end());
+    list.codes_ = name_codes(codes_.data(), codes_.size());
     list.size_ = size_;
     list.pool_ = std::move(pool);
     // A stretch's names stand one after the other in the pool, each after a blank.

@@ -2,6 +2,7 @@
 // series and parallel wiring of windings.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -56,6 +57,61 @@ private:
     std::string chars_ = std::string(k_slack, '\0');
     // Where the blank before each name stands in chars_, and one past the last name.
     std::vector<std::size_t> starts_{0};
+};
+
+// The codes of a name list: a few in place (a loop's others mostly make one
+// long stretch and a few single names), more in an array of their own, so
+// that the many short lists of a large circuit make no allocation each.
+class name_codes {
+public:
+    name_codes() = default;
+    name_codes(const std::int32_t* codes, std::size_t count) { assign(codes, count); }
+    name_codes(const name_codes& other) { assign(other.data(), other.size()); }
+    name_codes& operator=(const name_codes& other)
+    {
+        if (this != &other)
+            assign(other.data(), other.size());
+        return *this;
+    }
+    name_codes(name_codes&& other) noexcept { take(other); }
+    name_codes& operator=(name_codes&& other) noexcept
+    {
+        if (this != &other)
+            take(other);
+        return *this;
+    }
+
+    const std::int32_t* data() const { return heap_ ? heap_.get() : local_; }
+    std::size_t size() const { return size_; }
+    std::int32_t operator[](std::size_t k) const { return data()[k]; }
+
+private:
+    static constexpr std::size_t k_local = 4;
+
+    void assign(const std::int32_t* codes, std::size_t count)
+    {
+        heap_.reset();
+        if (count > k_local) {
+            heap_ = std::make_unique_for_overwrite<std::int32_t[]>(count);
+            std::copy(codes, codes + count, heap_.get());
+        } else {
+            std::copy(codes, codes + count, local_);
+        }
+        size_ = count;
+    }
+
+    // Takes other's codes; other is left empty.
+    void take(name_codes& other) noexcept
+    {
+        std::copy(other.local_, other.local_ + k_local, local_);
+        heap_ = std::move(other.heap_);
+        size_ = other.size_;
+        other.size_ = 0;
+    }
+
+    std::int32_t local_[k_local] = {};
+    std::unique_ptr<std::int32_t[]> heap_;
+    std::size_t size_ = 0;
 };
 
 // A list of names given by their numbers in a pool that many lists share: a
@@ -205,7 +261,7 @@ public:
 private:
     std::shared_ptr<const name_pool> pool_;
     // Name numbers, each one followed by -k when the k numbers after it follow it.
-    std::vector<std::int32_t> codes_;
+    name_codes codes_;
     std::size_t size_ = 0;
     std::size_t chars_ = 0;
 };
