@@ -59,6 +59,13 @@ int read_char(std::FILE* file) noexcept
     return std::fgetc(file);
 }
 
+std::size_t read_block(char* buffer, std::size_t size, std::FILE* file) noexcept
+{
+    if (read_fails(file))
+        return 0;
+    return std::fread(buffer, 1, size, file);
+}
+
 bool read_failed(std::FILE* file) noexcept
 {
     if (file == nullptr)

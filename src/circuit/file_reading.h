@@ -5,6 +5,7 @@
 // the end of the data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,6 +20,9 @@ std::FILE* open_circuit_file(const char* path);
 // std::fgets and std::fgetc of the circuit files.
 char* read_text(char* buffer, int size, std::FILE* file) noexcept;
 int read_char(std::FILE* file) noexcept;
+// std::fread of bytes: fewer than size only at the end of the file or on a read
+// error. Counts as one read, like each call above.
+std::size_t read_block(char* buffer, std::size_t size, std::FILE* file) noexcept;
 
 // True when a read of file failed since it was opened or last rewound (the
 // error indicator, which std::rewind clears).

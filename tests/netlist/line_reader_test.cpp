@@ -4,10 +4,15 @@
 
 #include "support/scratch.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "circuit/file_reading.h"
+#include "circuit/text.h"
 
 namespace {
 
@@ -38,6 +43,72 @@ std::vector<std::string> statements_of(const std::string& bytes)
 }
 
 using lines = std::vector<std::string>;
+
+// One physical line as a reader gave it: its text, whether it was too long,
+// and the line it starts on (0 for an empty text).
+struct physical_line {
+    std::string text;
+    bool long_line = false;
+    std::int32_t line = 0;
+    bool operator==(const physical_line&) const = default;
+};
+
+// The lines of a file with no continuation lines as read_logical_line gives
+// them, up to the end of the input.
+std::vector<physical_line> logical_lines_of(std::FILE* file)
+{
+    reset_line_reader();
+    std::vector<physical_line> out;
+    char buffer[512];
+    read_logical_line(file, buffer);  // only reads the first line ahead
+    for (;;) {
+        physical_line got;
+        read_logical_line(file, buffer, &got.long_line, &got.line);
+        got.text = buffer;
+        if (got.text.empty() && !got.long_line)
+            return out;
+        out.push_back(got);
+    }
+}
+
+// The same lines as read_line reads them one by one.
+std::vector<physical_line> read_lines_of(std::FILE* file)
+{
+    std::vector<physical_line> out;
+    char buffer[512];
+    line_position position;
+    physical_line got;
+    while (read_line(file, buffer, &got.long_line, &position) != nullptr) {
+        got.text = buffer;
+        got.line = got.text.empty() ? 0 : static_cast<std::int32_t>(position.line);
+        out.push_back(got);
+    }
+    return out;
+}
+
+// Pseudo-random lines of every kind the piece rules tell apart: short ones,
+// ones around 511 characters, long ones, with NUL bytes, carriage returns,
+// other controls and blanks anywhere, and no final line break at times.
+std::string random_lines(std::uint32_t seed, std::size_t size)
+{
+    const char alphabet[] = {'a', 'b',  'x',  '1',  '.',    '*',    ' ',
+                             ' ', '\t', '\r', '\0', '\x01', '\x7f', '\xe9'};
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    std::string out;
+    while (out.size() < size) {
+        const std::uint32_t kind = next(10);
+        const std::size_t length = kind < 6 ? next(40) : kind < 8 ? 505 + next(12) : 512 + next(900);
+        for (std::size_t i = 0; i < length; ++i)
+            out += alphabet[next(sizeof alphabet)];
+        out += '\n';
+    }
+    if (seed % 2 == 0)
+        out.pop_back();
+    return out;
+}
 
 }  // namespace
 
@@ -237,5 +308,40 @@ TEST(LineReaderTest, StatementsTellThePhysicalLineTheyStartOn)
         }
         EXPECT_EQ(found, r.lines);
         EXPECT_EQ(comments, r.comment_before);
+    }
+}
+
+// The netlist reader takes the file's bytes a block at a time; its physical
+// lines, line numbers and long-line flags are exactly those of read_line, also
+// for lines that straddle a block and for NUL bytes inside lines.
+TEST(LineReaderTest, PhysicalLinesAreThoseOfReadLine)
+{
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string bytes = random_lines(seed, 200000);
+        const scratch_file blocks("block-lines", bytes);
+        const scratch_file pieces("piece-lines", bytes);
+        const std::vector<physical_line> expected = read_lines_of(pieces.get());
+        ASSERT_GT(expected.size(), 300u);
+        EXPECT_EQ(logical_lines_of(blocks.get()), expected);
+    }
+}
+
+// A read that fails part way ends the lines there: what came before it is
+// exactly the start of the complete lines, and the failure is told.
+TEST(LineReaderTest, FailedReadEndsTheLines)
+{
+    const std::string bytes = random_lines(7, 200000);
+    const scratch_file complete("block-lines", bytes);
+    const std::vector<physical_line> all = logical_lines_of(complete.get());
+    for (std::int64_t k = 0; k < 4; ++k) {
+        SCOPED_TRACE("read " + std::to_string(k));
+        const scratch_file input("block-lines", bytes);
+        g_reads_before_failure = k;
+        const std::vector<physical_line> got = logical_lines_of(input.get());
+        g_reads_before_failure = -1;
+        EXPECT_TRUE(read_failed(input.get()));
+        ASSERT_LT(got.size(), all.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
     }
 }
