@@ -26,10 +26,10 @@ TEST(RunImport, FailedReadReportsOnlyTheFilledSlots)
     EXPECT_FALSE(report.ok);
     EXPECT_EQ(report.error, "Error in netlist file.\nInvalid data format in line: \nR2 2 2 10");
     ASSERT_EQ(report.elements.size(), 2u);
-    EXPECT_EQ(report.elements[0].index, 0);
-    EXPECT_EQ(report.elements[0].name, "L1");
-    EXPECT_EQ(report.elements[1].index, 3);
-    EXPECT_EQ(report.elements[1].name, "V1");
+    EXPECT_EQ(report.elements[0].index(), 0);
+    EXPECT_EQ(report.elements[0].name(), "L1");
+    EXPECT_EQ(report.elements[1].index(), 3);
+    EXPECT_EQ(report.elements[1].name(), "V1");
     EXPECT_TRUE(report.tree.empty());
     EXPECT_TRUE(report.loops.empty());
     ASSERT_EQ(report.windings.size(), 1u);
@@ -82,9 +82,9 @@ TEST(RunImport, NamesEveryNodeAsTheAuthorSpeltItFirst)
     const import_report named = run_import(k_data + "named_nodes.sph", {});
     ASSERT_TRUE(named.ok) << named.error;
     EXPECT_EQ(named.diagnostics.node_names, (std::vector<std::string>{"0", "in", "Out", "ctl"}));
-    ASSERT_EQ(named.elements[0].name, "IC0");  // the control source of G1
-    EXPECT_EQ(named.elements[0].node1_name, "ctl");
-    EXPECT_EQ(named.elements[0].node2_name, "0");
+    ASSERT_EQ(named.elements[0].name(), "IC0");  // the control source of G1
+    EXPECT_EQ(named.elements[0].node1_name(), "ctl");
+    EXPECT_EQ(named.elements[0].node2_name(), "0");
     const std::string text = text_report(named);
     EXPECT_NE(text.find("nodes:    4\n  0  0\n  1  in\n  2  Out\n  3  ctl\nloops:"), std::string::npos)
         << text;
@@ -227,7 +227,8 @@ TEST(DotGraph, FailedCheckShowsItsCulpritsInRedAndTheRestGrey)
     r.name = "R1";
     r.kind = 1;
     r.node2 = 2;
-    report.elements = {v, r};
+    report.elements.push_back(v);
+    report.elements.push_back(r);
     report.diagnostics.culprits.names = {"R1"};
     report.diagnostics.culprits.nodes = {2};
     const std::string dot = dot_graph(report);
@@ -267,8 +268,8 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
     }
     large.inductors = {"LW0", "LW3"};
     auto pool = std::make_shared<name_pool>();
-    for (const element_entry& e : large.elements)
-        pool->add(e.name);
+    for (const element_view& e : large.elements)
+        pool->add(e.name());
     for (std::int32_t r = 0; r < 300; ++r) {
         std::vector<std::int32_t> others;
         const std::int32_t count = r % 50 == 0 ? 9000 : r % 7;

@@ -1,7 +1,11 @@
 // Runs one import as a host would and copies out everything the reports show.
 #include "import_report.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "circuit/circuit.h"
@@ -32,30 +36,69 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
     return names;
 }
 
-void collect_record(const vrn_circuit& circuit, import_report& report, bool element_texts)
+// Copies n bytes: a short text (the usual: a name) in fixed-size moves that
+// may overlap, a long one by memcpy.
+void copy_text(char* to, const char* from, std::size_t n)
+{
+    if (n >= 8 && n <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    } else {
+        std::memcpy(to, from, n);
+    }
+}
+
+// The name of a node as the reports show it: the author's name, or the
+// node's number when none is known.
+std::string_view node_text(const std::vector<std::string>& node_names, std::int32_t node, char (&digits)[16])
+{
+    if (node >= 0 && static_cast<std::size_t>(node) < node_names.size())
+        return node_names[static_cast<std::size_t>(node)];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, node);
+    return std::string_view(digits, static_cast<std::size_t>(end.ptr - digits));
+}
+
+void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& node_names,
+                    import_report& report, bool element_texts)
 {
     const std::size_t slots = circuit.elements.size();
-    report.elements.reserve(slots);
+    // Room for the names of a usual circuit, and its lines when they are
+    // taken; the store grows past it when the texts are longer.
+    report.elements.reserve(slots, slots * (element_texts ? 64 : 16));
+    std::string line;
+    std::string model;
+    char digits1[16];
+    char digits2[16];
     for (std::size_t i = 0; i < slots; ++i) {
         vrn_element* element = circuit.elements[i].get();
         if (element == nullptr)
             continue;
-        element_entry& entry = report.elements.emplace_back();
-        entry.index = static_cast<std::int32_t>(i);
-        entry.name = element->name;
-        entry.kind = element->kind;
-        entry.node1 = element->node1;
-        entry.node2 = element->node2;
-        entry.value = element->value;
-        entry.initial_value = element->initial_value;
-        entry.model = element->model_name;
-        entry.in_tree = element->in_tree;
-        entry.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
-        entry.source_type = element->source_type();
+        element_table::numbers n;
+        n.index = static_cast<std::int32_t>(i);
+        n.kind = element->kind;
+        n.node1 = element->node1;
+        n.node2 = element->node2;
+        n.value = element->value;
+        n.initial_value = element->initial_value;
+        n.in_tree = element->in_tree;
+        n.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
+        n.source_type = element->source_type();
+        // Each class writes its line and its model text in place of what the
+        // texts held, or leaves them as they are when it writes none.
+        line.clear();
+        model.clear();
         if (element_texts) {
-            element->write_line(entry.line);
-            element->write_model(entry.model_text);
+            element->write_line(line);
+            element->write_model(model);
         }
+        report.elements.add(n, {element->name, node_text(node_names, n.node1, digits1),
+                                node_text(node_names, n.node2, digits2), element->model_name, line, model});
     }
     report.node_count = circuit.node_count;
     report.node_ids = circuit.node_ids;
@@ -86,6 +129,43 @@ void collect_record(const vrn_circuit& circuit, import_report& report, bool elem
 }
 
 }  // namespace
+
+void element_table::reserve(std::size_t elements, std::size_t chars)
+{
+    rows_.reserve(elements);
+    if (chars > chars_.size())
+        chars_.resize(chars);
+}
+
+void element_table::add(const numbers& n, const std::string_view (&texts)[k_text_parts])
+{
+    std::size_t total = 0;
+    for (const std::string_view text : texts)
+        total += text.size();
+    if (total > UINT32_MAX)
+        throw std::length_error("an element's texts longer than 4 GiB");
+    // The store grows in large steps, so that an element's texts go in
+    // without a size check of their own.
+    if (chars_.size() - used_ < total)
+        chars_.resize(std::max(2 * chars_.size(), used_ + total));
+    row& r = rows_.emplace_back();
+    r.n = n;
+    r.start = used_;
+    char* at = chars_.data() + used_;
+    for (int p = 0; p < k_text_parts; ++p) {
+        const std::size_t size = texts[p].size();
+        r.sizes[p] = static_cast<std::uint32_t>(size);
+        copy_text(at, texts[p].data(), size);
+        at += size;
+    }
+    used_ += total;
+}
+
+void element_table::push_back(const element_entry& e)
+{
+    add({e.index, e.kind, e.node1, e.node2, e.source_type, e.in_tree, e.winding, e.value, e.initial_value},
+        {e.name, e.node1_name, e.node2_name, e.model, e.line, e.model_text});
+}
 
 import_report run_import(const std::string& path, const std::vector<winding_option>& windings,
                          const export_request& request)
@@ -157,19 +237,9 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
     // The diagnosis first: the element table then reuses the memory of its
     // second reading of the file. Nothing the table holds depends on it.
     report.diagnostics = diagnose(g_circuit, path, report.error);
-    if (g_circuit != nullptr)
-        collect_record(*g_circuit, report, request.element_texts);
     const std::vector<std::string>& node_names = report.diagnostics.node_names;
-    for (element_entry& e : report.elements) {
-        const auto name = [&](std::string& out, std::int32_t node) {
-            if (node >= 0 && static_cast<std::size_t>(node) < node_names.size())
-                out = node_names[static_cast<std::size_t>(node)];
-            else
-                out = std::to_string(node);
-        };
-        name(e.node1_name, e.node1);
-        name(e.node2_name, e.node2);
-    }
+    if (g_circuit != nullptr)
+        collect_record(*g_circuit, node_names, report, request.element_texts);
     if (report.ok && g_circuit != nullptr) {
         if (request.spice_deck) {
             spice_export deck = spice_deck(*g_circuit, path, {request.speed_rpm, node_names});

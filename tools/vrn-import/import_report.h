@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "circuit/sparse_tables.h"
@@ -17,6 +18,8 @@ struct winding_result {
     bool found = false;  // CheckWinding's answer
 };
 
+// One filled slot of the record, its texts as strings: what an element table
+// is given one element at a time.
 struct element_entry {
     std::int32_t index = 0;  // slot in the record's element array
     std::string name;
@@ -34,6 +37,137 @@ struct element_entry {
     std::string line;        // write_line
     std::string model_text;  // write_model; empty when the class writes none
 };
+
+// The elements of a report, kept compact: a large circuit has tens of
+// thousands. Each element's numbers stand in a row of fixed size; its texts
+// (name, node names, model name, line, model text) one after another in the
+// table's one character store, which the row points into by offset, so that
+// a copy or a move of the table keeps every text. Rows read through
+// element_view.
+class element_table {
+public:
+    // The numbers of one element.
+    struct numbers {
+        std::int32_t index = 0;
+        std::int32_t kind = 0;
+        std::int32_t node1 = 0;
+        std::int32_t node2 = 0;
+        std::int32_t source_type = 0;
+        bool in_tree = false;
+        bool winding = false;
+        double value = 0;
+        double initial_value = 0;
+    };
+    // The texts of one element, in the order the store keeps them.
+    enum text_part {
+        text_name,
+        text_node1,
+        text_node2,
+        text_model,
+        text_line,
+        text_model_text,
+        k_text_parts
+    };
+
+    class view;
+    class iterator;
+
+    // Room for elements rows and chars characters of text.
+    void reserve(std::size_t elements, std::size_t chars);
+    // Adds an element whose texts are given in text_part order.
+    void add(const numbers& n, const std::string_view (&texts)[k_text_parts]);
+    void push_back(const element_entry& e);
+
+    std::size_t size() const { return rows_.size(); }
+    bool empty() const { return rows_.empty(); }
+    view operator[](std::size_t i) const;
+    iterator begin() const;
+    iterator end() const;
+
+private:
+    struct row {
+        numbers n;
+        std::size_t start = 0;                   // the first character of its texts in chars_
+        std::uint32_t sizes[k_text_parts] = {};  // the size of each text
+    };
+
+    std::vector<row> rows_;
+    std::string chars_;     // the texts of the rows, then room for more
+    std::size_t used_ = 0;  // the characters the rows' texts take
+};
+
+// One element of a table, read in place: the numbers of its row, its texts
+// as views into the table's store, valid while the table is unchanged.
+class element_table::view {
+public:
+    view(const element_table& table, std::size_t i) : row_(&table.rows_[i]), chars_(table.chars_.data()) {}
+
+    std::int32_t index() const { return row_->n.index; }
+    std::int32_t kind() const { return row_->n.kind; }
+    std::int32_t node1() const { return row_->n.node1; }
+    std::int32_t node2() const { return row_->n.node2; }
+    double value() const { return row_->n.value; }
+    double initial_value() const { return row_->n.initial_value; }
+    bool in_tree() const { return row_->n.in_tree; }
+    bool winding() const { return row_->n.winding; }
+    std::int32_t source_type() const { return row_->n.source_type; }
+
+    std::string_view name() const { return text(text_name); }
+    std::string_view node1_name() const { return text(text_node1); }
+    std::string_view node2_name() const { return text(text_node2); }
+    std::string_view model() const { return text(text_model); }
+    std::string_view line() const { return text(text_line); }
+    std::string_view model_text() const { return text(text_model_text); }
+
+private:
+    std::string_view text(text_part part) const
+    {
+        std::size_t start = row_->start;
+        for (int p = 0; p < part; ++p)
+            start += row_->sizes[p];
+        return std::string_view(chars_ + start, row_->sizes[part]);
+    }
+
+    const row* row_;
+    const char* chars_;
+};
+
+class element_table::iterator {
+public:
+    using value_type = view;
+    using difference_type = std::ptrdiff_t;
+
+    iterator(const element_table& table, std::size_t i) : table_(&table), i_(i) {}
+    view operator*() const { return view(*table_, i_); }
+    iterator& operator++()
+    {
+        ++i_;
+        return *this;
+    }
+    iterator operator+(std::size_t n) const { return iterator(*table_, i_ + n); }
+    bool operator==(const iterator& other) const { return i_ == other.i_; }
+
+private:
+    const element_table* table_;
+    std::size_t i_;
+};
+
+inline element_table::view element_table::operator[](std::size_t i) const
+{
+    return view(*this, i);
+}
+
+inline element_table::iterator element_table::begin() const
+{
+    return iterator(*this, 0);
+}
+
+inline element_table::iterator element_table::end() const
+{
+    return iterator(*this, rows_.size());
+}
+
+using element_view = element_table::view;
 
 struct source_entry {
     std::string name;
@@ -71,7 +205,7 @@ struct import_report {
     // no circuit file kind, too long).
     bool file_reached = false;
     std::vector<winding_result> windings;
-    std::vector<element_entry> elements;  // filled slots only, in slot order
+    element_table elements;  // filled slots only, in slot order
     std::int32_t node_count = 0;
     std::vector<std::int32_t> node_ids;
     std::vector<std::int32_t> tree;           // one flag per element slot; empty when not built

@@ -10,11 +10,11 @@
 
 namespace {
 
-const char* edge_colour(const element_entry& e)
+const char* edge_colour(const element_view& e)
 {
-    if (e.winding)
+    if (e.winding())
         return "#1f5fbf";  // blue
-    switch (e.kind) {
+    switch (e.kind()) {
         case kind_voltage_source:
             return "#c0392b";  // red
         case kind_current_source:
@@ -92,9 +92,9 @@ std::string dot_graph(const import_report& report)
     std::set<std::int32_t> nodes;
     for (std::int32_t n = 0; n < report.node_count; ++n)
         nodes.insert(n);
-    for (const element_entry& e : report.elements) {
-        nodes.insert(e.node1);
-        nodes.insert(e.node2);
+    for (const element_view& e : report.elements) {
+        nodes.insert(e.node1());
+        nodes.insert(e.node2());
     }
     nodes.insert(0);
     for (const std::int32_t n : nodes) {
@@ -119,18 +119,19 @@ std::string dot_graph(const import_report& report)
 
     // The ground at the bottom, as a schematic draws it.
     out += "  { rank=sink; " + node_id(0) + " }\n";
-    for (const element_entry& e : report.elements) {
-        const std::size_t slot = static_cast<std::size_t>(e.index);
+    for (const element_view& e : report.elements) {
+        const std::size_t slot = static_cast<std::size_t>(e.index());
         const char* style = "dotted";
         if (tree_built)
             style = slot < report.tree.size() && report.tree[slot] == 1 ? "solid" : "dashed";
-        const bool culprit = highlight && culprits.count(e.name) != 0;
+        const bool culprit = highlight && culprits.count(std::string(e.name())) != 0;
         const char* colour = culprit ? k_culprit_colour : highlight ? k_background_colour : edge_colour(e);
-        out += "  " + node_id(e.node1) + " -> " + node_id(e.node2) + " [label=\"" + dot_quoted_text(e.name) +
-               "\", style=" + style + ", color=\"" + colour + "\", fontcolor=\"" + colour + "\"";
+        out += "  " + node_id(e.node1()) + " -> " + node_id(e.node2()) + " [label=\"" +
+               dot_quoted_text(e.name()) + "\", style=" + style + ", color=\"" + colour + "\", fontcolor=\"" +
+               colour + "\"";
         if (culprit)
             out += ", penwidth=3";
-        else if (e.winding)
+        else if (e.winding())
             out += ", penwidth=2";
         out += "];\n";
     }

@@ -22,7 +22,7 @@ public:
     explicit line_object(std::string& out) : out_(out) { out_ += '{'; }
     ~line_object() { out_ += '}'; }
 
-    line_object& text(const char* key, const std::string& value)
+    line_object& text(const char* key, std::string_view value)
     {
         this->key(key);
         append_json_string(out_, value);
@@ -105,8 +105,8 @@ void add_string_array(std::string& out, const std::vector<std::string>& values)
 // Appends an array with one item a line for a member at depth (1 for the
 // report's own members): the items stand one level deeper, two blanks a level.
 // write appends the text of one item.
-template <typename Item, typename Write>
-void add_lines(std::string& out, const std::vector<Item>& items, Write write, std::size_t depth = 1)
+template <typename Items, typename Write>
+void add_lines(std::string& out, const Items& items, Write write, std::size_t depth = 1)
 {
     if (items.empty()) {
         out += "[]";
@@ -213,28 +213,28 @@ std::string json_report(const import_report& report)
     });
 
     add_key(out, "elements");
-    add_lines(out, report.elements, [&](const element_entry& e) {
+    add_lines(out, report.elements, [&](const element_view& e) {
         line_object(out)
-            .integer("index", e.index)
-            .text("name", e.name)
-            .integer("kind", e.kind)
-            .integer("node1", e.node1)
-            .integer("node2", e.node2)
+            .integer("index", e.index())
+            .text("name", e.name())
+            .integer("kind", e.kind())
+            .integer("node1", e.node1())
+            .integer("node2", e.node2())
             .member("node_names",
                     [&] {
                         out += '[';
-                        append_json_string(out, e.node1_name);
+                        append_json_string(out, e.node1_name());
                         out += ", ";
-                        append_json_string(out, e.node2_name);
+                        append_json_string(out, e.node2_name());
                         out += ']';
                     })
-            .number("value", e.value)
-            .number("initial_value", e.initial_value)
-            .text("model", e.model)
-            .boolean("in_tree", e.in_tree)
-            .integer("source_type", e.source_type)
-            .text("line", e.line)
-            .text("model_text", e.model_text);
+            .number("value", e.value())
+            .number("initial_value", e.initial_value())
+            .text("model", e.model())
+            .boolean("in_tree", e.in_tree())
+            .integer("source_type", e.source_type())
+            .text("line", e.line())
+            .text("model_text", e.model_text());
     });
 
     add_key(out, "node_count");

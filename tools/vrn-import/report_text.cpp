@@ -184,21 +184,21 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
         return;
     // The table is written straight into out: one pass for the column
     // widths, one for the rows, without a text per cell.
-    const auto kind_of = [](const element_entry& e) {
-        return std::string_view(kind_name(e.kind)).size() + (e.winding ? std::strlen(" (winding)") : 0);
+    const auto kind_of = [](const element_view& e) {
+        return std::string_view(kind_name(e.kind())).size() + (e.winding() ? std::strlen(" (winding)") : 0);
     };
-    const auto branch_of = [&](const element_entry& e) {
-        const bool tree_built = static_cast<std::size_t>(e.index) < report.tree.size();
-        return !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index)] == 1 ? "tree" : "link";
+    const auto branch_of = [&](const element_view& e) {
+        const bool tree_built = static_cast<std::size_t>(e.index()) < report.tree.size();
+        return !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index())] == 1 ? "tree" : "link";
     };
     // The heading row: slot, name, kind, nodes, node names, branch.
     std::size_t widths[5] = {4, 4, 4, 5, 10};
-    for (const element_entry& e : report.elements) {
-        widths[0] = std::max(widths[0], digits_of(e.index));
-        widths[1] = std::max(widths[1], e.name.size());
+    for (const element_view& e : report.elements) {
+        widths[0] = std::max(widths[0], digits_of(e.index()));
+        widths[1] = std::max(widths[1], e.name().size());
         widths[2] = std::max(widths[2], kind_of(e));
-        widths[3] = std::max(widths[3], digits_of(e.node1) + 1 + digits_of(e.node2));
-        widths[4] = std::max(widths[4], e.node1_name.size() + 1 + e.node2_name.size());
+        widths[3] = std::max(widths[3], digits_of(e.node1()) + 1 + digits_of(e.node2()));
+        widths[4] = std::max(widths[4], e.node1_name().size() + 1 + e.node2_name().size());
     }
     // Each row has its cells at fixed columns, each cell padded with blanks to
     // its column's width and the two blanks after it, then the branch; the
@@ -208,10 +208,10 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
     const std::size_t nodes_at = kind_at + widths[2] + 2;
     const std::size_t names_at = nodes_at + widths[3] + 2;
     const std::size_t branch_at = names_at + widths[4] + 2;
-    const auto row_size = [&](const element_entry& e) { return branch_at + std::strlen(branch_of(e)) + 1; };
+    const auto row_size = [&](const element_view& e) { return branch_at + std::strlen(branch_of(e)) + 1; };
     if (!to.streamed()) {
         std::size_t rows_size = 0;
-        for (const element_entry& e : report.elements)
+        for (const element_view& e : report.elements)
             rows_size += row_size(e);
         out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
     }
@@ -253,14 +253,14 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
         char* row = out.data() + start;
         room_end = out.data() + out.size();
         for (; next != last; ++next) {
-            const element_entry& e = *next;
-            put_number(row + 2 + widths[0] - digits_of(e.index), e.index);  // slots right-aligned
-            put(row + name_at, e.name);
-            char* kind = put(row + kind_at, kind_name(e.kind));
-            if (e.winding)
+            const element_view& e = *next;
+            put_number(row + 2 + widths[0] - digits_of(e.index()), e.index());  // slots right-aligned
+            put(row + name_at, e.name());
+            char* kind = put(row + kind_at, kind_name(e.kind()));
+            if (e.winding())
                 put(kind, " (winding)");
-            put_number(put_number(row + nodes_at, e.node1) + 1, e.node2);
-            put(put(row + names_at, e.node1_name) + 1, e.node2_name);
+            put_number(put_number(row + nodes_at, e.node1()) + 1, e.node2());
+            put(put(row + names_at, e.node1_name()) + 1, e.node2_name());
             char* end = put(row + branch_at, branch_of(e));
             *end = '\n';
             row = end + 1;
@@ -463,8 +463,10 @@ std::string file_position(const std::string& file, std::int32_t line, std::int32
 std::string netlist_listing(const import_report& report)
 {
     std::string out;
-    for (const element_entry& e : report.elements)
-        out += e.line + '\n';
+    for (const element_view& e : report.elements) {
+        out += e.line();
+        out += '\n';
+    }
     for (const std::string& line : report.probe_lines)
         out += line + '\n';
     return out;
