@@ -295,24 +295,41 @@ void add_name_list(std::string& out, const char* label, const std::vector<std::s
     out += '\n';
 }
 
-// The same for a list of pooled names, written straight into room made for
-// the whole line: a loop of a large circuit names thousands of elements.
-void add_name_list(std::string& out, const char* label, const name_list& names)
+// Appends the line of a winding loop, written straight into room made for the
+// whole line: a loop of a large circuit names thousands of elements.
+void add_winding_loop(std::string& out, const winding_loop& loop)
 {
-    out += label;
-    if (names.empty()) {
-        out += " none\n";
-        return;
-    }
-    // The room has k_slack bytes to spare, so that a short stretch goes in one
-    // fixed-size move from the pool (which has them to spare too); the names
-    // of a stretch stand in the pool as the line writes them.
+    constexpr std::string_view head = "  loop ";
+    constexpr std::string_view windings = "  windings";
+    constexpr std::string_view others = "  others";
+    constexpr std::string_view none = " none";
+    std::size_t size = head.size() + digits_of(loop.loop) + windings.size() + others.size() + 1;
+    for (const winding_in_loop& w : loop.windings)
+        size += 2 + w.name.size();
+    size += loop.others.empty() ? none.size() : loop.others.size() + loop.others.chars();
+    // The room has k_slack bytes to spare, so that a short stretch of the
+    // others goes in one fixed-size move from their pool (which has them to
+    // spare too); the names of a stretch stand in the pool as the line
+    // writes them.
     constexpr std::size_t slack = name_pool::k_slack;
     const std::size_t start = out.size();
-    const std::size_t size = names.size() + names.chars() + 1;
     out.resize(start + size + slack);
     char* at = out.data() + start;
-    names.each_text([&](std::string_view text) {
+    const auto put = [&](std::string_view text) {
+        std::memcpy(at, text.data(), text.size());
+        at += text.size();
+    };
+    put(head);
+    at = std::to_chars(at, at + digits_of(loop.loop), loop.loop).ptr;
+    put(windings);
+    for (const winding_in_loop& w : loop.windings) {
+        put(w.sign > 0 ? " +" : " -");
+        put(w.name);
+    }
+    put(others);
+    if (loop.others.empty())
+        put(none);
+    loop.others.each_text([&](std::string_view text) {
         std::memcpy(at, text.data(), text.size() <= slack ? slack : text.size());
         at += text.size();
     });
@@ -341,14 +358,7 @@ void add_diagnostics(report_out& to, const import_report& report)
     if (!to.streamed())
         out.reserve(out.size() + winding_loops_size(d.winding_loops));
     for (const winding_loop& loop : d.winding_loops) {
-        out += "  loop ";
-        add_number(out, loop.loop);
-        out += "  windings";
-        for (const winding_in_loop& w : loop.windings) {
-            out += w.sign > 0 ? " +" : " -";
-            out += w.name;
-        }
-        add_name_list(out, "  others", loop.others);
+        add_winding_loop(out, loop);
         to.spill();
     }
 }
