@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -70,20 +72,42 @@ private:
     std::vector<incidence_column> columns_;
 };
 
-// One nonzero entry of a loop row: the element and its sign. A plain pair
-// without member initializers, so that rows of them are copied as memory
-// (loop_term{} is still all zero).
+// One nonzero entry of a loop row: the element and its sign, packed into four
+// bytes, as a large circuit's loop rows hold millions of them. The sign takes
+// the two low bits (a signed field of two bits holds -1, 0 and +1) and the
+// element the thirty above them, so that reading the element is one shift.
+// Trivially copyable without member initializers, so that rows of them are
+// copied as memory (loop_term{} is still all zero).
 struct loop_term {
-    std::int32_t element;
-    std::int32_t sign;
+    // The element numbers a term holds: 0 .. k_elements - 1.
+    static constexpr std::int32_t k_elements = std::int32_t{1} << 29;
+
+    loop_term() = default;
+    constexpr loop_term(std::int32_t element_number, std::int32_t element_sign)
+        : sign(element_sign), element(element_number)
+    {
+    }
+
+    std::int32_t sign : 2;
+    std::int32_t element : 30;
 
     bool operator==(const loop_term&) const = default;
 };
+static_assert(sizeof(loop_term) == 4);
+static_assert(std::is_trivially_copyable_v<loop_term>);
 
 // loop_count rows, each the nonzero entries of one loop in element order. The
 // rows are filled one after the other; rows past the last one filled are empty.
 class loop_matrix_rows {
 public:
+    // Throws std::bad_alloc, as a failed allocation of the rows does, when a
+    // circuit of `elements` elements has element numbers no term can hold.
+    static void require_elements(std::int32_t elements)
+    {
+        if (elements > loop_term::k_elements)
+            throw std::bad_alloc();
+    }
+
     // A matrix of `rows` empty rows, to be filled from the first on.
     void reset(std::int32_t rows)
     {

@@ -501,6 +501,8 @@ bool build_loops(vrn_circuit& circuit)
 {
     if (circuit.incidence.empty() || circuit.tree_flags.empty())
         return false;
+    // More elements than a loop term can number: the matrix cannot be held.
+    loop_matrix_rows::require_elements(circuit.element_count);
 
     const std::int32_t columns = circuit.element_count < 0 ? 0 : circuit.element_count;
     const std::int32_t labels = (circuit.node_count < 0 ? 0 : circuit.node_count) + 1;

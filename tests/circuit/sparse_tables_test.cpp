@@ -2,6 +2,8 @@
 // cell as the full matrices would.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "circuit/sparse_tables.h"
 
 namespace {
@@ -62,6 +64,24 @@ TEST(LoopMatrixRows, RowsHoldTheirEntriesInElementOrder)
     EXPECT_EQ(m.nonzeros(), 0u);
     m.clear();
     EXPECT_TRUE(m.empty());
+}
+
+TEST(LoopMatrixRows, TermsHoldEveryElementNumberAndSign)
+{
+    // Four bytes a term, from the first element number to the last, each with
+    // both signs; one past the last is refused as the matrix would be.
+    static_assert(sizeof(loop_term) == 4);
+    for (const std::int32_t element : {0, 1, loop_term::k_elements / 2, loop_term::k_elements - 1}) {
+        for (const std::int32_t sign : {-1, 0, 1}) {
+            const loop_term t{element, sign};
+            EXPECT_EQ(t.element, element);
+            EXPECT_EQ(t.sign, sign);
+        }
+    }
+    EXPECT_EQ(loop_term{}, (loop_term{0, 0}));
+    EXPECT_NO_THROW(loop_matrix_rows::require_elements(0));
+    EXPECT_NO_THROW(loop_matrix_rows::require_elements(loop_term::k_elements));
+    EXPECT_THROW(loop_matrix_rows::require_elements(loop_term::k_elements + 1), std::bad_alloc);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -239,6 +240,17 @@ TEST_F(LoopAnalysis, LinkBetweenOneNodeHasNoLoop)
     EXPECT_FALSE(build_loops(c()));
     EXPECT_EQ(c().tree_flags, (row_t{0, 1, 0}));
     EXPECT_EQ(message(), "Invalid Circuit.  Cannot find loop for co-tree 2.\n");
+}
+
+TEST_F(LoopAnalysis, MoreElementsThanATermNumbersRunOutOfMemory)
+{
+    // A record claiming more elements than a loop term can number fails as an
+    // allocation of its matrix fails, before anything is sized by the count.
+    add("R1", 1, 0);
+    add("R2", 1, 0);
+    ASSERT_TRUE(check()) << message();
+    c().element_count = loop_term::k_elements + 1;
+    EXPECT_THROW(build_loops(c()), std::bad_alloc);
 }
 
 TEST(IsolateLoop, KeepsOnlyTheBranchesOnLoops)
