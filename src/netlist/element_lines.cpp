@@ -11,6 +11,17 @@
 #include "elements/elements.h"
 #include "netlist/netlist_messages.h"
 
+namespace {
+
+// The table index of c upper-cased as compare_names compares it.
+std::size_t upper_index(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
+}
+
+}  // namespace
+
 std::int64_t element_counts::elements() const
 {
     return inductors + current_sources + vccs + diodes + switches + resistors_and_bars + capacitors +
@@ -28,6 +39,8 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
         if (found.index < 0) {
             (void)winding_names.add(first[1], found);
             first_winding.push_back(static_cast<std::int32_t>(i));
+            if (!first[1].empty())
+                winding_initial[upper_index(first[1][0])] = true;
         }
     }
     winding_named.assign(windings, 0);
@@ -36,7 +49,8 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
 
 std::int32_t netlist_read_state::winding_of(std::string_view name) const
 {
-    if (first_winding.empty())
+    // Most names start with a letter no winding name starts with.
+    if (first_winding.empty() || (!name.empty() && !winding_initial[upper_index(name[0])]))
         return -1;
     const std::int32_t key = winding_names.index_of(name);
     return key >= 0 ? first_winding[static_cast<std::size_t>(key)] : -1;
@@ -64,10 +78,23 @@ bool name_set::split_number(std::string_view name, std::string_view& prefix,
     return true;
 }
 
+std::uint64_t name_set::key_of(std::string_view prefix) noexcept
+{
+    if (prefix.size() >= 8)
+        return k_long_prefix;
+    std::uint64_t key = std::uint64_t{prefix.size()} << 56;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        key |= std::uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * i);
+    return key;
+}
+
 std::size_t name_set::group_of(std::string_view prefix) const noexcept
 {
+    // A prefix of up to seven characters is told by its key alone.
+    const std::uint64_t key = key_of(prefix);
     std::size_t g = 0;
-    while (g < groups_.size() && groups_[g].prefix != prefix)
+    while (g < groups_.size() &&
+           (groups_[g].key != key || (key == k_long_prefix && groups_[g].prefix != prefix)))
         ++g;
     return g;
 }
@@ -89,7 +116,8 @@ void name_set::insert(std::string_view name)
         // A new prefix takes a bit set while there is room for one; once the
         // prefixes are full, the names of further prefixes go to the table.
         if (g == groups_.size() && groups_.size() < k_most_prefixes) {
-            numbered fresh{std::string(prefix), std::vector<std::uint64_t>((bound_ + 63) / 64, 0)};
+            numbered fresh{std::string(prefix), key_of(prefix),
+                           std::vector<std::uint64_t>((bound_ + 63) / 64, 0)};
             groups_.push_back(std::move(fresh));
         }
         if (g < groups_.size()) {
@@ -100,16 +128,29 @@ void name_set::insert(std::string_view name)
     (void)names_.intern(name);
 }
 
-bool name_set::contains(std::string_view name) const
+name_set::spot name_set::find(std::string_view name) const
 {
+    spot at;
     std::string_view prefix;
-    std::size_t number = 0;
-    if (split_number(name, prefix, number)) {
-        const std::size_t g = group_of(prefix);
-        if (g < groups_.size())
-            return (groups_[g].marks[number / 64] >> (number % 64) & 1) != 0;
+    if (split_number(name, prefix, at.number)) {
+        at.group = group_of(prefix);
+        if (at.group < groups_.size()) {
+            at.marked = true;
+            at.present = (groups_[at.group].marks[at.number / 64] >> (at.number % 64) & 1) != 0;
+            return at;
+        }
     }
-    return names_.index_of(name) >= 0;
+    at.present = names_.index_of(name) >= 0;
+    return at;
+}
+
+void name_set::insert(std::string_view name, const spot& at)
+{
+    if (!at.marked) {
+        insert(name);
+        return;
+    }
+    groups_[at.group].marks[at.number / 64] |= std::uint64_t{1} << (at.number % 64);
 }
 
 std::int64_t netlist_read_state::lay_out_blocks()
@@ -217,7 +258,17 @@ struct element_line {
     const char* line;     // as read: messages quote this
     std::int32_t a = 0;   // node numbers of words 2 and 3
     std::int32_t b = 0;
+    name_set::spot name_spot;  // where the name of word 1 goes among the built names
 };
+
+// Records the name of a built element among the built names.
+void add_built_name(element_line& l, const std::string& name)
+{
+    if (name == l.words[1])
+        l.state.built_names.insert(name, l.name_spot);
+    else
+        l.state.built_names.insert(name);
+}
 
 // Puts element into the next free slot of block; fails when the block is full,
 // which only a file changed since the counting pass can cause.
@@ -227,7 +278,7 @@ bool place(element_line& l, element_block block, std::unique_ptr<vrn_element> el
     if (stored == nullptr)
         return fail_changed_file(l.line);
     stored->circuit = &l.state.circuit;
-    l.state.built_names.insert(stored->name);
+    add_built_name(l, stored->name);
     if (!stored->model_name.empty())
         ++l.state.named_models;
     return true;
@@ -328,7 +379,7 @@ bool build_inductor(element_line& l)
         return fail_device_name(name, "redefined", l.line);
     target = std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, 0.0);
     target->circuit = &circuit;
-    state.built_names.insert(target->name);
+    add_built_name(l, target->name);
     state.layout.count_placed(block_windings);
     if (static_cast<std::size_t>(winding) < circuit.winding_found.size())
         circuit.winding_found[static_cast<std::size_t>(winding)] = 1;
@@ -504,7 +555,7 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
 {
     if (words.count < 4)
         return fail_invalid_data(line);
-    element_line l{state, words, working, line};
+    element_line l{state, words, working, line, 0, 0, {}};
     const char letter = words.at(1, 0);
     if (letter != 'K') {
         // Coupling lines name inductors, not nodes.
@@ -517,7 +568,8 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
         if (!state.ground_found && letter != 'I' && (l.a == 0 || l.b == 0))
             state.ground_found = true;
     }
-    if (state.built_names.contains(words[1]))
+    l.name_spot = state.built_names.find(words[1]);
+    if (l.name_spot.present)
         return fail_device_name(words.c_str(1), "redefined", line);
     if (words[1].size() < 2)
         return fail_device_name(words.c_str(1), "invalid", line);

@@ -2,6 +2,7 @@
 // what the element pass builds, and the finishing steps of the sph form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,13 +30,31 @@ public:
     void reserve(std::size_t names);
     // Adds name; a name already present stays once.
     void insert(std::string_view name);
-    bool contains(std::string_view name) const;
+    bool contains(std::string_view name) const { return find(name).present; }
+
+    // Where find looked for a name: whether it is present and, for a numbered
+    // name of a prefix that has its bit set, the bit.
+    struct spot {
+        bool present = false;
+        bool marked = false;  // group and number tell the name's bit
+        std::size_t group = 0;
+        std::size_t number = 0;
+    };
+    spot find(std::string_view name) const;
+    // Adds name where find found it absent, with nothing added in between:
+    // the same as insert(name) without a second split.
+    void insert(std::string_view name, const spot& at);
 
 private:
     struct numbered {
         std::string prefix;
+        std::uint64_t key;                 // key_of(prefix)
         std::vector<std::uint64_t> marks;  // bit n: prefix + n is in the set
     };
+    // A prefix of up to seven characters as one word: its bytes and its
+    // length; k_long_prefix for every longer one.
+    static constexpr std::uint64_t k_long_prefix = ~std::uint64_t{0};
+    static std::uint64_t key_of(std::string_view prefix) noexcept;
     static constexpr std::size_t k_most_prefixes = 16;
     // Splits name into a prefix and a plainly written number (no leading
     // zero, at most nine digits) below the bound; false when it is no such name.
@@ -94,6 +113,8 @@ struct netlist_read_state {
     // case) once, and per name the first host winding that carries it.
     name_table winding_names{true};
     std::vector<std::int32_t> first_winding;
+    // Per byte, upper-cased: some winding name starts with it.
+    std::array<bool, 256> winding_initial{};
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     element_layout layout;
