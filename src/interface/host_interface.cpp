@@ -1,6 +1,7 @@
 #include "interface/host_interface.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,27 +31,59 @@ std::string_view host_name(const char (&field)[k_text_size]) noexcept
 }
 
 // The descriptor of a host winding, "L%s IC=%G %d" of its name, initial
-// current and tag, cut to 511 characters; put together piece by piece, as the
-// many windings of a large machine make the formatting of each count.
+// current and tag, cut to 511 characters; put together piece by piece in a
+// buffer, as the many windings of a large machine make the formatting of each
+// count, and made a text once, so that a short one needs no allocation.
 std::string winding_spec(const winding_record& record)
 {
     const std::string_view name = host_name(record.name);
-    std::string spec;
-    spec.reserve(name.size() + 32);
-    spec += 'L';
-    spec += name;
-    spec += " IC=";
+    char spec[k_text_size + 64];
+    char* at = spec;
+    *at++ = 'L';
+    std::memcpy(at, name.data(), name.size());
+    at += name.size();
+    std::memcpy(at, " IC=", 4);
+    at += 4;
     // "%G" writes a zero of either sign with its sign and no decimals.
     const double current = record.initial_current;
-    if (current == 0)
-        spec += std::signbit(current) ? "-0" : "0";
-    else
-        spec += format_text("%G", current);
-    spec += ' ';
-    spec += std::to_string(static_cast<int>(record.tag));
-    if (spec.size() > k_text_max)
-        spec.resize(k_text_max);
-    return spec;
+    std::string written;
+    if (current == 0) {
+        if (std::signbit(current))
+            *at++ = '-';
+        *at++ = '0';
+    } else {
+        written = format_text("%G", current);
+    }
+    std::size_t length = static_cast<std::size_t>(at - spec);
+    if (!written.empty()) {
+        // No finite double needs more than a few dozen characters.
+        const std::size_t n = std::min(written.size(), sizeof spec - length);
+        std::memcpy(at, written.data(), n);
+        length += n;
+    }
+    if (length < sizeof spec)
+        spec[length++] = ' ';
+    const auto tag = std::to_chars(spec + length, spec + sizeof spec, static_cast<int>(record.tag));
+    if (tag.ec == std::errc())
+        length = static_cast<std::size_t>(tag.ptr - spec);
+    return std::string(spec, std::min(length, k_text_max));
+}
+
+// Whether the inductor's name without its leading "L" (up to its first NUL) is
+// name, ignoring case as compare_names does.
+bool names_winding(const vrn_element& inductor, std::string_view name) noexcept
+{
+    const char* own = inductor.name.c_str() + 1;
+    const auto upper = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
+    };
+    for (const char c : name) {
+        if (*own == '\0' || upper(*own) != upper(c))
+            return false;
+        ++own;
+    }
+    return *own == '\0';
 }
 
 // Copies a message into the caller's buffer (when there is one), cut to 511 characters.
@@ -219,16 +252,32 @@ bool check_windings(winding_record* windings) noexcept
     if (circuit.winding_specs.empty() || windings == nullptr)
         return true;
     const std::size_t count = bound(circuit.winding_specs.size(), circuit.winding_count);
+    const std::size_t winding_slots = bound(circuit.elements.size(), circuit.winding_element_count);
+    // Mostly host winding i sits in slot i: a record whose slot holds its
+    // inductor is found without a search.
+    std::size_t settled = 0;
+    while (settled < count && settled < winding_slots) {
+        const vrn_element* element = circuit.elements[settled].get();
+        if (element == nullptr || element->name.empty())
+            break;
+        if (!names_winding(*element, host_name(windings[settled].name)))
+            break;
+        windings[settled].found = 1;
+        ++settled;
+    }
+    if (settled == count)
+        return true;
     // The winding inductors' names without their leading "L", by key, so that
-    // each record costs one lookup; without the memory for them, each record
-    // searches the winding inductors.
+    // each other record costs one lookup; without the memory for them, each
+    // record searches the winding inductors.
     try {
         name_table inductors(true);
+        inductors.reserve(winding_slots);
         for_each_element(circuit, circuit.winding_element_count, [&](const vrn_element& element) {
             if (!element.name.empty())
                 (void)inductors.intern(std::string_view(element.name.c_str() + 1));
         });
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = settled; i < count; ++i)
             windings[i].found = inductors.index_of(host_name(windings[i].name)) >= 0 ? 1 : 0;
         return true;
     } catch (const std::bad_alloc&) {

@@ -217,6 +217,47 @@ TEST_F(InterfaceTest, CheckWindingComparesNamesFromTheSecondCharacter)
     }
 }
 
+// Records mostly meet their inductor in their own slot; a record whose slot
+// holds another name (a longer one, a shorter one, a different one) is still
+// found wherever its inductor is in the winding block, and only there.
+TEST_F(InterfaceTest, CheckWindingFindsRecordsInTheirSlotOrElsewhere)
+{
+    struct row {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<std::string> inductors;  // the winding block, in slot order
+        std::vector<std::uint8_t> expected;
+    };
+    const row rows[] = {
+        {"every record in its slot", {"A1", "a2", "Pole"}, {"LA1", "LA2", "LPOLE"}, {1, 1, 1}},
+        {"a name that only begins another",
+         {"A1", "Phase", "B", "C"},
+         {"LA1", "LPhaseX", "LC", "LB"},
+         {1, 0, 1, 1}},
+        {"a name that another begins", {"PhaseX", "Y"}, {"LPhase", "LY"}, {0, 1}},
+        {"more records than slots", {"A", "B", "C"}, {"LA", "LB"}, {1, 1, 0}},
+        {"the same name twice", {"A", "a", "A"}, {"LA"}, {1, 1, 1}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<winding_record> records;
+        for (const std::string& name : r.records)
+            records.push_back(make_winding(name.c_str()));
+        InitializeWinding(records.data(), static_cast<std::int32_t>(records.size()));
+        for (const std::string& name : r.inductors)
+            add(name.c_str(), kind_inductor);
+        g_circuit->winding_element_count = static_cast<std::int32_t>(r.inductors.size());
+        add("LOutside", kind_inductor);  // past the winding block
+        for (auto& record : records)
+            record.found = 9;
+        EXPECT_TRUE(CheckWinding(records.data()));
+        std::vector<std::uint8_t> found;
+        for (const auto& record : records)
+            found.push_back(static_cast<std::uint8_t>(record.found));
+        EXPECT_EQ(found, r.expected);
+    }
+}
+
 TEST_F(InterfaceTest, InductorListSkipsNamesThatContinueWithANumber)
 {
     InitializeWinding(nullptr, 0);
