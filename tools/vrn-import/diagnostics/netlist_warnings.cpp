@@ -13,6 +13,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
+#include "diagnostics/name_hash.h"
 #include "diagnostics/source_reasons.h"
 #include "elements/source.h"
 
@@ -719,14 +720,11 @@ unsigned char upper_byte(char c)
     return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
 }
 
-// FNV-1a of a name's bytes without their 0x20 bit, which upper-casing alone
+// The hash of a name's bytes without their 0x20 bit, which upper-casing alone
 // changes: a name and its key (its upper-cased text) hash alike.
 std::uint32_t upper_hash(std::string_view name)
 {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name)
-        h = (h ^ (static_cast<unsigned char>(c) & 0xDFu)) * 16777619u;
-    return h ^ (h >> 15);
+    return static_cast<std::uint32_t>(masked_name_hash(name, 0xDF));
 }
 
 // The names a winding check looks up (each one's key: its upper-cased text),

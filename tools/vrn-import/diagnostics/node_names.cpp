@@ -7,18 +7,10 @@
 
 #include "circuit/circuit.h"
 #include "circuit/text.h"
+#include "diagnostics/name_hash.h"
 #include "elements/element.h"
 
 namespace {
-
-// FNV-1a of a name, folded to the table's index width.
-std::size_t name_hash(std::string_view text)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : text)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
-}
 
 // The record's elements by exact name, for the element lines to find their
 // element: an open-addressing table of element slots (the record outlives
@@ -63,7 +55,8 @@ private:
     std::uint32_t& find_entry(std::string_view name)
     {
         const std::size_t mask = entries_.size() - 1;
-        for (std::size_t i = name_hash(name) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = static_cast<std::size_t>(masked_name_hash(name, 0xFF)) & mask;;
+             i = (i + 1) & mask) {
             const std::uint32_t entry = entries_[i];
             if (entry == k_empty || elements_[(entry & ~k_taken) - 1]->name == name)
                 return entries_[i];
