@@ -62,18 +62,16 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
         std::min(slots, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})));
     // Every slot's name, numbered by slot, for all the loops to share; an
     // empty slot has no name and is left out of every loop.
-    std::size_t chars = 0;
-    for (const auto& element : circuit.elements)
-        chars += element ? element->name.size() : 0;
     auto pool = std::make_shared<name_pool>();
-    pool->reserve(slots, chars);
+    pool->add_all(slots, [&](std::size_t j) {
+        const vrn_element* element = circuit.elements[j].get();
+        return element ? std::string_view(element->name) : std::string_view();
+    });
     std::vector<std::uint8_t> filled(slots, 0);
     bool all_filled = true;
     for (std::size_t j = 0; j < slots; ++j) {
-        const vrn_element* element = circuit.elements[j].get();
-        pool->add(element ? std::string_view(element->name) : std::string_view());
-        filled[j] = element ? 1 : 0;
-        all_filled = all_filled && element != nullptr;
+        filled[j] = circuit.elements[j] ? 1 : 0;
+        all_filled = all_filled && filled[j] != 0;
     }
     const auto present = [&](const loop_term& term) {
         const auto j = static_cast<std::size_t>(term.element);

@@ -42,6 +42,26 @@ public:
         starts_.push_back(chars_.size());
         chars_.append(k_slack, '\0');
     }
+    // Adds count names at once under the next numbers: name(i) for i from 0
+    // on, each a std::string_view. Room is made for them all first.
+    template <typename Name>
+    void add_all(std::size_t count, Name&& name)
+    {
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            chars += std::string_view(name(i)).size();
+        std::size_t at = chars_.size() - k_slack;
+        chars_.resize(at + count + chars + k_slack);  // the slack NULs included
+        starts_.reserve(starts_.size() + count);
+        char* const text = chars_.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view each = name(i);
+            text[at] = ' ';
+            each.copy(text + at + 1, each.size());
+            at += 1 + each.size();
+            starts_.push_back(at);
+        }
+    }
     std::string_view name(std::size_t number) const
     {
         return {chars_.data() + starts_[number] + 1, starts_[number + 1] - starts_[number] - 1};
