@@ -423,6 +423,15 @@ std::string_view c_text(std::string_view name)
     return name.substr(0, name.find('\0'));
 }
 
+// True when two names without NULs are equal as compare_names compares them:
+// as upper-cased (ASCII) bytes.
+bool same_name(std::string_view a, std::string_view b)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 }  // namespace
 
 int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
@@ -444,18 +453,24 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
 std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots)
 {
     // The first descriptor of each inductor name, by the name's number in a
-    // table that compares names as compare_names does.
+    // table that compares names as compare_names does, and each descriptor's
+    // name and its number.
+    const std::size_t descriptors = circuit.winding_specs.size();
     name_table inductor_names(true);
-    inductor_names.reserve(circuit.winding_specs.size());
+    inductor_names.reserve(descriptors);
     std::vector<int> first_descriptor;
-    for (std::size_t h = 0; h < circuit.winding_specs.size(); ++h) {
+    std::vector<std::string_view> descriptor_names(descriptors);
+    std::vector<std::int32_t> descriptor_numbers(descriptors);
+    for (std::size_t h = 0; h < descriptors; ++h) {
         // The descriptor's first word, the inductor's name.
         const std::string_view descriptor = circuit.winding_specs[h];
         const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), is_space_char);
         const std::string_view name = c_text({begin, std::find_if(begin, descriptor.end(), is_space_char)});
         const name_table::lookup found = inductor_names.find(name);
+        descriptor_names[h] = name;
+        descriptor_numbers[h] = found.index;
         if (found.index < 0) {
-            inductor_names.add(name, found);
+            descriptor_numbers[h] = inductor_names.add(name, found);
             first_descriptor.push_back(static_cast<int>(h));
         }
     }
@@ -465,24 +480,24 @@ std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots
         const vrn_element* inductor = slot < circuit.elements.size() ? circuit.elements[slot].get() : nullptr;
         if (!inductor)
             continue;
-        const std::int32_t found = inductor_names.index_of(c_text(inductor->name));
+        // A reader that finds every winding puts the inductor of host winding
+        // i in slot i: its descriptor's name is then the one to look up.
+        const std::string_view name = c_text(inductor->name);
+        const std::int32_t found = slot < descriptors && same_name(descriptor_names[slot], name)
+                                       ? descriptor_numbers[slot]
+                                       : inductor_names.index_of(name);
         if (found >= 0)
             hosts[slot] = first_descriptor[static_cast<std::size_t>(found)];
     }
     return hosts;
 }
 
-bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings,
-                        const std::vector<int>& hosts)
+bool winding_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings)
 {
     // A row holds its entries in element order: the first is the first winding
     // when any winding is on the loop, and the first other element follows the
     // windings.
     if (terms.empty() || terms.front().element < 0 || terms.front().element >= windings)
-        return false;
-    const int host = hosts[static_cast<std::size_t>(terms.front().element)];
-    if (host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
-        circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0)
         return false;
     const auto other =
         std::find_if(terms.begin(), terms.end(), [&](const loop_term& t) { return t.element >= windings; });
@@ -491,6 +506,16 @@ bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> t
     const auto j = static_cast<std::size_t>(other->element);
     const vrn_element* element = j < circuit.elements.size() ? circuit.elements[j].get() : nullptr;
     return element != nullptr && element->kind == kind_voltage_source;
+}
+
+bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings,
+                        const std::vector<int>& hosts)
+{
+    if (!winding_source_loop(circuit, terms, windings))
+        return false;
+    const int host = hosts[static_cast<std::size_t>(terms.front().element)];
+    return !(host >= 0 && static_cast<std::size_t>(host) < circuit.winding_non_strand.size() &&
+             circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0);
 }
 
 // The tree branches of a loop below which it is climbed node by node and put
@@ -599,9 +624,21 @@ bool build_loops(vrn_circuit& circuit)
 
     // A loop whose first winding is a strand winding may not close through
     // voltage sources alone.
-    const std::vector<int> hosts = host_windings_of(circuit, windings);
-    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row)
-        if (strand_source_loop(circuit, circuit.loop_matrix.row(row), windings, hosts))
+    // voltage sources alone. Only a row that starts with a winding and closes
+    // through voltage sources asks whether its winding is a strand one, so the
+    // host windings are found when the first such row is met.
+    std::vector<int> hosts;
+    bool hosts_found = false;
+    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row) {
+        const std::span<const loop_term> terms = circuit.loop_matrix.row(row);
+        if (!winding_source_loop(circuit, terms, windings))
+            continue;
+        if (!hosts_found) {
+            hosts = host_windings_of(circuit, windings);
+            hosts_found = true;
+        }
+        if (strand_source_loop(circuit, terms, windings, hosts))
             return fail("The circuit contains loops with only\nvoltage sources and strand windings.");
+    }
     return true;
 }

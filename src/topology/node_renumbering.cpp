@@ -104,40 +104,40 @@ bool check_connections(vrn_circuit& circuit)
 
     // The back-EMF source of a winding takes the name "V" + the winding
     // inductor's name when the circuit is written out, so no other element may
-    // carry it. The name is formed in full, without the 511-character cut. With
-    // a few windings each compares the other names; with many, the other names
-    // are looked up by their key, which two names share exactly when
-    // compare_names finds them equal, so the check stays linear.
+    // carry it. The name is formed in full, without the 511-character cut. Only
+    // another name that starts with V (in either case) can equal such a name,
+    // and does exactly when compare_names finds the rest of it equal to the
+    // winding inductor's name: each winding compares the rest of those few
+    // names, or with many of them looks its name up among their rests by key,
+    // which two names share exactly when compare_names finds them equal.
     if (!circuit.allow_back_emf_names) {
-        const std::int32_t windings = std::min(circuit.winding_element_count, columns);
-        constexpr std::int32_t k_compared_windings = 8;
+        const std::int32_t windings = std::clamp(circuit.winding_element_count, 0, columns);
         // A name as compare_names reads it: up to its first NUL.
         const auto c_text = [](std::string_view name) { return name.substr(0, name.find('\0')); };
-        name_table others(true);  // compared as compare_names compares
-        if (windings > k_compared_windings) {
-            others.reserve(static_cast<std::size_t>(columns - windings));
-            for (std::int32_t j = windings; j < columns; ++j) {
-                if (const vrn_element* other = element_at(j))
-                    others.intern(c_text(other->name));
-            }
+        std::vector<const char*> rests;  // of the other names that start with V
+        for (std::int32_t j = windings; j < columns; ++j) {
+            const vrn_element* other = element_at(j);
+            if (other && (other->name.c_str()[0] == 'V' || other->name.c_str()[0] == 'v'))
+                rests.push_back(other->name.c_str() + 1);
         }
-        const auto taken = [&](const std::string& reserved) {
-            if (windings > k_compared_windings)
-                return others.index_of(c_text(reserved)) >= 0;
-            for (std::int32_t j = windings < 0 ? 0 : windings; j < columns; ++j) {
-                const vrn_element* other = element_at(j);
-                if (other && compare_names(reserved.c_str(), other->name.c_str()) == 0)
-                    return true;
-            }
-            return false;
+        constexpr std::size_t k_compared_rests = 8;
+        name_table rest_keys(true);  // compared as compare_names compares
+        if (rests.size() > k_compared_rests) {
+            rest_keys.reserve(rests.size());
+            for (const char* rest : rests)
+                rest_keys.intern(std::string_view(rest));
+        }
+        const auto taken = [&](const std::string& name) {
+            if (rests.size() > k_compared_rests)
+                return rest_keys.index_of(c_text(name)) >= 0;
+            return std::any_of(rests.begin(), rests.end(),
+                               [&](const char* rest) { return compare_names(name.c_str(), rest) == 0; });
         };
-        for (std::int32_t i = 0; i < windings; ++i) {
+        for (std::int32_t i = 0; i < windings && !rests.empty(); ++i) {
             const vrn_element* winding = element_at(i);
-            if (!winding)
-                continue;
-            const std::string reserved = "V" + winding->name;
-            if (taken(reserved))
-                return fail("Element name %s is reserved for winding back EMF.", reserved.c_str());
+            if (winding && taken(winding->name))
+                return fail("Element name %s is reserved for winding back EMF.",
+                            ("V" + winding->name).c_str());
         }
     }
 

@@ -68,12 +68,14 @@ int host_winding_of(const vrn_circuit& circuit, std::int32_t slot);
 // descriptors rather than a search of them per slot.
 std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots);
 
-// True when a loop row (its entries in element order) starts with a strand
-// winding and otherwise closes through voltage sources alone, the loop the
+// True when a loop row (its entries in element order) starts with a winding
+// and otherwise closes through voltage sources alone: voltage sources stand
+// last in the element order, so the first entry past the windings is a voltage
+// source only when all the others are.
+bool winding_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings);
+// winding_source_loop for a row whose winding is a strand one, the loop the
 // loop check refuses. windings is the number of winding slots and hosts their
 // host_windings_of; a winding counts as strand unless the non_strand byte of
-// its host winding is set. Voltage sources stand last in the element order,
-// so the first entry past the windings is a voltage source only when all the
-// others are.
+// its host winding is set.
 bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> terms, std::int32_t windings,
                         const std::vector<int>& hosts);

@@ -175,6 +175,21 @@ TEST_F(LoopAnalysis, HostWindingOfFollowsTheInductorName)
     EXPECT_EQ(host_winding_of(c(), 7), 7);  // no element there
 }
 
+TEST_F(LoopAnalysis, HostWindingsOfEverySlotAgreeWithTheSearch)
+{
+    // Slots whose own descriptor names them (once after an earlier one of the
+    // same name), whose own descriptor names another inductor, that no
+    // descriptor names, past the descriptors, and without an element.
+    c().winding_specs = {"LA IC=0 0", "  lb IC=0 0", "LA IC=0 0", "LC IC=0 0", "LD"};
+    for (const char* name : {"LA", "LB", "la", "LB", "LE", "LC"})
+        add(name, 1, 0);
+    set_windings(6);
+    const std::vector<int> expected = {0, 1, 0, 1, 4, 3, 6};
+    EXPECT_EQ(host_windings_of(c(), 7), expected);
+    for (std::int32_t slot = 0; slot < 7; ++slot)
+        EXPECT_EQ(host_winding_of(c(), slot), expected[static_cast<std::size_t>(slot)]) << "slot " << slot;
+}
+
 // Records whose tree flags were not made by the tree check: the loop search
 // fails for the first link it cannot close, and every row it does build is a
 // closed loop.

@@ -130,6 +130,33 @@ TEST_F(NodeRenumbering, ConnectionCheckFailsAtTheNodeAddedLast)
              x.c().allow_back_emf_names = true;
          },
          nullptr},
+        {"many names with a V, the second winding's taken: it is the one reported",
+         [](CircuitBuilder& x) {
+             for (const char* winding : {"LA", "LB", "LC"})
+                 x.add(winding, 1, 0);
+             x.set_windings(3);
+             for (const char* other : {"V1", "V2", "V3", "V4", "VL", "VLAB", "vlc", "V8", "vLb", "V10"})
+                 x.add(other, 1, 0);
+         },
+         "Element name VLB is reserved for winding back EMF."},
+        {"names that only begin or end like a reserved one, few and many",
+         [](CircuitBuilder& x) {
+             x.add("LA", 1, 0);
+             x.add("LAB", 1, 0);
+             x.set_windings(2);
+             for (const char* other : {"VL", "VLABC", "CVLA", "VLA2", "RVLAB"})
+                 x.add(other, 1, 0);
+         },
+         nullptr},
+        {"many names with a V, none reserved",
+         [](CircuitBuilder& x) {
+             x.add("LA", 1, 0);
+             x.set_windings(1);
+             for (const char* other :
+                  {"V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8", "V9", "VL", "VLAA", "LA"})
+                 x.add(other, 1, 0);
+         },
+         nullptr},
         {"reserved name among the windings themselves",
          [](CircuitBuilder& x) {
              x.add("LA", 1, 0);
