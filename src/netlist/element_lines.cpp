@@ -7,6 +7,7 @@
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
+#include "circuit/fixed_text.h"
 #include "circuit/text.h"
 #include "elements/elements.h"
 #include "netlist/netlist_messages.h"
@@ -18,6 +19,19 @@ std::size_t upper_index(char c) noexcept
 {
     const auto b = static_cast<unsigned char>(c);
     return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
+}
+
+// The first word of a text (up to its first NUL), as split_words finds it.
+std::string_view first_word(const std::string& text) noexcept
+{
+    const char* p = text.c_str();
+    while (is_space_char(*p))
+        ++p;
+    const char* end = p;
+    while (*end != '\0' && !is_space_char(*end))
+        ++end;
+    const auto length = static_cast<std::size_t>(end - p);
+    return {p, length < k_text_max ? length : k_text_max};
 }
 
 }  // namespace
@@ -34,13 +48,13 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
     first_winding.reserve(windings);
     winding_names.reserve(windings);
     for (std::size_t i = 0; i < windings; ++i) {
-        const line_words first = split_words(circuit.winding_specs[i].c_str(), 1);
-        const name_table::lookup found = winding_names.find(first[1]);
+        const std::string_view first = first_word(circuit.winding_specs[i]);
+        const name_table::lookup found = winding_names.find(first);
         if (found.index < 0) {
-            (void)winding_names.add(first[1], found);
+            (void)winding_names.add(first, found);
             first_winding.push_back(static_cast<std::int32_t>(i));
-            if (!first[1].empty())
-                winding_initial[upper_index(first[1][0])] = true;
+            if (!first.empty())
+                winding_initial[upper_index(first[0])] = true;
         }
     }
     winding_named.assign(windings, 0);
@@ -52,25 +66,37 @@ std::int32_t netlist_read_state::winding_of(std::string_view name) const
     // Most names start with a letter no winding name starts with.
     if (first_winding.empty() || (!name.empty() && !winding_initial[upper_index(name[0])]))
         return -1;
-    const std::int32_t key = winding_names.index_of(name);
-    return key >= 0 ? first_winding[static_cast<std::size_t>(key)] : -1;
+    // Mostly the windings come in the host's order: the name after the one
+    // found last first.
+    std::int32_t key = last_winding_name_ + 1;
+    if (key >= winding_names.size() || !winding_names.is(key, name))
+        key = winding_names.index_of(name);
+    if (key < 0)
+        return -1;
+    last_winding_name_ = key;
+    return first_winding[static_cast<std::size_t>(key)];
 }
 
 bool name_set::split_number(std::string_view name, std::string_view& prefix,
                             std::size_t& number) const noexcept
 {
+    // The digits at the end, read from the last one back.
     std::size_t digits = 0;
-    while (digits < name.size() && name[name.size() - 1 - digits] >= '0' &&
-           name[name.size() - 1 - digits] <= '9')
+    std::size_t value = 0;
+    std::size_t scale = 1;
+    while (digits < name.size() && digits < 10) {
+        const char c = name[name.size() - 1 - digits];
+        if (c < '0' || c > '9')
+            break;
+        value += static_cast<std::size_t>(c - '0') * scale;
+        scale *= 10;
         ++digits;
+    }
     if (digits == 0 || digits > 9)
         return false;
     const std::size_t first = name.size() - digits;
     if (name[first] == '0' && digits > 1)
         return false;
-    std::size_t value = 0;
-    for (std::size_t i = first; i < name.size(); ++i)
-        value = value * 10 + static_cast<std::size_t>(name[i] - '0');
     if (value >= bound_)
         return false;
     prefix = name.substr(0, first);

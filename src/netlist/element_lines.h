@@ -115,6 +115,8 @@ struct netlist_read_state {
     std::vector<std::int32_t> first_winding;
     // Per byte, upper-cased: some winding name starts with it.
     std::array<bool, 256> winding_initial{};
+    // The number in winding_names of the name winding_of found last.
+    mutable std::int32_t last_winding_name_ = -1;
     std::vector<std::uint8_t> winding_named;  // per host winding: an L line names it
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     element_layout layout;

@@ -135,6 +135,8 @@ name_table::lookup name_table::find(std::string_view name) const
     const std::size_t i = slot_of(name, found.hash);
     if (tags_[i] != 0)
         found.index = numbers_[i];
+    found.slot = i;
+    found.slots = tags_.size();
     return found;
 }
 
@@ -151,7 +153,8 @@ std::int32_t name_table::add(std::string_view name, const lookup& found)
         starts_.reserve(2 * starts_.capacity());
     characters_.append(name);
     starts_.push_back(characters_.size());
-    const std::size_t i = slot_of(name, found.hash);
+    // The empty slot the search ended at, unless the slots grew since.
+    const std::size_t i = found.slots == tags_.size() ? found.slot : slot_of(name, found.hash);
     tags_[i] = tag_of(found.hash);
     numbers_[i] = index;
     return index;

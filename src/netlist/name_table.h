@@ -24,6 +24,8 @@ public:
     struct lookup {
         std::uint64_t hash = 0;
         std::int32_t index = -1;  // -1 when the name is absent
+        std::size_t slot = 0;     // where the search ended
+        std::size_t slots = 0;    // how many slots there were then
     };
     lookup find(std::string_view name) const;
     std::int32_t index_of(std::string_view name) const { return find(name).index; }
@@ -40,6 +42,12 @@ public:
     std::int32_t append_unfound(std::string_view name);
 
     std::int32_t size() const { return static_cast<std::int32_t>(starts_.size() - 1); }
+    // Whether name number index (0 to size() - 1) is name, compared as the
+    // table compares names.
+    bool is(std::int32_t index, std::string_view name) const noexcept
+    {
+        return same(this->name(index), name);
+    }
     // Name number index, as it was added.
     std::string_view name(std::int32_t index) const
     {

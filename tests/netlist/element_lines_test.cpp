@@ -279,3 +279,47 @@ TEST(NameSetTest, AgreesWithAPlainSetForNumberedAndOtherNames)
     for (const std::string& name : names)
         EXPECT_EQ(set.contains(name), expected.count(name) != 0) << name;
 }
+
+TEST(NameSetTest, InsertWhereFindLookedAgreesWithInsert)
+{
+    // The same random walk through names of short and long prefixes, each
+    // added where find looked for it; a set filled by plain inserts answers
+    // alike after every step.
+    name_set by_spot;
+    name_set plain;
+    by_spot.reserve(500);
+    plain.reserve(500);
+    std::vector<std::string> names;
+    for (const char* prefix : {"R", "LW", "RW", "", "Seven77", "Eight888", "LongPrefix_", "LongPrefiX_"})
+        for (const char* number : {"0", "3", "499", "500", "07", ""})
+            names.push_back(std::string(prefix) + number);
+    std::uint32_t state = 777;
+    for (int step = 0; step < 2000; ++step) {
+        state = state * 1103515245u + 12345u;
+        const std::string& name = names[(state >> 8) % names.size()];
+        const name_set::spot at = by_spot.find(name);
+        ASSERT_EQ(at.present, plain.contains(name)) << name;
+        if (!at.present)
+            by_spot.insert(name, at);
+        plain.insert(name);
+        ASSERT_TRUE(by_spot.contains(name)) << name;
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(by_spot.contains(name), plain.contains(name)) << name;
+}
+
+TEST_F(ElementLinesTest, WindingOfFindsTheFirstHostWindingInAnyOrder)
+{
+    // Host windings with a name given twice (in another case); queries in
+    // host order, out of it, again from the start, and for names that are no
+    // winding or only begin one.
+    circuit_->winding_specs = {"LA IC=0 0", "LB IC=0 0", "la IC=0 1", "LC IC=0 0", "LCD IC=0 0"};
+    const netlist_read_state state(*circuit_, false);
+    const struct {
+        const char* name;
+        std::int32_t winding;
+    } queries[] = {{"LA", 0},  {"LB", 1}, {"La", 0}, {"LC", 3},  {"LCD", 4},   {"LA", 0},  {"lb", 1},
+                   {"LX", -1}, {"LC", 3}, {"L", -1}, {"LCD", 4}, {"LCDE", -1}, {"RA", -1}, {"lcd", 4}};
+    for (const auto& q : queries)
+        EXPECT_EQ(state.winding_of(q.name), q.winding) << q.name;
+}
