@@ -324,13 +324,17 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     put(windings);
     for (const winding_in_loop& w : loop.windings) {
         put(w.sign > 0 ? " +" : " -");
-        put(w.name);
+        copy_name(at, w.name.data(), w.name.size());
+        at += w.name.size();
     }
     put(others);
     if (loop.others.empty())
         put(none);
     loop.others.each_text([&](std::string_view text) {
-        std::memcpy(at, text.data(), text.size() <= slack ? slack : text.size());
+        if (text.size() <= slack)
+            std::memcpy(at, text.data(), slack);
+        else
+            std::memcpy(at, text.data(), text.size());
         at += text.size();
     });
     *at = '\n';
