@@ -19,8 +19,9 @@ TEST(NameHash, EveryByteCountsAndTheCaseBitIsMaskedAtEveryLength)
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(masked_name_hash(name, 0xDF), masked_name_hash(upper, 0xDF));
-        if (length > 0)
+        if (length > 0) {
             EXPECT_NE(masked_name_hash(name, 0xFF), masked_name_hash(upper, 0xFF));
+        }
         // A text one byte longer, or with any one byte changed, hashes apart.
         EXPECT_NE(masked_name_hash(name, 0xFF), masked_name_hash(name + '\0', 0xFF));
         for (std::size_t i = 0; i < length; ++i) {
