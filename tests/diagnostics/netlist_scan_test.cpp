@@ -97,3 +97,44 @@ TEST(NetlistScan, StopsAtABrokenBlockStructure)
     EXPECT_TRUE(scan.subcircuit_error);
     EXPECT_EQ(scan.statements.size(), 1u);
 }
+
+TEST(StatementWords, SplitsAtTheReadersWhiteSpaceAndNotesCommentMarks)
+{
+    struct words_case {
+        std::string text;
+        std::vector<std::string> words;
+        bool comment_mark;
+    };
+    const std::vector<words_case> cases = {
+        {"R1 1 2 10", {"R1", "1", "2", "10"}, false},
+        {"", {}, false},
+        {" \t\r ", {}, false},
+        {"  \tV1\t 3  0 DC 5 \r", {"V1", "3", "0", "DC", "5"}, false},
+        {"\v\fK1 L1 L2 0.5\n", {"K1", "L1", "L2", "0.5"}, false},
+        {"R1 1 2 10 ; note", {"R1", "1", "2", "10", ";", "note"}, true},
+        {"X$a b", {"X$a", "b"}, true},
+        {"Q", {"Q"}, false},
+        // A NUL byte within the text belongs to its word; a control
+        // character that is no white space does too.
+        {std::string("A\0B C\0", 6), {std::string("A\0B", 3), std::string("C\0", 2)}, false},
+        {"A\x01"
+         "B C",
+         {"A\x01"
+          "B",
+          "C"},
+         false},
+    };
+    statement_words split;
+    for (const words_case& c : cases)
+        split.add(c.text);  // each string is followed by a NUL byte
+    ASSERT_EQ(split.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const word_span words = split[i];
+        std::vector<std::string> got;
+        for (std::size_t k = 0; k < words.size(); ++k)
+            got.emplace_back(words[k]);
+        EXPECT_EQ(got, cases[i].words);
+        EXPECT_EQ(split.has_comment_mark(i), cases[i].comment_mark);
+    }
+}

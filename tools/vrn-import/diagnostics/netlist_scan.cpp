@@ -112,22 +112,23 @@ void statement_words::add(std::string_view text)
     // it is no white space.
     const char* p = text.data();
     const char* const end = p + text.size();
-    unsigned char seen = 0;
+    const auto class_of = [](const char* at) { return char_classes[static_cast<unsigned char>(*at)]; };
+    unsigned char seen = 0;  // the classes of the words' characters
+    unsigned char c = class_of(p);
     for (;;) {
-        while (char_classes[static_cast<unsigned char>(*p)] & char_space)
-            ++p;
+        while (c & char_space)
+            c = class_of(++p);
         if (p >= end)
             break;
         const char* const start = p;
         for (;;) {
-            unsigned char c;
-            while (!((c = char_classes[static_cast<unsigned char>(*p)]) & char_stop)) {
+            do {
                 seen |= c;
-                ++p;
-            }
-            if (p >= end || (c & char_space))
+                c = class_of(++p);
+            } while (!(c & char_stop));
+            if ((c & char_space) || p >= end)
                 break;
-            ++p;  // a NUL byte within the text
+            // A NUL byte within the text: the word goes on.
         }
         places_.push_back(
             {static_cast<std::uint32_t>(start - text.data()), static_cast<std::uint32_t>(p - start)});
