@@ -314,6 +314,9 @@ private:
 // terms is passed in about log k steps, and a search that stops at once costs one.
 const loop_term* first_not_below(const loop_term* first, const loop_term* last, std::int32_t element)
 {
+    // Mostly a merge takes the rest of a run at once.
+    if (first == last || last[-1].element < element)
+        return last;
     const auto size = static_cast<std::size_t>(last - first);
     std::size_t below = 0;  // the terms before first + below are below element
     std::size_t bound = 1;
@@ -352,6 +355,42 @@ loop_term* merge_runs(const loop_term* a, const loop_term* a_end, const loop_ter
 // passes over its terms rather than a full sort.
 const loop_term* merge_in_order(loop_term* terms, loop_term* spare, std::vector<std::size_t>& runs)
 {
+    // A few runs are merged all at once into spare: the run with the lowest
+    // first entry gives every entry below the lowest first entry of the
+    // others in one stretch.
+    constexpr std::size_t k_few_runs = 8;
+    if (runs.size() > 2 && runs.size() <= k_few_runs + 1) {
+        const std::size_t count = runs.size() - 1;
+        const loop_term* heads[k_few_runs];
+        const loop_term* ends[k_few_runs];
+        for (std::size_t r = 0; r < count; ++r) {
+            heads[r] = terms + runs[r];
+            ends[r] = terms + runs[r + 1];
+        }
+        loop_term* out = spare;
+        for (;;) {
+            std::size_t lowest = count;
+            std::size_t next = count;
+            for (std::size_t r = 0; r < count; ++r) {
+                if (heads[r] == ends[r])
+                    continue;
+                if (lowest == count || heads[r]->element < heads[lowest]->element) {
+                    next = lowest;
+                    lowest = r;
+                } else if (next == count || heads[r]->element < heads[next]->element) {
+                    next = r;
+                }
+            }
+            if (lowest == count)
+                break;
+            const loop_term* stop = next == count
+                                        ? ends[lowest]
+                                        : first_not_below(heads[lowest], ends[lowest], heads[next]->element);
+            out = std::copy(heads[lowest], stop, out);
+            heads[lowest] = stop;
+        }
+        return spare;
+    }
     while (runs.size() > 2) {
         std::size_t kept = 1;
         for (std::size_t r = 0; r + 1 < runs.size(); r += 2) {
