@@ -17,6 +17,14 @@ constexpr auto k_word_ends = [] {
     return ends;
 }();
 
+// The white space between words alone.
+constexpr auto k_blanks = [] {
+    std::array<bool, 256> blanks{};
+    for (int c = 0; c < 256; ++c)
+        blanks[static_cast<std::size_t>(c)] = is_space_char(static_cast<char>(c));
+    return blanks;
+}();
+
 }  // namespace
 
 line_words split_words(const char* text, int max_words)
@@ -32,18 +40,31 @@ line_words split_words(const char* text, int max_words)
     int count = 0;
     const char* p = line;
     while (count < max_words) {
-        while (is_space_char(*p))
+        while (k_blanks[static_cast<unsigned char>(*p)])
             ++p;
         if (*p == '\0')
             break;
         const char* start = p;
-        while (!k_word_ends[static_cast<unsigned char>(*p)])
+        do
             ++p;
+        while (!k_word_ends[static_cast<unsigned char>(*p)]);
         starts[count] = static_cast<std::size_t>(start - line);
         lengths[count] = static_cast<std::size_t>(p - start);
         ++count;
     }
     const std::size_t end = count > 0 ? starts[count - 1] + lengths[count - 1] : 0;
+    if (end <= k_text_max) {
+        // Every word is shorter than 512 characters: none is cut.
+        std::memcpy(out.text_, line, end);
+        for (int k = 0; k < count; ++k) {
+            out.text_[starts[k] + lengths[k]] = '\0';
+            out.start_[k] = static_cast<std::uint16_t>(starts[k]);
+            out.length_[k] = static_cast<std::uint16_t>(lengths[k]);
+        }
+        out.text_[end] = '\0';
+        out.count = count;
+        return out;
+    }
     if (end < sizeof out.text_) {
         std::memcpy(out.text_, line, end);
         for (int k = 0; k < count; ++k) {
