@@ -303,7 +303,10 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     constexpr std::string_view windings = "  windings";
     constexpr std::string_view others = "  others";
     constexpr std::string_view none = " none";
-    std::size_t size = head.size() + digits_of(loop.loop) + windings.size() + others.size() + 1;
+    char number[16];
+    const std::size_t digits =
+        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, loop.loop).ptr - number);
+    std::size_t size = head.size() + digits + windings.size() + others.size() + 1;
     for (const winding_in_loop& w : loop.windings)
         size += 2 + w.name.size();
     size += loop.others.empty() ? none.size() : loop.others.size() + loop.others.chars();
@@ -316,11 +319,12 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     out.resize(start + size + slack);
     char* at = out.data() + start;
     const auto put = [&](std::string_view text) {
-        std::memcpy(at, text.data(), text.size());
+        copy_name(at, text.data(), text.size());
         at += text.size();
     };
     put(head);
-    at = std::to_chars(at, at + digits_of(loop.loop), loop.loop).ptr;
+    std::memcpy(at, number, sizeof number);  // the rest of the line and the slack lie past it
+    at += digits;
     put(windings);
     for (const winding_in_loop& w : loop.windings) {
         put(w.sign > 0 ? " +" : " -");
