@@ -80,8 +80,8 @@ void add_key(std::string& out, const char* key)
 }
 
 // Appends an array on one line; write appends the text of one item.
-template <typename Item, typename Write>
-void add_inline(std::string& out, const std::vector<Item>& items, Write write)
+template <typename Items, typename Write>
+void add_inline(std::string& out, const Items& items, Write write)
 {
     out += '[';
     for (std::size_t i = 0; i < items.size(); ++i) {

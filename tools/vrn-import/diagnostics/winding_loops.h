@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class vrn_circuit;
@@ -18,6 +19,43 @@ class vrn_circuit;
 struct winding_in_loop {
     std::string name;
     std::int32_t sign = 0;  // +1 when the loop passes the winding from its first node to its second
+};
+
+// The windings of a loop: the first in place (a loop mostly holds one, and a
+// large circuit has thousands of loops), all of them in an array of their own
+// once there are more.
+class winding_list {
+public:
+    winding_list() = default;
+    winding_list(std::initializer_list<winding_in_loop> windings)
+    {
+        for (const winding_in_loop& w : windings)
+            push_back(w);
+    }
+
+    void push_back(winding_in_loop winding)
+    {
+        if (more_.empty() && !has_first_) {
+            first_ = std::move(winding);
+            has_first_ = true;
+            return;
+        }
+        if (more_.empty()) {
+            more_.push_back(std::move(first_));
+            has_first_ = false;
+        }
+        more_.push_back(std::move(winding));
+    }
+    std::size_t size() const { return more_.empty() ? (has_first_ ? 1 : 0) : more_.size(); }
+    bool empty() const { return size() == 0; }
+    const winding_in_loop& operator[](std::size_t i) const { return begin()[i]; }
+    const winding_in_loop* begin() const { return more_.empty() ? &first_ : more_.data(); }
+    const winding_in_loop* end() const { return begin() + size(); }
+
+private:
+    winding_in_loop first_;
+    bool has_first_ = false;
+    std::vector<winding_in_loop> more_;  // every winding, once there are two or more
 };
 
 // Names by number, each one after a blank, one after the other in one buffer
@@ -288,7 +326,7 @@ private:
 
 struct winding_loop {
     std::int32_t loop = 0;  // row of the loop matrix
-    std::vector<winding_in_loop> windings;
+    winding_list windings;
     name_list others;  // the loop's other elements
 };
 
