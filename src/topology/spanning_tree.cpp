@@ -108,25 +108,34 @@ bool check_source_loops(vrn_circuit& circuit)
     // A current source never joins the tree.
     const std::int32_t past_last = circuit.node_count < 0 ? 0 : circuit.node_count;
     node_groups groups(static_cast<std::size_t>(past_last) + 1);
+    std::int32_t joins = 0;
+    bool off_the_table = false;  // an element end without a row
     for (std::int32_t i = columns - 1; i >= 0; --i) {
-        if (kind_of(i) == kind_current_source)
-            continue;
         // An end without a row in the matrix lies on no node of the circuit and
         // joins nothing; the cut-set check then refuses the element.
-        if (end_a[static_cast<std::size_t>(i)] == past_last ||
-            end_b[static_cast<std::size_t>(i)] == past_last)
+        const bool on_nodes = end_a[static_cast<std::size_t>(i)] != past_last &&
+                              end_b[static_cast<std::size_t>(i)] != past_last;
+        off_the_table = off_the_table || !on_nodes;
+        if (!on_nodes || kind_of(i) == kind_current_source)
             continue;
-        if (groups.join(end_a[static_cast<std::size_t>(i)], end_b[static_cast<std::size_t>(i)]))
+        if (groups.join(end_a[static_cast<std::size_t>(i)], end_b[static_cast<std::size_t>(i)])) {
             circuit.tree_flags[static_cast<std::size_t>(i)] = 1;
+            ++joins;
+        }
     }
 
     // Every element end, current sources included, must reach the ground through
     // the tree; a node that only current sources reach makes them a cut set.
-    const std::int32_t ground = groups.find(0);
-    for (std::int32_t j = 0; j < columns; ++j) {
-        if (groups.find(end_a[static_cast<std::size_t>(j)]) != ground ||
-            groups.find(end_b[static_cast<std::size_t>(j)]) != ground)
-            return fail("The circuit contains independent sub-circuits\nor an invalid current source set.");
+    // A tree that joins all the nodes into one group, with every end on a node,
+    // reaches the ground from every end.
+    if (off_the_table || joins != past_last - 1) {
+        const std::int32_t ground = groups.find(0);
+        for (std::int32_t j = 0; j < columns; ++j) {
+            if (groups.find(end_a[static_cast<std::size_t>(j)]) != ground ||
+                groups.find(end_b[static_cast<std::size_t>(j)]) != ground)
+                return fail(
+                    "The circuit contains independent sub-circuits\nor an invalid current source set.");
+        }
     }
 
     // Voltage sources are taken before every other kind, so a voltage source
