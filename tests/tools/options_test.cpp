@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 TEST(WindingSpec, ReadsNameAndOptionalParts)
 {
@@ -132,6 +137,54 @@ TEST(Options, WindingFileDeclaresItsWindingsWhereTheOptionStands)
     std::remove(path.c_str());
     EXPECT_FALSE(parse_options({"--winding-file", path, "m.sph"}, o, error));
     EXPECT_TRUE(error.starts_with("cannot read the winding file '" + path + "': ")) << error;
+}
+
+// A winding file that cannot be measured before it is read (a pipe) is read
+// a step at a time, to its end.
+#ifndef _WIN32
+TEST(Options, WindingFileFromAPipeIsReadWhole)
+{
+    const std::string path = testing::TempDir() + "vrn_windings_pipe";
+    std::remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    constexpr int count = 20000;  // more text than one step of the reading
+    std::thread writer([&] {
+        std::ofstream pipe(path, std::ios::binary);
+        for (int i = 0; i < count; ++i)
+            pipe << "W" << i << ":tag=" << i << "\n";
+    });
+    tool_options o;
+    std::string error;
+    const bool parsed = parse_options({"--winding-file", path, "m.sph"}, o, error);
+    writer.join();
+    std::remove(path.c_str());
+    ASSERT_TRUE(parsed) << error;
+    ASSERT_EQ(o.windings.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(o.windings.back().name, "W" + std::to_string(count - 1));
+    EXPECT_EQ(o.windings.back().tag, count - 1);
+}
+#endif
+
+// main's arguments read in place as the same list of strings reads.
+TEST(Options, ArgumentsOfMainReadAsTheList)
+{
+    const std::vector<std::string> list = {"-w", "A:tag=3", "--json", "--", "-m.sph"};
+    std::vector<const char*> argv = {"vrn-import"};
+    for (const std::string& arg : list)
+        argv.push_back(arg.c_str());
+    tool_options from_list;
+    tool_options from_argv;
+    std::string error;
+    ASSERT_TRUE(parse_options(list, from_list, error)) << error;
+    ASSERT_TRUE(parse_options(static_cast<int>(argv.size()), argv.data(), from_argv, error)) << error;
+    ASSERT_EQ(from_argv.windings.size(), 1u);
+    EXPECT_EQ(from_argv.windings[0].name, from_list.windings[0].name);
+    EXPECT_EQ(from_argv.windings[0].tag, 3);
+    EXPECT_TRUE(from_argv.json);
+    EXPECT_EQ(from_argv.circuit_path, "-m.sph");
+
+    EXPECT_FALSE(parse_options(1, argv.data(), from_argv, error));  // the program name alone
+    EXPECT_EQ(error, "no circuit file given");
 }
 
 TEST(Options, UsageErrorsGiveOneLineReason)

@@ -57,6 +57,22 @@ TEST(RunImport, SecondRunStartsFromAFreshCircuit)
     EXPECT_EQ(imported.inductors, std::vector<std::string>{"LMain"});
 }
 
+TEST(RunImport, WindingsKeepTheNamesTheHostRecordCannotHold)
+{
+    // The record's name field holds 511 characters and ends at a NUL: the
+    // report still shows each name as declared.
+    const std::string long_name(600, 'W');
+    const std::string with_nul("Ma\0in", 5);
+    const import_report report =
+        run_import(k_data + "dangling_fixed.sph",
+                   {{long_name, 0, 0, false}, {"Main", 0, 0, true}, {with_nul, 0, 0, false}});
+    ASSERT_EQ(report.windings.size(), 3u);
+    EXPECT_EQ(report.windings[0].name, long_name);
+    EXPECT_EQ(report.windings[1].name, "Main");
+    EXPECT_TRUE(report.windings[1].found);
+    EXPECT_EQ(report.windings[2].name, with_nul);
+}
+
 TEST(RunImport, SaysWhetherTheFileWasReached)
 {
     struct reach_case {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -167,20 +168,35 @@ void element_table::push_back(const element_entry& e)
         {e.name, e.node1_name, e.node2_name, e.model, e.line, e.model_text});
 }
 
-import_report run_import(const std::string& path, const std::vector<winding_option>& windings,
+import_report run_import(const std::string& path, std::vector<winding_option> windings,
                          const export_request& request)
 {
     import_report report;
     report.file = path;
 
-    std::vector<winding_record> records(windings.size());  // zero-filled, padding included
-    for (std::size_t i = 0; i < windings.size(); ++i) {
-        records[i].tag = windings[i].tag;
-        copy_field(records[i].name, windings[i].name);
-        records[i].initial_current = windings[i].initial_current;
-        records[i].non_strand = windings[i].non_strand ? 1 : 0;
+    // The host's records, each zero-filled, padding included, as it is filled.
+    const std::size_t winding_count = windings.size();
+    std::unique_ptr<winding_record[]> records;
+    if (winding_count > 0)
+        records = std::make_unique_for_overwrite<winding_record[]>(winding_count);
+    // A name the records give back as it is declared is taken from them after
+    // the import; the few others (too long for the field, or holding a NUL)
+    // are kept aside. The declarations go back to the heap before the import,
+    // for it to reuse, rather than lying under it.
+    std::vector<std::pair<std::size_t, std::string>> names_aside;
+    for (std::size_t i = 0; i < winding_count; ++i) {
+        winding_record& record = records[i];
+        std::memset(&record, 0, sizeof record);
+        const winding_option& w = windings[i];
+        record.tag = w.tag;
+        copy_field(record.name, w.name);
+        record.initial_current = w.initial_current;
+        record.non_strand = w.non_strand ? 1 : 0;
+        if (w.name.size() >= sizeof record.name || w.name.find('\0') != std::string::npos)
+            names_aside.emplace_back(i, w.name);
     }
-    InitializeWinding(records.empty() ? nullptr : records.data(), static_cast<std::int32_t>(records.size()));
+    std::vector<winding_option>().swap(windings);
+    InitializeWinding(records.get(), static_cast<std::int32_t>(winding_count));
 
     char error[k_text_size] = {};
     report.ok = ImportCircuit(path.c_str(), error);
@@ -195,15 +211,17 @@ import_report run_import(const std::string& path, const std::vector<winding_opti
         report.file_reached = true;
     }
 
-    if (!records.empty())
-        CheckWinding(records.data());
-    report.windings.reserve(windings.size());
-    for (std::size_t i = 0; i < windings.size(); ++i)
-        report.windings.push_back({windings[i].name, records[i].found != 0});
+    if (records != nullptr)
+        CheckWinding(records.get());
+    report.windings.reserve(winding_count);
+    for (std::size_t i = 0; i < winding_count; ++i)
+        report.windings.push_back({field_text(records[i].name), records[i].found != 0});
+    for (auto& [i, name] : names_aside)
+        report.windings[i].name = std::move(name);
     // The records (a 512-byte name field each) and the inductor list are read
     // once: they go back to the heap at once, for the diagnosis and the tables
     // below to reuse, rather than lying under them to the end.
-    std::vector<winding_record>().swap(records);
+    records.reset();
 
     name_entry* inductors = nullptr;
     std::int32_t inductor_count = 0;

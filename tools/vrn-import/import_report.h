@@ -251,7 +251,7 @@ struct export_request {
 // host calls, in the host's order.
 // After a successful import the report carries the SPICE deck made with
 // request's speed, and the sampled waveforms when request asks for points.
-import_report run_import(const std::string& path, const std::vector<winding_option>& windings,
+import_report run_import(const std::string& path, std::vector<winding_option> windings,
                          const export_request& request = {});
 
 // Readable names of the kind and source type codes.

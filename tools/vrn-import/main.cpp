@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -101,6 +102,12 @@ bool write_file(const std::string& path, const std::string& text)
     return std::fclose(file) == 0 && written;
 }
 
+#ifdef VRN_TUNE_HEAP
+// Room before the heap's first large page, held to the end of the process
+// (volatile: the block is kept though nothing reads it).
+void* volatile g_heap_filler = nullptr;
+#endif
+
 // Sets up the heap for one import of the tool, which makes and releases many
 // small blocks and, for a large circuit, a few large ones, and ends soon
 // after: freed memory stays in the heap for the next blocks instead of going
@@ -121,22 +128,36 @@ void tune_heap()
     constexpr std::size_t growth = 64 * mib;
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(1024 * mib));
-    mallopt(M_TOP_PAD, static_cast<int>(growth));
 #ifdef MADV_HUGEPAGE
-    // A block just below the mmap threshold makes the heap grow by it and the
-    // step at once; freed, it goes back to the top of the heap untouched, and
-    // the whole large pages from its start to the end of the heap get the
-    // advice.
+    // A block larger than the heap's first room makes the heap grow by it
+    // and the pad beside it at once: a first step as large as the mmap
+    // threshold and a step together. The heap writes its header for the
+    // rest just after the block, before any advice: the page that holds it
+    // is a small one, and so would be every page of the large page around
+    // it, which is why the large pages begin after it. Freed, the block goes
+    // back to the top of the heap untouched.
     constexpr std::uintptr_t large_page = 2 * mib;
-    void* block = std::malloc(largest_heap_block - mib);
+    constexpr std::size_t first_block = mib;
+    mallopt(M_TOP_PAD, static_cast<int>(largest_heap_block + growth));
+    void* block = std::malloc(first_block);
+    mallopt(M_TOP_PAD, static_cast<int>(growth));
     if (block == nullptr)
         return;
-    const std::uintptr_t begin =
-        (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t begin = (start + first_block + 64 + large_page - 1) & ~(large_page - 1);
     std::free(block);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(large_page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    if (end <= begin)
+        return;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // The heap up to the first large page would fault in small pages under
+    // the run's first blocks: a block that is never written takes that room,
+    // so that the next blocks start at the large page. The heap gives it from
+    // the start of the block just freed, its size being the room less the
+    // heap's 8-byte header.
+    g_heap_filler = std::malloc(begin - start - sizeof(std::size_t));
+#else
+    mallopt(M_TOP_PAD, static_cast<int>(growth));
 #endif
 #endif
 }
@@ -154,10 +175,10 @@ public:
     // Reads the options, answers --help and --version, and makes sure the
     // output files can be written before any import is run. Returns the exit
     // status when the run ends here.
-    std::optional<int> prepare(const std::vector<std::string>& args)
+    std::optional<int> prepare(int argc, const char* const* argv)
     {
         std::string error;
-        if (!parse_options(args, options_, error)) {
+        if (!parse_options(argc, argv, options_, error)) {
             std::fprintf(stderr, "vrn-import: %s (see vrn-import --help)\n", error.c_str());
             return k_exit_usage;
         }
@@ -189,7 +210,6 @@ public:
 
     void import()
     {
-        tune_heap();
         colour_ = use_colour(options_.colour);
         unreadable_ = open_failure(options_.circuit_path);
         export_request request;
@@ -202,7 +222,7 @@ public:
         request.spice_deck = !options_.spice_path.empty();
         // The run ends after its report: the system takes the record back.
         request.keep_record = true;
-        report_ = run_import(options_.circuit_path, options_.windings, request);
+        report_ = run_import(options_.circuit_path, std::move(options_.windings), request);
     }
 
     // The report on standard output; a failed import's message on standard error.
@@ -318,14 +338,14 @@ private:
     bool colour_ = false;  // standard error is coloured
 };
 
-int run(const std::vector<std::string>& args)
+int run(int argc, const char* const* argv)
 {
     // The run and its report stay until the process ends, which follows at
     // once: the system takes their memory back whole rather than the report
     // being released entry by entry. A stream the run leaves open is closed
     // by the end of the process as by the run's destructor.
     static tool_run* const run = new tool_run;
-    if (const std::optional<int> status = run->prepare(args))
+    if (const std::optional<int> status = run->prepare(argc, argv))
         return *status;
     run->import();
     run->report();
@@ -336,8 +356,11 @@ int run(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
+    // Before the arguments: a large machine's thousands of windings are the
+    // first large blocks of the run.
+    tune_heap();
     try {
-        return output_status(run(std::vector<std::string>(argv + 1, argv + argc)));
+        return output_status(run(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "vrn-import: out of memory\n");
     } catch (const std::exception& e) {

@@ -1,12 +1,14 @@
 // Command-line parsing of vrn-import.
 #include "options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -41,13 +43,13 @@ bool read_int32(const std::string& text, std::int32_t& value)
 
 }  // namespace
 
-bool parse_winding_spec(const std::string& spec, winding_option& winding, std::string& error)
+bool parse_winding_spec(std::string_view spec, winding_option& winding, std::string& error)
 {
     winding = winding_option{};
     const std::size_t colon = spec.find(':');
-    winding.name.assign(spec, 0, colon);
+    winding.name.assign(spec.substr(0, colon));
     if (winding.name.empty()) {
-        error = "winding '" + spec + "' has no name";
+        error = "winding '" + std::string(spec) + "' has no name";
         return false;
     }
     if (winding.name.size() > k_name_max) {
@@ -55,9 +57,10 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
         return false;
     }
     std::size_t start = colon;
-    while (start != std::string::npos) {
+    while (start != std::string_view::npos) {
         const std::size_t next = spec.find(':', start + 1);
-        const std::string part = spec.substr(start + 1, next == std::string::npos ? next : next - start - 1);
+        const std::string part(
+            spec.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
         if (part.starts_with("ic=")) {
             if (!read_number(part.substr(3), winding.initial_current)) {
                 error = "winding '" + winding.name + "': ic needs a number of amperes, not '" +
@@ -84,13 +87,20 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
 
 namespace {
 
-bool take_winding(tool_options& options, const std::string& value, std::string& error)
+// Reads one winding SPEC into a new last winding; on a bad SPEC the
+// windings are as they were.
+bool add_winding(tool_options& options, std::string_view spec, std::string& error)
 {
-    winding_option winding;
-    if (!parse_winding_spec(value, winding, error))
+    if (!parse_winding_spec(spec, options.windings.emplace_back(), error)) {
+        options.windings.pop_back();
         return false;
-    options.windings.push_back(std::move(winding));
+    }
     return true;
+}
+
+bool take_winding(tool_options& options, std::string_view value, std::string& error)
+{
+    return add_winding(options, value, error);
 }
 
 // Takes the windings a file lists, one SPEC per line, as if each were given
@@ -99,32 +109,51 @@ bool take_winding(tool_options& options, const std::string& value, std::string& 
 // and a file of them is what a solver's own windings export would give.
 // Blank lines and lines whose first non-blank character is '#' are skipped;
 // a line feed ends a line, with or without a carriage return before it.
-bool take_winding_file(tool_options& options, const std::string& value, std::string& error)
+bool take_winding_file(tool_options& options, std::string_view value, std::string& error)
 {
     if (value.empty()) {
         error = "option '--winding-file' needs a file name";
         return false;
     }
-    std::FILE* file = std::fopen(value.c_str(), "rb");
+    const std::string path(value);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         const char* reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
-        error = "cannot read the winding file '" + value + "': " + reason;
+        error = "cannot read the winding file '" + path + "': " + reason;
         return false;
     }
+    // The file is read straight into its text: in one read when its size is
+    // known, a step at a time otherwise (a pipe).
+    std::size_t room = 65536;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        if (size >= 0)
+            room = static_cast<std::size_t>(size) + 1;  // the extra byte finds the end
+        std::rewind(file);
+    }
     std::string text;
-    char block[65536];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, got);
+    for (;;) {
+        text.resize(got + room);
+        const std::size_t n = std::fread(text.data() + got, 1, room, file);
+        got += n;
+        if (n < room)
+            break;
+        room = got;
+    }
+    text.resize(got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        error = "cannot read the winding file '" + value + "'";
+        error = "cannot read the winding file '" + path + "'";
         return false;
     }
+    // Room for a winding a line.
+    options.windings.reserve(options.windings.size() +
+                             static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
     std::size_t line_number = 0;
-    std::string spec;
+    std::string reason;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -135,39 +164,35 @@ bool take_winding_file(tool_options& options, const std::string& value, std::str
             --stop;
         const std::size_t first = text.find_first_not_of(" \t", start);
         if (first < stop && text[first] != '#') {
-            spec.assign(text, start, stop - start);
-            winding_option winding;
-            std::string reason;
-            if (!parse_winding_spec(spec, winding, reason)) {
-                error = value + ":" + std::to_string(line_number) + ": " + reason;
+            if (!add_winding(options, std::string_view(text).substr(start, stop - start), reason)) {
+                error = path + ":" + std::to_string(line_number) + ": " + reason;
                 return false;
             }
-            options.windings.push_back(std::move(winding));
         }
         start = end + 1;
     }
     return true;
 }
 
-bool take_json(tool_options& options, const std::string&, std::string&)
+bool take_json(tool_options& options, std::string_view, std::string&)
 {
     options.json = true;
     return true;
 }
 
-bool take_netlist(tool_options& options, const std::string&, std::string&)
+bool take_netlist(tool_options& options, std::string_view, std::string&)
 {
     options.netlist = true;
     return true;
 }
 
-bool take_strict(tool_options& options, const std::string&, std::string&)
+bool take_strict(tool_options& options, std::string_view, std::string&)
 {
     options.strict = true;
     return true;
 }
 
-bool take_colour(tool_options& options, const std::string& value, std::string& error)
+bool take_colour(tool_options& options, std::string_view value, std::string& error)
 {
     if (value == "auto")
         options.colour = colour_mode::automatic;
@@ -176,14 +201,14 @@ bool take_colour(tool_options& options, const std::string& value, std::string& e
     else if (value == "never")
         options.colour = colour_mode::never;
     else {
-        error = "option '--color' takes auto, always or never, not '" + value + "'";
+        error = "option '--color' takes auto, always or never, not '" + std::string(value) + "'";
         return false;
     }
     return true;
 }
 
 // A file name for an output file; "--dot=" gives none.
-bool take_path(std::string& path, const char* option, const std::string& value, std::string& error)
+bool take_path(std::string& path, const char* option, std::string_view value, std::string& error)
 {
     if (value.empty()) {
         error = std::string("option '") + option + "' needs a file name";
@@ -193,55 +218,56 @@ bool take_path(std::string& path, const char* option, const std::string& value, 
     return true;
 }
 
-bool take_dot(tool_options& options, const std::string& value, std::string& error)
+bool take_dot(tool_options& options, std::string_view value, std::string& error)
 {
     return take_path(options.dot_path, "--dot", value, error);
 }
 
-bool take_spice(tool_options& options, const std::string& value, std::string& error)
+bool take_spice(tool_options& options, std::string_view value, std::string& error)
 {
     return take_path(options.spice_path, "--export-spice", value, error);
 }
 
-bool take_speed(tool_options& options, const std::string& value, std::string& error)
+bool take_speed(tool_options& options, std::string_view value, std::string& error)
 {
     double rpm = 0;
-    if (!read_number(value, rpm) || rpm < 0) {
-        error = "option '--speed' needs a speed in rpm, a number not below 0, not '" + value + "'";
+    if (!read_number(std::string(value), rpm) || rpm < 0) {
+        error =
+            "option '--speed' needs a speed in rpm, a number not below 0, not '" + std::string(value) + "'";
         return false;
     }
     options.speed_rpm = rpm;
     return true;
 }
 
-bool take_waveforms(tool_options& options, const std::string& value, std::string& error)
+bool take_waveforms(tool_options& options, std::string_view value, std::string& error)
 {
     return take_path(options.waveforms_path, "--waveforms", value, error);
 }
 
-bool take_points(tool_options& options, const std::string& value, std::string& error)
+bool take_points(tool_options& options, std::string_view value, std::string& error)
 {
     std::int32_t n = 0;
-    if (!read_int32(value, n) || n < 2 || n > 1000000) {
-        error = "option '--points' needs a whole number from 2 to 1000000, not '" + value + "'";
+    if (!read_int32(std::string(value), n) || n < 2 || n > 1000000) {
+        error = "option '--points' needs a whole number from 2 to 1000000, not '" + std::string(value) + "'";
         return false;
     }
     options.points = n;
     return true;
 }
 
-bool take_plot(tool_options& options, const std::string& value, std::string& error)
+bool take_plot(tool_options& options, std::string_view value, std::string& error)
 {
     return take_path(options.plot_path, "--plot", value, error);
 }
 
-bool take_help(tool_options& options, const std::string&, std::string&)
+bool take_help(tool_options& options, std::string_view, std::string&)
 {
     options.action = tool_action::show_help;
     return true;
 }
 
-bool take_version(tool_options& options, const std::string&, std::string&)
+bool take_version(tool_options& options, std::string_view, std::string&)
 {
     options.action = tool_action::show_version;
     return true;
@@ -289,7 +315,7 @@ const option_row k_options[] = {
 
 // The row whose long or short form arg is, or whose long form arg begins with
 // before an "=" (then value_start is where the value begins); nullptr for none.
-const option_row* find_option(const std::string& arg, std::size_t& value_start)
+const option_row* find_option(std::string_view arg, std::size_t& value_start)
 {
     value_start = std::string::npos;
     for (const option_row& row : k_options) {
@@ -306,7 +332,7 @@ const option_row* find_option(const std::string& arg, std::size_t& value_start)
 }
 
 // Whether arg is "-w", told without a comparison call.
-bool is_short_winding(const std::string& arg)
+bool is_short_winding(std::string_view arg)
 {
     return arg.size() == 2 && arg[0] == '-' && arg[1] == 'w';
 }
@@ -318,23 +344,29 @@ std::span<const option_row> option_table()
     return k_options;
 }
 
-bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error)
+namespace {
+
+// Reads the arguments args[0] to args[count - 1], each a text arg(i) gives.
+template <typename Arg>
+bool parse_arguments(std::size_t count, Arg arg_at, tool_options& options, std::string& error)
 {
     options = tool_options{};
     // Room for every winding at once: a large machine declares thousands.
     std::size_t windings = 0;
-    for (const std::string& arg : args)
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view arg = arg_at(i);
         if (is_short_winding(arg) || arg.starts_with("--winding"))
             ++windings;
+    }
     options.windings.reserve(windings);
     bool options_ended = false;
     bool have_file = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view arg = arg_at(i);
         if (options_ended || arg.empty() || arg[0] != '-' || arg == "-") {
             if (have_file) {
                 error = "only one circuit file can be imported at a time ('" + options.circuit_path +
-                        "' and '" + arg + "')";
+                        "' and '" + std::string(arg) + "')";
                 return false;
             }
             options.circuit_path = arg;
@@ -347,29 +379,29 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         }
         // The commonest option, repeated once per winding: "-w" is the short
         // form of the first row, whose value is the next argument.
-        if (is_short_winding(arg) && i + 1 < args.size()) {
-            if (!take_winding(options, args[++i], error))
+        if (is_short_winding(arg) && i + 1 < count) {
+            if (!add_winding(options, arg_at(++i), error))
                 return false;
             continue;
         }
-        std::size_t value_start = std::string::npos;
+        std::size_t value_start = std::string_view::npos;
         const option_row* row = find_option(arg, value_start);
         if (row == nullptr) {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option '" + std::string(arg) + "'";
             return false;
         }
-        std::string value;
+        std::string_view value;
         if (row->argument == nullptr) {
-            if (value_start != std::string::npos) {
+            if (value_start != std::string_view::npos) {
                 error = std::string("option '") + row->name + "' takes no value";
                 return false;
             }
-        } else if (value_start != std::string::npos) {
+        } else if (value_start != std::string_view::npos) {
             value = arg.substr(value_start);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
+        } else if (i + 1 < count) {
+            value = arg_at(++i);
         } else {
-            error = "option '" + arg + "' needs a value";
+            error = "option '" + std::string(arg) + "' needs a value";
             return false;
         }
         if (!row->handle(options, value, error))
@@ -386,6 +418,21 @@ bool parse_options(const std::vector<std::string>& args, tool_options& options, 
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error)
+{
+    return parse_arguments(
+        args.size(), [&](std::size_t i) { return std::string_view(args[i]); }, options, error);
+}
+
+bool parse_options(int argc, const char* const* argv, tool_options& options, std::string& error)
+{
+    return parse_arguments(
+        argc > 1 ? static_cast<std::size_t>(argc - 1) : 0,
+        [&](std::size_t i) { return std::string_view(argv[i + 1]); }, options, error);
 }
 
 bool colour_wanted(colour_mode mode, bool terminal, const char* no_color)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One winding of the field model as --winding declares it.
@@ -56,7 +57,7 @@ struct option_row {
     const char* help;        // what the option does; '\n' separates the lines of the help text
     // Takes the option into options; value is empty for a flag. False with a
     // one-line reason in error when the value is refused.
-    bool (*handle)(tool_options& options, const std::string& value, std::string& error);
+    bool (*handle)(tool_options& options, std::string_view value, std::string& error);
     // The words the value may be, blank-separated, for the shell completion;
     // nullptr when any value goes (a FILE placeholder completes file names).
     const char* choices = nullptr;
@@ -68,7 +69,7 @@ std::span<const option_row> option_table();
 // Reads one winding SPEC: NAME[:ic=AMPS][:tag=N][:non-strand]. AMPS is a finite
 // decimal number, N a 32-bit integer; a part given twice keeps its last value.
 // On a bad SPEC returns false with a one-line reason in error.
-bool parse_winding_spec(const std::string& spec, winding_option& winding, std::string& error);
+bool parse_winding_spec(std::string_view spec, winding_option& winding, std::string& error);
 
 // Reads the arguments after the program name. Options and the circuit file may
 // come in any order; "--" ends the options. A value is taken from the next
@@ -76,6 +77,9 @@ bool parse_winding_spec(const std::string& spec, winding_option& winding, std::s
 // --netlist exclude each other, since each replaces the text report. On a usage
 // error returns false with a one-line reason in error.
 bool parse_options(const std::vector<std::string>& args, tool_options& options, std::string& error);
+// The same for the arguments main is given, argv[1] to argv[argc - 1], read
+// in place.
+bool parse_options(int argc, const char* const* argv, tool_options& options, std::string& error);
 
 // Whether --color=WHEN colours standard error: always, never, or (auto) when
 // it is a terminal and the NO_COLOR variable (no_color, null when unset) is
