@@ -124,3 +124,44 @@ TEST_F(DiagnosticsTest, BundledExamplesImportWithoutWarnings)
             ADD_FAILURE() << w.line << ": " << w.code << ": " << w.text;
     }
 }
+
+TEST_F(DiagnosticsTest, LongLinesAreFoundWhereverTheyStandInTheFile)
+{
+    // A comment line of 511 or 512 characters after short lines that move it
+    // across the file's bytes; the import skips a comment of any length.
+    struct long_case {
+        std::size_t lines_before;  // short lines before the comment
+        std::string comment;
+        bool at_end;  // the comment is the file's last line, without a line end
+        bool long_line;
+    };
+    const std::string x511 = "*" + std::string(510, 'x');
+    const std::vector<long_case> cases = {
+        {0, x511, false, false},
+        {0, x511 + "x", false, true},
+        {1, x511, false, false},
+        {1, x511 + "x", false, true},
+        {27, x511, true, false},
+        {27, x511 + "x", true, true},
+        {60, x511 + "x", false, true},
+        // Trailing characters outside printable ASCII do not count.
+        {3, x511 + "\r", false, false},
+        {3, x511 + "xx\r", false, true},
+    };
+    for (const long_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines_before) + " lines, " + std::to_string(c.comment.size()));
+        std::string text = "V1 1 0 5\nR1 1 0 5\n";
+        for (std::size_t i = 0; i < c.lines_before; ++i)
+            text += "R" + std::to_string(i + 2) + " 1 0 5\n";
+        text += c.comment;
+        if (!c.at_end)
+            text += "\nR999 1 0 5\n";
+        const circuit_diagnostics d = import("net.sph", text);
+        ASSERT_TRUE(ok_) << message_;
+        const std::vector<placed_code> expected =
+            c.long_line
+                ? std::vector<placed_code>{{static_cast<std::int32_t>(c.lines_before) + 3, "long-line"}}
+                : std::vector<placed_code>{};
+        EXPECT_EQ(codes_of(d), expected);
+    }
+}

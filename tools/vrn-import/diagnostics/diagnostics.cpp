@@ -60,6 +60,22 @@ std::map<std::string, std::string> source_texts(const vrn_circuit& circuit, cons
     return found;
 }
 
+// Whether bytes may hold a physical line of more than 511 characters: they
+// do when 512 bytes in a row hold no line end. Looked at a window of 512
+// bytes at a time, from the last line end in one window to the next.
+bool may_hold_long_line(const std::string& bytes)
+{
+    constexpr std::size_t window = 512;
+    std::size_t start = 0;  // where a line starts
+    while (bytes.size() - start >= window) {
+        const std::size_t end = std::string_view(bytes.data() + start, window).rfind('\n');
+        if (end == std::string_view::npos)
+            return true;
+        start += end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, const std::string& message)
@@ -77,8 +93,19 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         const split_statements statements = substituted_statements(circuit, scan);
         std::string bytes;
         const bool read = read_text_file(path, bytes);
-        const std::vector<std::string_view> lines = physical_lines(bytes);
+        // The physical lines, split only when something reads them: a
+        // successful import of a file with no long line and no warning
+        // needs none.
+        std::vector<std::string_view> split_lines;
+        bool split = false;
+        const auto physical = [&]() -> const std::vector<std::string_view>& {
+            if (!split)
+                split_lines = physical_lines(bytes);
+            split = true;
+            return split_lines;
+        };
         if (!message.empty()) {
+            const std::vector<std::string_view>& lines = physical();
             const std::vector<std::string> substituted(statements.texts.begin(), statements.texts.end());
             d.location = locate_error(scan, substituted, message);
             failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location,
@@ -93,12 +120,14 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
         }
         d.warnings = find_warnings(scan, statements, circuit);
         if (read) {
-            for (netlist_warning& w : find_long_lines(lines))
-                d.warnings.push_back(std::move(w));
+            if (may_hold_long_line(bytes))
+                for (netlist_warning& w : find_long_lines(physical()))
+                    d.warnings.push_back(std::move(w));
             if (circuit != nullptr)
                 for (netlist_warning& w : find_winding_warnings(*circuit, &scan, &statements))
                     d.warnings.push_back(std::move(w));
-            place_columns(d.warnings, lines);
+            if (!d.warnings.empty())
+                place_columns(d.warnings, physical());
             std::stable_sort(d.warnings.begin(), d.warnings.end(),
                              [](const netlist_warning& a, const netlist_warning& b) {
                                  return a.line != b.line ? a.line < b.line : a.column < b.column;
