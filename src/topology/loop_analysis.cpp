@@ -69,6 +69,18 @@ private:
     loop_matrix_rows& rows_;
 };
 
+// Copies the terms [first, last) to out and returns the end of the copy: the
+// few terms most stretches hold one by one, more at once.
+loop_term* copy_terms(const loop_term* first, const loop_term* last, loop_term* out)
+{
+    if (last - first <= 4) {
+        while (first != last)
+            *out++ = *first++;
+        return out;
+    }
+    return std::copy(first, last, out);
+}
+
 // The tree as a rooted forest over the node labels 0 .. node_count: for every
 // node its parent node, its depth and its component, and the tree cut into
 // chains, each running down from its top node through the child with the
@@ -240,7 +252,7 @@ public:
                 const std::int32_t rising = std::min(rising_to[from], last);
                 const std::int32_t falling = std::min(falling_to[from], last);
                 const std::int32_t end = std::max(rising, falling);
-                loop_term* run_end = std::copy(stretch.begin() + k, stretch.begin() + end, at);
+                loop_term* run_end = copy_terms(stretch.data() + k, stretch.data() + end, at);
                 if (falling > rising)
                     std::reverse(at, run_end);
                 at = run_end;
@@ -336,11 +348,11 @@ loop_term* merge_runs(const loop_term* a, const loop_term* a_end, const loop_ter
     while (a != a_end && b != b_end) {
         if (b->element < a->element) {
             const loop_term* stop = first_not_below(b, b_end, a->element);
-            out = std::copy(b, stop, out);
+            out = copy_terms(b, stop, out);
             b = stop;
         } else {
             const loop_term* stop = first_not_below(a, a_end, b->element + 1);
-            out = std::copy(a, stop, out);
+            out = copy_terms(a, stop, out);
             a = stop;
         }
     }
@@ -360,35 +372,39 @@ const loop_term* merge_in_order(loop_term* terms, loop_term* spare, std::vector<
     // others in one stretch.
     constexpr std::size_t k_few_runs = 8;
     if (runs.size() > 2 && runs.size() <= k_few_runs + 1) {
-        const std::size_t count = runs.size() - 1;
+        // The runs not yet used up, in any order.
         const loop_term* heads[k_few_runs];
         const loop_term* ends[k_few_runs];
-        for (std::size_t r = 0; r < count; ++r) {
-            heads[r] = terms + runs[r];
-            ends[r] = terms + runs[r + 1];
+        std::size_t count = 0;
+        for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+            if (runs[r] == runs[r + 1])
+                continue;
+            heads[count] = terms + runs[r];
+            ends[count++] = terms + runs[r + 1];
         }
         loop_term* out = spare;
-        for (;;) {
-            std::size_t lowest = count;
-            std::size_t next = count;
-            for (std::size_t r = 0; r < count; ++r) {
-                if (heads[r] == ends[r])
-                    continue;
-                if (lowest == count || heads[r]->element < heads[lowest]->element) {
+        while (count > 1) {
+            std::size_t lowest = heads[1]->element < heads[0]->element ? 1 : 0;
+            std::size_t next = 1 - lowest;
+            for (std::size_t r = 2; r < count; ++r) {
+                if (heads[r]->element < heads[lowest]->element) {
                     next = lowest;
                     lowest = r;
-                } else if (next == count || heads[r]->element < heads[next]->element) {
+                } else if (heads[r]->element < heads[next]->element) {
                     next = r;
                 }
             }
-            if (lowest == count)
-                break;
-            const loop_term* stop = next == count
-                                        ? ends[lowest]
-                                        : first_not_below(heads[lowest], ends[lowest], heads[next]->element);
-            out = std::copy(heads[lowest], stop, out);
+            const loop_term* stop = first_not_below(heads[lowest], ends[lowest], heads[next]->element);
+            out = copy_terms(heads[lowest], stop, out);
             heads[lowest] = stop;
+            if (stop == ends[lowest]) {
+                --count;
+                heads[lowest] = heads[count];
+                ends[lowest] = ends[count];
+            }
         }
+        if (count == 1)
+            copy_terms(heads[0], ends[0], out);
         return spare;
     }
     while (runs.size() > 2) {
