@@ -66,16 +66,23 @@ void incidence_ends(const vrn_circuit& circuit, std::vector<std::int32_t>& end_a
     end_b.assign(static_cast<std::size_t>(columns), past_last);
     for (std::int32_t j = 0; j < columns; ++j) {
         const std::size_t column = static_cast<std::size_t>(j);
-        const vrn_element* element =
-            column < circuit.elements.size() ? circuit.elements[column].get() : nullptr;
         const incidence_column cells = circuit.incidence.column(j);
         end_b[column] = on_row(cells.minus);
+        // Two cells apart are the element's two ends: one end on a node gives
+        // the same cell as the other end on that node. Only a column whose
+        // cells coincide asks the element whether both its ends are there.
+        if (cells.plus != cells.minus) {
+            end_a[column] = on_row(cells.plus);
+            continue;
+        }
+        const vrn_element* element =
+            column < circuit.elements.size() ? circuit.elements[column].get() : nullptr;
         // Both ends on one node: the -1 of the second end overwrote the +1 of
         // the first, and the first end lies on the same node.
         if (element && element->node1 == element->node2 && end_b[column] == element->node2)
             end_a[column] = end_b[column];
         else
-            end_a[column] = cells.plus != cells.minus ? on_row(cells.plus) : past_last;
+            end_a[column] = past_last;
     }
 }
 

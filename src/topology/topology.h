@@ -47,7 +47,8 @@ bool build_loops(vrn_circuit& circuit);
 // never counts as an end of degree 1.
 bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int32_t* active, std::int32_t n);
 
-// The two ends of every element as node indices: end_a[j] is the row of the
+// The two ends of every element as node indices, read from the incidence matrix
+// that check_connections built from the elements: end_a[j] is the row of the
 // incidence matrix that holds +1 in column j, end_b[j] the row that holds -1 (the
 // element's node1 and node2). An element with both ends on one node keeps only
 // the -1 in its column; both its ends are that node, so it closes no loop. A
