@@ -302,6 +302,15 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
     failed.file = "bad.sph";
     failed.error = "The element 'R1' is improperly\nconnected to the circuit.";
 
+    // Windings and node names by the ten thousand, each list larger than a
+    // block, with names of different lengths.
+    import_report named;
+    named.file = "named.sph";
+    for (std::int32_t i = 0; i < 12000; ++i) {
+        named.windings.push_back({"W" + std::string(static_cast<std::size_t>(i % 9), 'x'), i % 5 != 0});
+        named.diagnostics.node_names.push_back(i % 7 == 0 ? std::string(40, 'n') : std::to_string(i));
+    }
+
     struct block_case {
         const char* what;
         const import_report* report;
@@ -310,6 +319,7 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
     const block_case cases[] = {
         {"large", &large, true},
         {"failed", &failed, false},
+        {"windings and nodes", &named, true},
     };
     for (const block_case& c : cases) {
         SCOPED_TRACE(c.what);

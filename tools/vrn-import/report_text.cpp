@@ -93,20 +93,39 @@ std::string number_text(double value)
 // The decimal digits of a number, minus sign included.
 std::size_t digits_of(std::int64_t value)
 {
+    std::uint64_t rest =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::size_t n = value < 0 ? 2 : 1;
-    for (std::uint64_t rest = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                        : static_cast<std::uint64_t>(value);
-         rest >= 10; rest /= 10)
-        ++n;
-    return n;
+    for (; rest >= 10000; rest /= 10000)
+        n += 4;
+    return n + (rest >= 10) + (rest >= 100) + (rest >= 1000);
 }
 
-// Appends a number in decimal.
-void add_number(std::string& out, std::int64_t value)
+// Writes a number in decimal so that it ends just before end; returns where
+// it begins. Two digits at a time, from the last.
+char* put_number_before(char* end, std::int64_t value)
 {
-    char text[24];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
-    out.append(text, end.ptr);
+    static constexpr char pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::uint64_t rest =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    while (rest >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
+        rest /= 100;
+        end -= 2;
+        std::memcpy(end, pairs + pair, 2);
+    }
+    if (rest >= 10) {
+        end -= 2;
+        std::memcpy(end, pairs + rest * 2, 2);
+    } else {
+        *--end = static_cast<char>('0' + rest);
+    }
+    if (value < 0)
+        *--end = '-';
+    return end;
 }
 
 void add_blanks(std::string& out, std::size_t count)
@@ -129,6 +148,39 @@ void copy_name(char* to, const char* from, std::size_t n)
             to[i] = from[i];
     } else {
         std::memcpy(to, from, n);
+    }
+}
+
+// Copies text to at; returns the end of the copy.
+char* put_text(char* at, std::string_view text)
+{
+    copy_name(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// Appends count rows, each written straight into room made for it, blank to
+// begin with: size(i) is the size of row i, and write(i, at) writes it from
+// at. The rows go in blocks that fit the report's room, at least one a block.
+template <typename Size, typename Write>
+void add_rows(report_out& to, std::size_t count, Size size, Write write)
+{
+    std::string& out = to.text;
+    const std::size_t room = to.room();
+    for (std::size_t next = 0; next < count;) {
+        std::size_t rows_size = size(next);
+        std::size_t last = next + 1;
+        for (; last < count; ++last) {
+            const std::size_t row_size = size(last);
+            if (rows_size + row_size > room)
+                break;
+            rows_size += row_size;
+        }
+        const std::size_t start = out.size();
+        out.resize(start + rows_size, ' ');
+        char* at = out.data() + start;
+        for (; next < last; ++next)
+            write(next, at);
+        to.spill();
     }
 }
 
@@ -179,40 +231,50 @@ std::size_t after_elements_size(const import_report& report)
 void add_elements(report_out& to, const import_report& report, std::size_t tail)
 {
     std::string& out = to.text;
-    append_text(out, "elements: %zu\n", report.elements.size());
-    if (report.elements.empty())
+    const element_table& elements = report.elements;
+    append_text(out, "elements: %zu\n", elements.size());
+    if (elements.empty())
         return;
     // The table is written straight into out: one pass for the column
-    // widths, one for the rows, without a text per cell.
-    const auto kind_of = [](const element_view& e) {
-        return std::string_view(kind_name(e.kind())).size() + (e.winding() ? std::strlen(" (winding)") : 0);
+    // widths, one for the rows, without a text per cell. The kinds' names are
+    // looked up once.
+    constexpr std::int32_t kinds = 16;
+    std::string_view kind_names[kinds];
+    for (std::int32_t k = 0; k < kinds; ++k)
+        kind_names[k] = kind_name(k);
+    const auto kind_of = [&](std::int32_t kind) {
+        return kind >= 0 && kind < kinds ? kind_names[kind] : std::string_view(kind_name(kind));
     };
+    constexpr std::string_view winding_mark = " (winding)";
     const auto branch_of = [&](const element_view& e) {
-        const bool tree_built = static_cast<std::size_t>(e.index()) < report.tree.size();
-        return !tree_built ? "-" : report.tree[static_cast<std::size_t>(e.index())] == 1 ? "tree" : "link";
+        const auto slot = static_cast<std::size_t>(e.index());
+        return slot >= report.tree.size() ? std::string_view("-")
+               : report.tree[slot] == 1   ? std::string_view("tree")
+                                          : std::string_view("link");
     };
     // The heading row: slot, name, kind, nodes, node names, branch.
     std::size_t widths[5] = {4, 4, 4, 5, 10};
-    for (const element_view& e : report.elements) {
+    for (const element_view& e : elements) {
         widths[0] = std::max(widths[0], digits_of(e.index()));
         widths[1] = std::max(widths[1], e.name().size());
-        widths[2] = std::max(widths[2], kind_of(e));
+        widths[2] = std::max(widths[2], kind_of(e.kind()).size() + (e.winding() ? winding_mark.size() : 0));
         widths[3] = std::max(widths[3], digits_of(e.node1()) + 1 + digits_of(e.node2()));
         widths[4] = std::max(widths[4], e.node1_name().size() + 1 + e.node2_name().size());
     }
     // Each row has its cells at fixed columns, each cell padded with blanks to
     // its column's width and the two blanks after it, then the branch; the
     // rows are written into room made for all of them, blank to begin with.
-    const std::size_t name_at = 2 + widths[0] + 2;
+    const std::size_t slot_end = 2 + widths[0];
+    const std::size_t name_at = slot_end + 2;
     const std::size_t kind_at = name_at + widths[1] + 2;
     const std::size_t nodes_at = kind_at + widths[2] + 2;
     const std::size_t names_at = nodes_at + widths[3] + 2;
     const std::size_t branch_at = names_at + widths[4] + 2;
-    const auto row_size = [&](const element_view& e) { return branch_at + std::strlen(branch_of(e)) + 1; };
+    const auto row_size = [&](std::size_t i) { return branch_at + branch_of(elements[i]).size() + 1; };
     if (!to.streamed()) {
         std::size_t rows_size = 0;
-        for (const element_view& e : report.elements)
-            rows_size += row_size(e);
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            rows_size += row_size(i);
         out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
     }
     // Pads a cell of size characters to its column and the two blanks after it.
@@ -232,67 +294,57 @@ void add_elements(report_out& to, const import_report& report, std::size_t tail)
     pad(10, 4);
     out += "branch\n";
 
-    const auto put = [](char* at, std::string_view text) {
-        copy_name(at, text.data(), text.size());
-        return at + text.size();
-    };
-    // A number's digits fit in its cell, which lies within the rows' room.
-    char* room_end = nullptr;
-    const auto put_number = [&](char* at, std::int64_t value) {
-        return std::to_chars(at, room_end, value).ptr;
-    };
-    const std::size_t room = to.room();
-    for (auto next = report.elements.begin(); next != report.elements.end();) {
-        // The rows that fit in the room, at least one.
-        std::size_t rows_size = row_size(*next);
-        auto last = next + 1;
-        for (; last != report.elements.end() && rows_size + row_size(*last) <= room; ++last)
-            rows_size += row_size(*last);
-        const std::size_t start = out.size();
-        out.resize(start + rows_size, ' ');
-        char* row = out.data() + start;
-        room_end = out.data() + out.size();
-        for (; next != last; ++next) {
-            const element_view& e = *next;
-            put_number(row + 2 + widths[0] - digits_of(e.index()), e.index());  // slots right-aligned
-            put(row + name_at, e.name());
-            char* kind = put(row + kind_at, kind_name(e.kind()));
-            if (e.winding())
-                put(kind, " (winding)");
-            put_number(put_number(row + nodes_at, e.node1()) + 1, e.node2());
-            put(put(row + names_at, e.node1_name()) + 1, e.node2_name());
-            char* end = put(row + branch_at, branch_of(e));
-            *end = '\n';
-            row = end + 1;
-        }
-        to.spill();
-    }
+    add_rows(to, elements.size(), row_size, [&](std::size_t i, char*& row) {
+        const element_view e = elements[i];
+        put_number_before(row + slot_end, e.index());  // slots right-aligned
+        put_text(row + name_at, e.name());
+        char* kind = put_text(row + kind_at, kind_of(e.kind()));
+        if (e.winding())
+            put_text(kind, winding_mark);
+        char* node2 = row + nodes_at + digits_of(e.node1()) + 1;
+        put_number_before(node2 - 1, e.node1());
+        put_number_before(node2 + digits_of(e.node2()), e.node2());
+        put_text(put_text(row + names_at, e.node1_name()) + 1, e.node2_name());
+        char* end = put_text(row + branch_at, branch_of(e));
+        *end = '\n';
+        row = end + 1;
+    });
 }
 
 // Every node number with the author's name of the node, numbers right-aligned.
-void add_node_names(std::string& out, const std::vector<std::string>& names)
+void add_node_names(report_out& to, const std::vector<std::string>& names)
 {
     const std::size_t width = digits_of(names.empty() ? 0 : static_cast<std::int64_t>(names.size() - 1));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        out += "  ";
-        add_blanks(out, width - digits_of(static_cast<std::int64_t>(i)));
-        add_number(out, static_cast<std::int64_t>(i));
-        out += "  ";
-        out += names[i];
-        out += '\n';
-    }
+    add_rows(
+        to, names.size(), [&](std::size_t i) { return 2 + width + 2 + names[i].size() + 1; },
+        [&](std::size_t i, char*& row) {
+            put_number_before(row + 2 + width, static_cast<std::int64_t>(i));
+            char* end = put_text(row + 2 + width + 2, names[i]);
+            *end = '\n';
+            row = end + 1;
+        });
 }
 
+// A label and the names after it on one line, written straight into room
+// made for the whole line: a large machine has thousands of inductors.
 void add_name_list(std::string& out, const char* label, const std::vector<std::string>& names)
 {
     out += label;
-    if (names.empty())
-        out += " none";
-    for (const std::string& name : names) {
-        out += ' ';
-        out += name;
+    if (names.empty()) {
+        out += " none\n";
+        return;
     }
-    out += '\n';
+    std::size_t size = names.size() + 1;
+    for (const std::string& name : names)
+        size += name.size();
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* at = out.data() + start;
+    for (const std::string& name : names) {
+        *at = ' ';
+        at = put_text(at + 1, name);
+    }
+    *at = '\n';
 }
 
 // Appends the line of a winding loop, written straight into room made for the
@@ -393,15 +445,20 @@ void make_text_report(report_out& to, const import_report& report)
         found += w.found ? 1 : 0;
     append_text(out, "windings: %zu declared, %zu found\n", report.windings.size(), found);
     const std::size_t name_width = widest_name(report.windings);
-    for (const winding_result& w : report.windings) {
-        out += "  ";
-        add_padded(out, w.name, name_width + 2);
-        out += w.found ? "found\n" : "not found\n";
-    }
+    const auto found_text = [](const winding_result& w) {
+        return w.found ? std::string_view("found\n") : std::string_view("not found\n");
+    };
+    add_rows(
+        to, report.windings.size(),
+        [&](std::size_t i) { return 2 + name_width + 2 + found_text(report.windings[i]).size(); },
+        [&](std::size_t i, char*& row) {
+            const winding_result& w = report.windings[i];
+            put_text(row + 2, w.name);
+            row = put_text(row + 2 + name_width + 2, found_text(w));
+        });
 
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
-    add_node_names(out, report.diagnostics.node_names);
-    to.spill();
+    add_node_names(to, report.diagnostics.node_names);
     append_text(out, "loops:    %zu\n", report.loops.size());
     // The winding loops, often the most of a large circuit's report, and the
     // rest follow the element table: its room is made with theirs, unless the
