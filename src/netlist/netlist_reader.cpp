@@ -314,7 +314,7 @@ bool netlist_reader::each_line(bool counting, int max_words, Handle&& handle, Pl
             }
         }
         const line_words words = split_words(working_, max_words);
-        if (compare_names(words.c_str(1), ".END") == 0)
+        if (words.at(1, 0) == '.' && compare_names(words.c_str(1), ".END") == 0)
             return true;
         if (!handle(words))
             return false;
