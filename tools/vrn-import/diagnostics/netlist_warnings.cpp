@@ -837,11 +837,10 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
     std::string keys(key_bytes, '\0');
     char* key = keys.data();
     for (const std::string& spec : circuit.winding_specs) {
+        // The first word, upper-cased into its key as it is scanned.
         std::size_t end = 0;
-        while (end < spec.size() && spec[end] != ' ' && spec[end] != '\t')
-            ++end;
-        for (std::size_t i = 0; i < end; ++i)
-            key[i] = static_cast<char>(upper_byte(spec[i]));  // the descriptor holds no NUL
+        for (; end < spec.size() && spec[end] != ' ' && spec[end] != '\t'; ++end)
+            key[end] = static_cast<char>(upper_byte(spec[end]));  // the descriptor holds no NUL
         windings.push_back({std::string_view(spec.data(), end), std::string_view(key, end)});
         key += end;
     }
