@@ -27,7 +27,9 @@ namespace {
 // field, and at most 511 characters of it.
 std::string_view host_name(const char (&field)[k_text_size]) noexcept
 {
-    return std::string_view(field, bounded_length(field, k_text_max));
+    const void* end = std::memchr(field, '\0', k_text_max);
+    return std::string_view(
+        field, end != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end) - field) : k_text_max);
 }
 
 // The descriptor of a host winding, "L%s IC=%G %d" of its name, initial
@@ -74,6 +76,10 @@ std::string winding_spec(const winding_record& record)
 bool names_winding(const vrn_element& inductor, std::string_view name) noexcept
 {
     const char* own = inductor.name.c_str() + 1;
+    // Mostly the host writes the name as the file does. A name holds no NUL,
+    // so bytes equal to it leave no NUL before the end of the inductor's.
+    if (inductor.name.size() == name.size() + 1 && std::memcmp(own, name.data(), name.size()) == 0)
+        return true;
     const auto upper = [](char c) {
         const auto b = static_cast<unsigned char>(c);
         return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
