@@ -55,6 +55,17 @@ void copy_text(char* to, const char* from, std::size_t n)
     }
 }
 
+// Asks for the memory at address to be brought into the cache; nothing where
+// the compiler has no way to ask.
+void prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 // The name of a node as the reports show it: the author's name, or the
 // node's number when none is known.
 std::string_view node_text(const std::vector<std::string>& node_names, std::int32_t node, char (&digits)[16])
@@ -77,6 +88,17 @@ void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& 
     char digits1[16];
     char digits2[16];
     for (std::size_t i = 0; i < slots; ++i) {
+        // The elements lie apart on the heap, each read once here: the one a
+        // few slots on is asked for early, so that it is at hand by then.
+        constexpr std::size_t ahead = 16;
+        if (i + ahead < slots) {
+            const char* next = reinterpret_cast<const char*>(circuit.elements[i + ahead].get());
+            if (next != nullptr) {
+                prefetch(next);
+                static_assert(sizeof(vrn_element) > 64, "an element takes two cache lines or more");
+                prefetch(next + 64);
+            }
+        }
         vrn_element* element = circuit.elements[i].get();
         if (element == nullptr)
             continue;
