@@ -94,9 +94,12 @@ void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& 
         if (i + ahead < slots) {
             const char* next = reinterpret_cast<const char*>(circuit.elements[i + ahead].get());
             if (next != nullptr) {
+                // The fields read here lie in the first 128 bytes of an
+                // element, across two or three cache lines.
+                static_assert(sizeof(vrn_element) >= 128, "an element's fields read here");
                 prefetch(next);
-                static_assert(sizeof(vrn_element) > 64, "an element takes two cache lines or more");
                 prefetch(next + 64);
+                prefetch(next + 127);
             }
         }
         vrn_element* element = circuit.elements[i].get();
@@ -196,11 +199,11 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
     import_report report;
     report.file = path;
 
-    // The host's records, each zero-filled, padding included, as it is filled.
+    // The host's records, zero-filled, padding included.
     const std::size_t winding_count = windings.size();
     std::unique_ptr<winding_record[]> records;
     if (winding_count > 0)
-        records = std::make_unique_for_overwrite<winding_record[]>(winding_count);
+        records = std::make_unique<winding_record[]>(winding_count);
     // A name the records give back as it is declared is taken from them after
     // the import; the few others (too long for the field, or holding a NUL)
     // are kept aside. The declarations go back to the heap before the import,
@@ -208,7 +211,6 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
     std::vector<std::pair<std::size_t, std::string>> names_aside;
     for (std::size_t i = 0; i < winding_count; ++i) {
         winding_record& record = records[i];
-        std::memset(&record, 0, sizeof record);
         const winding_option& w = windings[i];
         record.tag = w.tag;
         copy_field(record.name, w.name);
