@@ -3,27 +3,27 @@
 # decks, the two runs of each repetition one after the other, and prints the
 # median times, their ratio and each program's peak resident memory.
 #
-#   bench/compare_ngspice.sh [-a] [-r REPETITIONS] [-s "SHAPES"] [-n "SIZES"] BUILD_DIR
+#   bench/compare_ngspice.sh [-f] [-r REPETITIONS] [-s "SHAPES"] [-n "SIZES"] BUILD_DIR
 #
 # BUILD_DIR holds vrn-import and bench/make_circuit (a build configured with
 # -DVRN_BUILD_BENCHMARKS=ON). Defaults: 5 repetitions, the shapes ladder, grid
-# and machine, the sizes 1000 10000 50000. vrn-import reads the deck's
-# windings from a winding file (--winding-file), as a field model of thousands
-# of windings declares them; with -a they come as --winding arguments on the
-# command line instead, which the system copies into every new process (about
-# 6 ms for the 25,000 windings of the 50,000-element machine). Each run is
-# timed by bench/run_timed, which spawns the program with its argument list
-# already built (so that this shell's own expansion of the windings is not
-# counted) and reads its peak memory from the system.
+# and machine, the sizes 1000 10000 50000. vrn-import gets the deck's
+# windings as --winding arguments on the command line, which the system copies
+# into the new process (about 6 ms for the 25,000 windings of the
+# 50,000-element machine); with -f they come from a winding file
+# (--winding-file) instead, as a field model of thousands of windings would
+# declare them. Each run is timed by bench/run_timed, which spawns the program
+# with its argument list already built (so that this shell's own expansion of
+# the windings is not counted) and reads its peak memory from the system.
 set -euo pipefail
 
 repetitions=5
 shapes="ladder grid machine"
 sizes="1000 10000 50000"
-as_arguments=0
-while getopts "ar:s:n:" option; do
+winding_file=0
+while getopts "fr:s:n:" option; do
     case "$option" in
-    a) as_arguments=1 ;;
+    f) winding_file=1 ;;
     r) repetitions=$OPTARG ;;
     s) shapes=$OPTARG ;;
     n) sizes=$OPTARG ;;
@@ -32,7 +32,7 @@ while getopts "ar:s:n:" option; do
 done
 shift $((OPTIND - 1))
 if [ $# -ne 1 ]; then
-    echo "usage: $0 [-a] [-r REPETITIONS] [-s SHAPES] [-n SIZES] BUILD_DIR" >&2
+    echo "usage: $0 [-f] [-r REPETITIONS] [-s SHAPES] [-n SIZES] BUILD_DIR" >&2
     exit 2
 fi
 build=$1
@@ -71,12 +71,12 @@ for shape in $shapes; do
     for size in $sizes; do
         deck=$work/$shape-$size.spi
         elements=$("$generator" "$shape" "$size" "$deck" "$work/windings")
-        if [ "$as_arguments" = 1 ]; then
-            mapfile -t windings <"$work/windings"
-        else
+        if [ "$winding_file" = 1 ]; then
             # The generator writes "-w" and SPEC lines; the winding file holds the SPECs.
             grep -vx -- '-w' "$work/windings" >"$work/windings.txt" || true
             windings=(--winding-file "$work/windings.txt")
+        else
+            mapfile -t windings <"$work/windings"
         fi
         : >"$work/vrn" && : >"$work/ngspice"
         for ((i = 0; i < repetitions; i++)); do
