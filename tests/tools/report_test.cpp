@@ -1,6 +1,7 @@
 // Reports of an import: what a failed import leaves, and the texts the writers make of it.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -332,7 +333,104 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
         }
         EXPECT_EQ(joined, text_report(*c.report));
         EXPECT_EQ(blocks.size() > 1, c.several) << blocks.size();
+
+        // The JSON form the same way: in blocks, the same text.
+        std::vector<std::string> json_blocks;
+        write_json_report(*c.report, [&](std::string_view block) { json_blocks.emplace_back(block); });
+        std::string json_joined;
+        for (const std::string& block : json_blocks) {
+            EXPECT_FALSE(block.empty());
+            json_joined += block;
+        }
+        EXPECT_EQ(json_joined, json_report(*c.report));
+        EXPECT_EQ(json_blocks.size() > 1, c.several) << json_blocks.size();
     }
+}
+
+TEST(JsonReport, OthersQuoteTheNamesOfEachPool)
+{
+    // Loops whose others come from two pools in turn, with names that need
+    // escapes, stretches at the start, in the middle and at the end, and
+    // single names between them.
+    auto first = std::make_shared<name_pool>();
+    for (const char* name : {"R0", "R\\1", "R\"2", "R3", "caf\xE9", "R5", "\xC3\xA9"})
+        first->add(name);
+    auto second = std::make_shared<name_pool>();
+    for (const char* name : {"X0", "X1", "X2"})
+        second->add(name);
+    import_report report;
+    report.file = "loops.sph";
+    report.diagnostics.winding_loops.push_back({0, {{"L1", 1}}, name_list(first, {0, 1, 2, 4, 5, 6})});
+    report.diagnostics.winding_loops.push_back({1, {{"L1", -1}}, name_list(second, {2, 0, 1})});
+    report.diagnostics.winding_loops.push_back({2, {{"L2", 1}}, name_list(first, {6, 3})});
+    report.diagnostics.winding_loops.push_back({3, {}, name_list()});
+    const std::string json = json_report(report);
+    EXPECT_NE(json.find("\n    \"winding_loops\": [\n"
+                        "      {\"loop\": 0, \"windings\": [{\"name\": \"L1\", \"sign\": 1}], \"others\": "
+                        "[\"R0\", \"R\\\\1\", \"R\\\"2\", \"caf\\u00E9\", \"R5\", \"\xC3\xA9\"]},\n"
+                        "      {\"loop\": 1, \"windings\": [{\"name\": \"L1\", \"sign\": -1}], \"others\": "
+                        "[\"X2\", \"X0\", \"X1\"]},\n"
+                        "      {\"loop\": 2, \"windings\": [{\"name\": \"L2\", \"sign\": 1}], \"others\": "
+                        "[\"\xC3\xA9\", \"R3\"]},\n"
+                        "      {\"loop\": 3, \"windings\": [], \"others\": []}\n    ]\n"),
+              std::string::npos)
+        << json;
+}
+
+TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
+{
+    // Texts that need escapes, numbers that share a value or differ only in
+    // sign, and loop rows with element numbers past the table's last slot.
+    import_report report;
+    report.file = "rows.sph";
+    report.ok = true;
+    element_entry r1;
+    r1.index = 0;
+    r1.name = "R\"1";
+    r1.kind = 1;
+    r1.node1 = 1;
+    r1.node1_name = "a";
+    r1.node2_name = "0";
+    r1.value = 0.1;
+    r1.initial_value = -0.0;
+    r1.in_tree = true;
+    r1.line = "R\"1 a 0 caf\xE9";
+    report.elements.push_back(r1);
+    element_entry r2 = r1;
+    r2.index = 2;
+    r2.name = "R2";
+    r2.initial_value = 0.0;
+    r2.value = std::numeric_limits<double>::infinity();
+    r2.in_tree = false;
+    r2.source_type = -7;
+    r2.line = "R2 a 0 0.1";
+    r2.model_text = ".MODEL R2 RES(R=0.1)";
+    report.elements.push_back(r2);
+    report.loops.reset(4);
+    const loop_term row0[] = {{0, 1}, {2, -1}};
+    const loop_term row1[] = {{3, 1}, {123456789, -1}};
+    const loop_term row3[] = {{1, -1}};
+    report.loops.add_row(row0);
+    report.loops.add_row(row1);
+    report.loops.add_row({});
+    report.loops.add_row(row3);
+    const std::string json = json_report(report);
+    EXPECT_NE(
+        json.find("\n  \"elements\": [\n"
+                  "    {\"index\": 0, \"name\": \"R\\\"1\", \"kind\": 1, \"node1\": 1, \"node2\": 0, "
+                  "\"node_names\": [\"a\", \"0\"], \"value\": 0.1, \"initial_value\": -0.0, \"model\": \"\", "
+                  "\"in_tree\": true, \"source_type\": 0, \"line\": \"R\\\"1 a 0 caf\\u00E9\", "
+                  "\"model_text\": \"\"},\n"
+                  "    {\"index\": 2, \"name\": \"R2\", \"kind\": 1, \"node1\": 1, \"node2\": 0, "
+                  "\"node_names\": [\"a\", \"0\"], \"value\": null, \"initial_value\": 0.0, \"model\": \"\", "
+                  "\"in_tree\": false, \"source_type\": -7, \"line\": \"R2 a 0 0.1\", "
+                  "\"model_text\": \".MODEL R2 RES(R=0.1)\"}\n  ],\n"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\n  \"loops\": [\n    [[0, 1], [2, -1]],\n    [[3, 1], [123456789, -1]],\n    [],\n"
+                        "    [[1, -1]]\n  ],\n"),
+              std::string::npos)
+        << json;
 }
 
 TEST(WindingLoops, OthersKeepEveryNumberInOrder)

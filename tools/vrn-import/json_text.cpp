@@ -1,7 +1,7 @@
 // JSON string escaping and number formatting.
 #include "json_text.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -46,13 +46,33 @@ std::size_t utf8_sequence_length(std::string_view text)
     return length;
 }
 
+namespace {
+
+// The bytes a JSON string holds as they are: printable ASCII but the quote
+// and the backslash.
+constexpr std::array<bool, 256> k_plain_bytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c <= 0x7E; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+}  // namespace
+
+bool json_string_is_plain(std::string_view text)
+{
+    bool plain = true;
+    // Every byte is looked at, without a branch a byte: most texts are plain.
+    for (const char c : text)
+        plain &= k_plain_bytes[static_cast<unsigned char>(c)];
+    return plain;
+}
+
 void append_json_string(std::string& out, std::string_view text)
 {
     out += '"';
     // Most texts are printable ASCII that needs no escape: appended whole.
-    const bool plain = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\'; });
-    if (plain) {
+    if (json_string_is_plain(text)) {
         out += text;
         out += '"';
         return;

@@ -11,6 +11,10 @@
 // code point of the same value, so the output is always valid UTF-8.
 void append_json_string(std::string& out, std::string_view text);
 
+// Whether text needs no escape in a JSON string: printable ASCII without a
+// quote or a backslash, which append_json_string writes as it is.
+bool json_string_is_plain(std::string_view text);
+
 // Appends a double as the shortest JSON number that reads back to the same
 // value, with ".0" after an integral value so that it reads as a real number.
 // Infinities and NaN have no JSON form and are written as null.

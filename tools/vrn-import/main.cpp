@@ -229,7 +229,7 @@ public:
     void report() const
     {
         if (options_.json)
-            write_out(json_report(report_));
+            write_json_report(report_, write_out);  // in blocks, as the text report
         else if (options_.netlist)
             write_out(report_.ok ? netlist_listing(report_) : std::string());
         else

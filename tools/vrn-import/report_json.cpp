@@ -1,12 +1,38 @@
 // The JSON report.
 #include "report_json.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <span>
 
 #include "json_text.h"
 
 namespace {
+
+// The report's text as it is made, handed on a block at a time when a writer
+// is given, kept whole otherwise.
+struct json_out {
+    static constexpr std::size_t k_block = 64 * 1024;
+
+    std::string text;
+    const json_writer* write = nullptr;
+
+    // Hands the text on once it fills a block.
+    void spill()
+    {
+        if (write != nullptr && text.size() >= k_block)
+            flush();
+    }
+    void flush()
+    {
+        if (write != nullptr && !text.empty()) {
+            (*write)(text);
+            text.clear();
+        }
+    }
+};
 
 // The decimal digits of value, as std::to_string writes them.
 void append_integer(std::string& out, std::int32_t value)
@@ -81,33 +107,36 @@ void add_key(std::string& out, const char* key)
 
 // Appends an array on one line; write appends the text of one item.
 template <typename Items, typename Write>
-void add_inline(std::string& out, const Items& items, Write write)
+void add_inline(json_out& to, const Items& items, Write write)
 {
+    std::string& out = to.text;
     out += '[';
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
             out += ", ";
         write(items[i]);
+        to.spill();
     }
     out += ']';
 }
 
-void add_int_array(std::string& out, const std::vector<std::int32_t>& values)
+void add_int_array(json_out& to, const std::vector<std::int32_t>& values)
 {
-    add_inline(out, values, [&](std::int32_t value) { append_integer(out, value); });
+    add_inline(to, values, [&](std::int32_t value) { append_integer(to.text, value); });
 }
 
-void add_string_array(std::string& out, const std::vector<std::string>& values)
+void add_string_array(json_out& to, const std::vector<std::string>& values)
 {
-    add_inline(out, values, [&](const std::string& value) { append_json_string(out, value); });
+    add_inline(to, values, [&](const std::string& value) { append_json_string(to.text, value); });
 }
 
 // Appends an array with one item a line for a member at depth (1 for the
 // report's own members): the items stand one level deeper, two blanks a level.
 // write appends the text of one item.
 template <typename Items, typename Write>
-void add_lines(std::string& out, const Items& items, Write write, std::size_t depth = 1)
+void add_lines(json_out& to, const Items& items, Write write, std::size_t depth = 1)
 {
+    std::string& out = to.text;
     if (items.empty()) {
         out += "[]";
         return;
@@ -117,6 +146,7 @@ void add_lines(std::string& out, const Items& items, Write write, std::size_t de
         out.append(2 * (depth + 1), ' ');
         write(items[i]);
         out += i + 1 < items.size() ? ",\n" : "\n";
+        to.spill();
     }
     out.append(2 * depth, ' ');
     out += ']';
@@ -124,9 +154,9 @@ void add_lines(std::string& out, const Items& items, Write write, std::size_t de
 
 // The same for a member of the diagnostics object.
 template <typename Item, typename Write>
-void add_inner_lines(std::string& out, const std::vector<Item>& items, Write write)
+void add_inner_lines(json_out& to, const std::vector<Item>& items, Write write)
 {
-    add_lines(out, items, write, 2);
+    add_lines(to, items, write, 2);
 }
 
 void add_inner_key(std::string& out, const char* key, bool first)
@@ -136,8 +166,41 @@ void add_inner_key(std::string& out, const char* key, bool first)
     out += ": ";
 }
 
-void add_diagnostics(std::string& out, const circuit_diagnostics& d)
+// The names of a pool as a list of them writes them, each quoted after
+// ", ", one after the other: the names of a stretch of numbers are copied at
+// once, and each name is quoted once however many loops hold it.
+class quoted_pool {
+public:
+    // The text of the count names from first on in pool.
+    std::string_view stretch(const name_pool& pool, std::size_t first, std::size_t count)
+    {
+        if (&pool != pool_)
+            quote(pool);
+        return {text_.data() + starts_[first], starts_[first + count] - starts_[first]};
+    }
+
+private:
+    void quote(const name_pool& pool)
+    {
+        pool_ = &pool;
+        text_.clear();
+        starts_.assign(1, 0);
+        starts_.reserve(pool.size() + 1);
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            text_ += ", ";
+            append_json_string(text_, pool.name(i));
+            starts_.push_back(text_.size());
+        }
+    }
+
+    const name_pool* pool_ = nullptr;
+    std::string text_;
+    std::vector<std::size_t> starts_;  // where each name's text starts, and one past the last
+};
+
+void add_diagnostics(json_out& to, const circuit_diagnostics& d)
 {
+    std::string& out = to.text;
     add_key(out, "diagnostics");
     out += '{';
     bool first = true;
@@ -152,9 +215,9 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
     else
         append_json_string(out, d.reason);
     add_inner_key(out, "culprits", false);
-    add_string_array(out, d.culprits.names);
+    add_string_array(to, d.culprits.names);
     add_inner_key(out, "warnings", false);
-    add_inner_lines(out, d.warnings, [&](const netlist_warning& w) {
+    add_inner_lines(to, d.warnings, [&](const netlist_warning& w) {
         const auto position = [&](std::int32_t value) {
             out += value > 0 ? std::to_string(value) : std::string("null");
         };
@@ -165,39 +228,271 @@ void add_diagnostics(std::string& out, const circuit_diagnostics& d)
             .text("text", w.text);
     });
     add_inner_key(out, "source_reasons", false);
-    add_inner_lines(out, d.source_reasons, [&](const source_reason& r) {
+    add_inner_lines(to, d.source_reasons, [&](const source_reason& r) {
         line_object(out).text("name", r.name).integer("type", r.type).text("reason", r.reason);
     });
     add_inner_key(out, "winding_loops", false);
-    add_inner_lines(out, d.winding_loops, [&](const winding_loop& loop) {
+    quoted_pool quoted;
+    add_inner_lines(to, d.winding_loops, [&](const winding_loop& loop) {
         line_object(out)
             .integer("loop", loop.loop)
             .member("windings",
                     [&] {
-                        add_inline(out, loop.windings, [&](const auto& w) {
+                        add_inline(to, loop.windings, [&](const auto& w) {
                             line_object(out).text("name", w.name).integer("sign", w.sign);
                         });
                     })
             .member("others", [&] {
                 out += '[';
-                const char* separator = "";
-                for (const std::string_view name : loop.others) {
-                    out += separator;
-                    separator = ", ";
-                    append_json_string(out, name);
-                }
+                std::size_t skip = 2;  // the first name has no ", " before it
+                loop.others.each_stretch([&](std::int32_t first, std::int32_t count) {
+                    const std::string_view text =
+                        quoted.stretch(*loop.others.pool(), static_cast<std::size_t>(first),
+                                       static_cast<std::size_t>(count));
+                    out.append(text.substr(skip));
+                    skip = 0;
+                });
                 out += ']';
             });
     });
     out += "\n  }";
 }
 
-}  // namespace
+// Each element number as a loop row writes it, with the text before and
+// after it: ", [" then the digits then ", ", in a slot of fixed size whose
+// last byte holds the text's length, for the numbers 0 to count - 1. A row
+// of a large circuit holds thousands of terms, a report millions: each term
+// is then a copy of fixed size.
+class element_number_texts {
+public:
+    static constexpr std::size_t k_slot = 16;
 
-std::string json_report(const import_report& report)
+    explicit element_number_texts(std::size_t count)
+        : count_(count), slots_(std::make_unique_for_overwrite<char[]>((count + 1) * k_slot))
+    {
+        for (std::size_t i = 0; i <= count; ++i) {
+            char* const slot = slots_.get() + i * k_slot;
+            std::memset(slot, 0, k_slot);
+            char* at = slot;
+            *at++ = ',';
+            *at++ = ' ';
+            *at++ = '[';
+            at = std::to_chars(at, slot + k_slot, i).ptr;
+            *at++ = ',';
+            *at++ = ' ';
+            slot[k_slot - 1] = static_cast<char>(at - slot);
+        }
+    }
+
+    // Writes the text of term's element at at, without the ", " before it
+    // when skip is 2; returns the end of what it wrote. k_slot bytes from at
+    // may be written.
+    char* put(char* at, std::int32_t element, std::size_t skip) const
+    {
+        if (element >= 0 && static_cast<std::size_t>(element) < count_) {
+            const char* const slot = slots_.get() + static_cast<std::size_t>(element) * k_slot;
+            std::memcpy(at, slot + skip, k_slot);  // the last slot is there to be read past
+            return at + static_cast<unsigned char>(slot[k_slot - 1]) - skip;
+        }
+        if (skip == 0) {
+            *at++ = ',';
+            *at++ = ' ';
+        }
+        *at++ = '[';
+        at = std::to_chars(at, at + 12, element).ptr;
+        *at++ = ',';
+        *at++ = ' ';
+        return at;
+    }
+
+private:
+    std::size_t count_;
+    std::unique_ptr<char[]> slots_;
+};
+
+// The loop rows: each row as its [element index, sign] pairs in element order.
+void add_loops(json_out& to, const import_report& report)
 {
+    std::string& out = to.text;
+    if (report.loops.empty()) {
+        out += "[]";
+        return;
+    }
+    out += "[\n";
+    // The element numbers of the rows are the record's slots, the last of
+    // which is the table's last element; any other number is written as it
+    // comes.
+    const element_table& elements = report.elements;
+    const std::size_t numbers =
+        elements.empty() ? 0
+                         : static_cast<std::size_t>(std::max(elements[elements.size() - 1].index(), -1) + 1);
+    const element_number_texts texts(numbers);
+    // A sign and the bracket after it, for the signs a term holds (-2 to 1),
+    // each written as four bytes and then cut to its length.
+    static constexpr char k_signs[4][4] = {"-2]", "-1]", "0]", "1]"};
+    // A row is written into room made for the longest texts, which is then
+    // handed on cut to size.
+    constexpr std::size_t k_term_room = sizeof(", [-2147483648, -2]") - 1;
+    std::size_t room_size = 0;
+    std::unique_ptr<char[]> room;
+    for (std::size_t r = 0; r < report.loops.size(); ++r) {
+        out += "    [";
+        const std::span<const loop_term> terms = report.loops.row(r);
+        const std::size_t need = terms.size() * k_term_room + element_number_texts::k_slot;
+        if (need > room_size) {
+            room_size = std::max(need, 2 * room_size);
+            room = std::make_unique_for_overwrite<char[]>(room_size);
+        }
+        char* at = room.get();
+        std::size_t skip = 2;  // no ", " before the first pair
+        for (const loop_term term : terms) {
+            at = texts.put(at, term.element, skip);
+            skip = 0;
+            const std::int32_t sign = term.sign;
+            std::memcpy(at, k_signs[sign + 2], 4);
+            at += sign < 0 ? 3 : 2;
+        }
+        out.append(room.get(), static_cast<std::size_t>(at - room.get()));
+        out += r + 1 < report.loops.size() ? "],\n" : "]\n";
+        to.spill();
+    }
+    out += "  ]";
+}
+
+// The JSON texts of numbers met before: a circuit's elements mostly share a
+// few values, whose shortest text takes a formatting or three each. Kept by
+// the value's bits, so that a value reads back as the text first made of it.
+class number_texts {
+public:
+    std::string_view text(double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        entry& e = entries_[(bits ^ bits >> 29 ^ bits >> 47) % k_entries];
+        if (!e.used || e.bits != bits) {
+            scratch_.clear();
+            append_json_number(scratch_, value);
+            if (scratch_.size() > sizeof e.text)
+                return scratch_;  // longer than any number's text; kept out of the table
+            e.used = true;
+            e.bits = bits;
+            e.size = static_cast<unsigned char>(scratch_.size());
+            std::memcpy(e.text, scratch_.data(), scratch_.size());
+        }
+        return {e.text, e.size};
+    }
+
+private:
+    static constexpr std::size_t k_entries = 64;
+    struct entry {
+        std::uint64_t bits = 0;
+        bool used = false;
+        unsigned char size = 0;
+        char text[32] = {};
+    };
+    entry entries_[k_entries];
+    std::string scratch_;
+};
+
+// Writes the element table's rows, each straight into room made for it: a
+// large circuit has tens of thousands of elements.
+class element_rows {
+public:
+    void add(std::string& out, const element_view& e)
+    {
+        // Each text as it stands between its quotes: itself when it needs no
+        // escape, its escaped form (quotes included) otherwise.
+        const std::string_view texts[] = {e.name(),  e.node1_name(), e.node2_name(),
+                                          e.model(), e.line(),       e.model_text()};
+        std::string_view quoted[std::size(texts)];
+        bool plain[std::size(texts)];
+        std::size_t size = k_fixed;
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            plain[i] = json_string_is_plain(texts[i]);
+            if (plain[i]) {
+                quoted[i] = texts[i];
+                size += 2 + texts[i].size();
+            } else {
+                escaped_[i].clear();
+                append_json_string(escaped_[i], texts[i]);
+                quoted[i] = escaped_[i];
+                size += escaped_[i].size();
+            }
+        }
+        const std::string_view value = numbers_[0].text(e.value());
+        const std::string_view initial_value = numbers_[1].text(e.initial_value());
+        size += value.size() + initial_value.size() + 5 * k_integer_room;
+
+        const std::size_t start = out.size();
+        out.resize(start + size);
+        char* at = out.data() + start;
+        const auto put = [&](std::string_view text) {
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        };
+        const auto put_text = [&](std::size_t i) {
+            if (plain[i])
+                *at++ = '"';
+            put(quoted[i]);
+            if (plain[i])
+                *at++ = '"';
+        };
+        const auto put_integer = [&](std::int32_t number) {
+            at = std::to_chars(at, at + k_integer_room, number).ptr;
+        };
+        put("{\"index\": ");
+        put_integer(e.index());
+        put(", \"name\": ");
+        put_text(0);
+        put(", \"kind\": ");
+        put_integer(e.kind());
+        put(", \"node1\": ");
+        put_integer(e.node1());
+        put(", \"node2\": ");
+        put_integer(e.node2());
+        put(", \"node_names\": [");
+        put_text(1);
+        put(", ");
+        put_text(2);
+        put("], \"value\": ");
+        put(value);
+        put(", \"initial_value\": ");
+        put(initial_value);
+        put(", \"model\": ");
+        put_text(3);
+        put(e.in_tree() ? std::string_view(", \"in_tree\": true") : std::string_view(", \"in_tree\": false"));
+        put(", \"source_type\": ");
+        put_integer(e.source_type());
+        put(", \"line\": ");
+        put_text(4);
+        put(", \"model_text\": ");
+        put_text(5);
+        *at++ = '}';
+        out.resize(static_cast<std::size_t>(at - out.data()));
+    }
+
+private:
+    static constexpr std::size_t k_integer_room = sizeof("-2147483648") - 1;
+    // The row's keys, punctuation and the longer of true and false.
+    static constexpr std::size_t k_fixed =
+        sizeof(
+            "{\"index\": , \"name\": , \"kind\": , \"node1\": , \"node2\": , \"node_names\": [, ], "
+            "\"value\": "
+            ", \"initial_value\": , \"model\": , \"in_tree\": false, \"source_type\": , \"line\": , "
+            "\"model_text\": }") -
+        1;
+
+    std::string escaped_[6];
+    // The values and the initial values, each with texts of its own: the two
+    // mostly differ.
+    number_texts numbers_[2];
+};
+
+void make_json_report(json_out& to, const import_report& report)
+{
+    std::string& out = to.text;
     // The layout's version first, so that a reader can check it before anything else.
-    std::string out = "{\n  \"schema_version\": 1,\n  \"file\": ";
+    out += "{\n  \"schema_version\": 1,\n  \"file\": ";
     append_json_string(out, report.file);
     add_key(out, "ok");
     out += report.ok ? "true" : "false";
@@ -208,88 +503,36 @@ std::string json_report(const import_report& report)
         append_json_string(out, report.error);
 
     add_key(out, "windings");
-    add_lines(out, report.windings, [&](const winding_result& w) {
+    add_lines(to, report.windings, [&](const winding_result& w) {
         line_object(out).text("name", w.name).boolean("found", w.found);
     });
 
     add_key(out, "elements");
-    add_lines(out, report.elements, [&](const element_view& e) {
-        line_object(out)
-            .integer("index", e.index())
-            .text("name", e.name())
-            .integer("kind", e.kind())
-            .integer("node1", e.node1())
-            .integer("node2", e.node2())
-            .member("node_names",
-                    [&] {
-                        out += '[';
-                        append_json_string(out, e.node1_name());
-                        out += ", ";
-                        append_json_string(out, e.node2_name());
-                        out += ']';
-                    })
-            .number("value", e.value())
-            .number("initial_value", e.initial_value())
-            .text("model", e.model())
-            .boolean("in_tree", e.in_tree())
-            .integer("source_type", e.source_type())
-            .text("line", e.line())
-            .text("model_text", e.model_text());
-    });
+    element_rows rows;
+    add_lines(to, report.elements, [&](const element_view& e) { rows.add(out, e); });
 
     add_key(out, "node_count");
     out += std::to_string(report.node_count);
     add_key(out, "node_ids");
-    add_int_array(out, report.node_ids);
+    add_int_array(to, report.node_ids);
     add_key(out, "node_names");
-    add_string_array(out, report.diagnostics.node_names);
+    add_string_array(to, report.diagnostics.node_names);
     add_key(out, "tree");
-    add_int_array(out, report.tree);
+    add_int_array(to, report.tree);
     add_key(out, "loops");
-    // Each row as its [element index, sign] pairs in element order.
-    if (report.loops.empty()) {
-        out += "[]";
-    } else {
-        out += "[\n";
-        // A row of a large circuit holds thousands of pairs: they are written
-        // into room made for the longest numbers, which is then cut to size.
-        constexpr std::size_t k_pair_room = sizeof(", [-2147483648, -2147483648]") - 1;
-        for (std::size_t r = 0; r < report.loops.size(); ++r) {
-            out += "    [";
-            const std::span<const loop_term> terms = report.loops.row(r);
-            const std::size_t start = out.size();
-            out.resize(start + terms.size() * k_pair_room);
-            char* at = out.data() + start;
-            char* const end = out.data() + out.size();
-            for (std::size_t k = 0; k < terms.size(); ++k) {
-                if (k > 0) {
-                    *at++ = ',';
-                    *at++ = ' ';
-                }
-                *at++ = '[';
-                at = std::to_chars(at, end, terms[k].element).ptr;
-                *at++ = ',';
-                *at++ = ' ';
-                at = std::to_chars(at, end, terms[k].sign).ptr;
-                *at++ = ']';
-            }
-            out.resize(static_cast<std::size_t>(at - out.data()));
-            out += r + 1 < report.loops.size() ? "],\n" : "]\n";
-        }
-        out += "  ]";
-    }
+    add_loops(to, report);
 
     add_key(out, "inductors");
-    add_string_array(out, report.inductors);
+    add_string_array(to, report.inductors);
     add_key(out, "sources");
-    add_lines(out, report.sources,
+    add_lines(to, report.sources,
               [&](const source_entry& s) { line_object(out).text("name", s.name).integer("type", s.type); });
     add_key(out, "current_probes");
-    add_string_array(out, report.current_probes);
+    add_string_array(to, report.current_probes);
     add_key(out, "voltage_probes");
-    add_string_array(out, report.voltage_probes);
+    add_string_array(to, report.voltage_probes);
     add_key(out, "couplings");
-    add_lines(out, report.couplings, [&](const coupling_entry& k) {
+    add_lines(to, report.couplings, [&](const coupling_entry& k) {
         line_object(out)
             .text("name", k.name)
             .text("inductor1", k.inductor1)
@@ -321,7 +564,24 @@ std::string json_report(const import_report& report)
     } else {
         out += "null";
     }
-    add_diagnostics(out, report.diagnostics);
+    add_diagnostics(to, report.diagnostics);
     out += "\n}\n";
-    return out;
+    to.flush();
+}
+
+}  // namespace
+
+std::string json_report(const import_report& report)
+{
+    json_out to;
+    make_json_report(to, report);
+    return std::move(to.text);
+}
+
+void write_json_report(const import_report& report, const json_writer& write)
+{
+    json_out to;
+    to.write = &write;
+    to.text.reserve(2 * json_out::k_block);
+    make_json_report(to, report);
 }

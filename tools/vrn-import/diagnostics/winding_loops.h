@@ -247,6 +247,8 @@ public:
     iterator end() const { return {pool_.get(), nullptr, nullptr, size_}; }
     // The characters of all the names together.
     std::size_t chars() const { return chars_; }
+    // The pool whose names the list numbers; null for a list made empty.
+    const name_pool* pool() const { return pool_.get(); }
     // Calls each(first, count) for every stretch of numbers first,
     // first + 1, ..., first + count - 1 in the list, in order.
     template <typename Each>
