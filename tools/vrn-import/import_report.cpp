@@ -95,11 +95,13 @@ void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& 
             const char* next = reinterpret_cast<const char*>(circuit.elements[i + ahead].get());
             if (next != nullptr) {
                 // The fields read here lie in the first 128 bytes of an
-                // element, across two or three cache lines.
-                static_assert(sizeof(vrn_element) >= 128, "an element's fields read here");
+                // element (all of it in a 32-bit build, where it is smaller),
+                // across two or three cache lines.
+                constexpr std::size_t fields = sizeof(vrn_element) < 128 ? sizeof(vrn_element) : 128;
+                static_assert(fields > 64, "an element's fields span more than one cache line");
                 prefetch(next);
                 prefetch(next + 64);
-                prefetch(next + 127);
+                prefetch(next + (fields - 1));
             }
         }
         vrn_element* element = circuit.elements[i].get();
