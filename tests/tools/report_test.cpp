@@ -406,14 +406,20 @@ TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
     r2.line = "R2 a 0 0.1";
     r2.model_text = ".MODEL R2 RES(R=0.1)";
     report.elements.push_back(r2);
-    report.loops.reset(4);
+    // Stretches of elements in order with one sign, broken by a gap, a
+    // change of sign, an element past the last slot and a sign of 0.
+    report.loops.reset(6);
     const loop_term row0[] = {{0, 1}, {2, -1}};
     const loop_term row1[] = {{3, 1}, {123456789, -1}};
     const loop_term row3[] = {{1, -1}};
+    const loop_term row4[] = {{0, -1}, {1, 1}, {2, 1}, {3, 1}};
+    const loop_term row5[] = {{0, 1}, {1, -1}, {2, -1}, {3, -1}, {4, 0}};
     report.loops.add_row(row0);
     report.loops.add_row(row1);
     report.loops.add_row({});
     report.loops.add_row(row3);
+    report.loops.add_row(row4);
+    report.loops.add_row(row5);
     const std::string json = json_report(report);
     EXPECT_NE(
         json.find("\n  \"elements\": [\n"
@@ -428,7 +434,8 @@ TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
         std::string::npos)
         << json;
     EXPECT_NE(json.find("\n  \"loops\": [\n    [[0, 1], [2, -1]],\n    [[3, 1], [123456789, -1]],\n    [],\n"
-                        "    [[1, -1]]\n  ],\n"),
+                        "    [[1, -1]],\n    [[0, -1], [1, 1], [2, 1], [3, 1]],\n    [[0, 1], [1, -1], [2, "
+                        "-1], [3, -1], [4, 0]]\n  ],\n"),
               std::string::npos)
         << json;
 }

@@ -2,6 +2,7 @@
 #include "report_json.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -258,56 +259,52 @@ void add_diagnostics(json_out& to, const circuit_diagnostics& d)
     out += "\n  }";
 }
 
-// Each element number as a loop row writes it, with the text before and
-// after it: ", [" then the digits then ", ", in a slot of fixed size whose
-// last byte holds the text's length, for the numbers 0 to count - 1. A row
-// of a large circuit holds thousands of terms, a report millions: each term
-// is then a copy of fixed size.
-class element_number_texts {
+// The terms of a loop row as the row writes them, ", [element, sign]", for
+// the elements 0 to count - 1 with either sign, one after the other in
+// element order: a row of a large circuit passes long stretches of elements
+// in order with one sign, each of which is then copied at once.
+class loop_term_texts {
 public:
-    static constexpr std::size_t k_slot = 16;
-
-    explicit element_number_texts(std::size_t count)
-        : count_(count), slots_(std::make_unique_for_overwrite<char[]>((count + 1) * k_slot))
+    explicit loop_term_texts(std::size_t count) : count_(count)
     {
-        for (std::size_t i = 0; i <= count; ++i) {
-            char* const slot = slots_.get() + i * k_slot;
-            std::memset(slot, 0, k_slot);
-            char* at = slot;
-            *at++ = ',';
-            *at++ = ' ';
-            *at++ = '[';
-            at = std::to_chars(at, slot + k_slot, i).ptr;
-            *at++ = ',';
-            *at++ = ' ';
-            slot[k_slot - 1] = static_cast<char>(at - slot);
+        starts_.reserve(count + 1);
+        starts_.push_back(0);
+        for (std::size_t i = 0; i < count; ++i) {
+            char digits[24];
+            const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
+            plus_ += ", [";
+            plus_ += number;
+            plus_ += ", 1]";
+            minus_ += ", [";
+            minus_ += number;
+            minus_ += ", -1]";
+            starts_.push_back(plus_.size());
         }
     }
 
-    // Writes the text of term's element at at, without the ", " before it
-    // when skip is 2; returns the end of what it wrote. k_slot bytes from at
-    // may be written.
-    char* put(char* at, std::int32_t element, std::size_t skip) const
+    // Whether term is one of the terms held: a known element with sign 1 or -1.
+    bool holds(std::int32_t element, std::int32_t sign) const
     {
-        if (element >= 0 && static_cast<std::size_t>(element) < count_) {
-            const char* const slot = slots_.get() + static_cast<std::size_t>(element) * k_slot;
-            std::memcpy(at, slot + skip, k_slot);  // the last slot is there to be read past
-            return at + static_cast<unsigned char>(slot[k_slot - 1]) - skip;
-        }
-        if (skip == 0) {
-            *at++ = ',';
-            *at++ = ' ';
-        }
-        *at++ = '[';
-        at = std::to_chars(at, at + 12, element).ptr;
-        *at++ = ',';
-        *at++ = ' ';
-        return at;
+        return element >= 0 && static_cast<std::size_t>(element) < count_ && (sign == 1 || sign == -1);
+    }
+    // The text of the count terms of sign from element first on.
+    std::string_view stretch(std::int32_t first, std::int32_t count, std::int32_t sign) const
+    {
+        const std::size_t begin = static_cast<std::size_t>(first);
+        const std::size_t end = begin + static_cast<std::size_t>(count);
+        if (sign > 0)
+            return std::string_view(plus_).substr(starts_[begin], starts_[end] - starts_[begin]);
+        // A term of sign -1 is one byte longer than the one of sign 1: the
+        // terms before element i take i bytes more.
+        return std::string_view(minus_).substr(starts_[begin] + begin,
+                                               starts_[end] + end - starts_[begin] - begin);
     }
 
 private:
     std::size_t count_;
-    std::unique_ptr<char[]> slots_;
+    std::string plus_;
+    std::string minus_;
+    std::vector<std::size_t> starts_;  // where each element's term starts in plus_, and one past the last
 };
 
 // The loop rows: each row as its [element index, sign] pairs in element order.
@@ -320,39 +317,48 @@ void add_loops(json_out& to, const import_report& report)
     }
     out += "[\n";
     // The element numbers of the rows are the record's slots, the last of
-    // which is the table's last element; any other number is written as it
+    // which is the table's last element; any other term is written as it
     // comes.
     const element_table& elements = report.elements;
     const std::size_t numbers =
         elements.empty() ? 0
                          : static_cast<std::size_t>(std::max(elements[elements.size() - 1].index(), -1) + 1);
-    const element_number_texts texts(numbers);
-    // A sign and the bracket after it, for the signs a term holds (-2 to 1),
-    // each written as four bytes and then cut to its length.
-    static constexpr char k_signs[4][4] = {"-2]", "-1]", "0]", "1]"};
-    // A row is written into room made for the longest texts, which is then
-    // handed on cut to size.
-    constexpr std::size_t k_term_room = sizeof(", [-2147483648, -2]") - 1;
-    std::size_t room_size = 0;
-    std::unique_ptr<char[]> room;
+    const loop_term_texts texts(numbers);
+    std::string other;  // the text of a term not held
     for (std::size_t r = 0; r < report.loops.size(); ++r) {
         out += "    [";
-        const std::span<const loop_term> terms = report.loops.row(r);
-        const std::size_t need = terms.size() * k_term_room + element_number_texts::k_slot;
-        if (need > room_size) {
-            room_size = std::max(need, 2 * room_size);
-            room = std::make_unique_for_overwrite<char[]>(room_size);
-        }
-        char* at = room.get();
         std::size_t skip = 2;  // no ", " before the first pair
-        for (const loop_term term : terms) {
-            at = texts.put(at, term.element, skip);
+        const auto put = [&](std::string_view text) {
+            out.append(text.substr(skip));
             skip = 0;
-            const std::int32_t sign = term.sign;
-            std::memcpy(at, k_signs[sign + 2], 4);
-            at += sign < 0 ? 3 : 2;
+        };
+        const std::span<const loop_term> terms = report.loops.row(r);
+        for (std::size_t k = 0; k < terms.size();) {
+            const std::int32_t element = terms[k].element;
+            const std::int32_t sign = terms[k].sign;
+            if (texts.holds(element, sign)) {
+                // The terms after it that go on with the next elements and
+                // the same sign, as far as the texts go: each is the term
+                // before it with the element one more, compared whole.
+                const std::size_t most =
+                    std::min(terms.size() - k, numbers - static_cast<std::size_t>(element));
+                std::size_t count = 1;
+                while (count < most && std::bit_cast<std::uint32_t>(terms[k + count]) ==
+                                           std::bit_cast<std::uint32_t>(
+                                               loop_term(element + static_cast<std::int32_t>(count), sign)))
+                    ++count;
+                put(texts.stretch(element, static_cast<std::int32_t>(count), sign));
+                k += count;
+                continue;
+            }
+            other.assign(", [");
+            append_integer(other, element);
+            other += ", ";
+            append_integer(other, sign);
+            other += ']';
+            put(other);
+            ++k;
         }
-        out.append(room.get(), static_cast<std::size_t>(at - room.get()));
         out += r + 1 < report.loops.size() ? "],\n" : "]\n";
         to.spill();
     }
