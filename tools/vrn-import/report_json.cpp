@@ -235,26 +235,27 @@ void add_diagnostics(json_out& to, const circuit_diagnostics& d)
     add_inner_key(out, "winding_loops", false);
     quoted_pool quoted;
     add_inner_lines(to, d.winding_loops, [&](const winding_loop& loop) {
-        line_object(out)
-            .integer("loop", loop.loop)
-            .member("windings",
-                    [&] {
-                        add_inline(to, loop.windings, [&](const auto& w) {
-                            line_object(out).text("name", w.name).integer("sign", w.sign);
-                        });
-                    })
-            .member("others", [&] {
-                out += '[';
-                std::size_t skip = 2;  // the first name has no ", " before it
-                loop.others.each_stretch([&](std::int32_t first, std::int32_t count) {
-                    const std::string_view text =
-                        quoted.stretch(*loop.others.pool(), static_cast<std::size_t>(first),
-                                       static_cast<std::size_t>(count));
-                    out.append(text.substr(skip));
-                    skip = 0;
-                });
-                out += ']';
-            });
+        // Written piece by piece: a large circuit has thousands of loops.
+        out.append(std::string_view("{\"loop\": "));
+        append_integer(out, loop.loop);
+        out.append(std::string_view(", \"windings\": ["));
+        for (std::size_t i = 0; i < loop.windings.size(); ++i) {
+            const winding_in_loop& w = loop.windings[i];
+            out.append(i == 0 ? std::string_view("{\"name\": ") : std::string_view(", {\"name\": "));
+            append_json_string(out, w.name);
+            out.append(std::string_view(", \"sign\": "));
+            append_integer(out, w.sign);
+            out += '}';
+        }
+        out.append(std::string_view("], \"others\": ["));
+        std::size_t skip = 2;  // the first name has no ", " before it
+        loop.others.each_stretch([&](std::int32_t first, std::int32_t count) {
+            const std::string_view text = quoted.stretch(*loop.others.pool(), static_cast<std::size_t>(first),
+                                                         static_cast<std::size_t>(count));
+            out.append(text.substr(skip));
+            skip = 0;
+        });
+        out.append(std::string_view("]}"));
     });
     out += "\n  }";
 }
