@@ -57,6 +57,26 @@ TEST(JsonString, EscapesWhatJsonForbidsAndKeepsUtf8)
     }
 }
 
+TEST(JsonString, EveryByteAnywhereIsTestedForEscape)
+{
+    // Each byte value at each place of texts that the test reads eight
+    // bytes at a time and then one by one, between plain bytes of either
+    // side of the tested ranges (a blank, a tilde).
+    for (const char filler : {' ', '~'}) {
+        for (std::size_t size : {1u, 7u, 8u, 9u, 16u, 19u}) {
+            for (std::size_t at = 0; at < size; ++at) {
+                for (int byte = 0; byte < 256; ++byte) {
+                    std::string text(size, filler);
+                    text[at] = static_cast<char>(byte);
+                    const bool plain = byte >= 0x20 && byte <= 0x7E && byte != '"' && byte != '\\';
+                    ASSERT_EQ(json_string_is_plain(text), plain) << size << " " << at << " " << byte;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(json_string_is_plain(""));
+}
+
 TEST(JsonNumber, WritesShortestTextThatReadsBack)
 {
     const std::pair<double, const char*> exact[] = {
