@@ -413,9 +413,19 @@ public:
                                           e.model(), e.line(),       e.model_text()};
         std::string_view quoted[std::size(texts)];
         bool plain[std::size(texts)];
+        // The texts mostly stand one after the other in the table's store
+        // and need no escape: then they are all tested in one pass.
+        bool next_to_each_other = true;
+        for (std::size_t i = 1; i < std::size(texts); ++i)
+            next_to_each_other &= texts[i].data() == texts[i - 1].data() + texts[i - 1].size();
+        const bool all_plain =
+            next_to_each_other &&
+            json_string_is_plain(std::string_view(
+                texts[0].data(),
+                static_cast<std::size_t>(texts[5].data() + texts[5].size() - texts[0].data())));
         std::size_t size = k_fixed;
         for (std::size_t i = 0; i < std::size(texts); ++i) {
-            plain[i] = json_string_is_plain(texts[i]);
+            plain[i] = all_plain || json_string_is_plain(texts[i]);
             if (plain[i]) {
                 quoted[i] = texts[i];
                 size += 2 + texts[i].size();
