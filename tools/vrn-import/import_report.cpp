@@ -14,6 +14,7 @@
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
+#include "short_copy.h"
 #include "spice_export.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -35,24 +36,6 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
     for (std::int32_t i = 0; entries != nullptr && i < count; ++i)
         names.push_back(field_text(entries[i].name));
     return names;
-}
-
-// Copies n bytes: a short text (the usual: a name) in fixed-size moves that
-// may overlap, a long one by memcpy.
-void copy_text(char* to, const char* from, std::size_t n)
-{
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
 }
 
 // Asks for the memory at address to be brought into the cache; nothing where
@@ -183,7 +166,7 @@ void element_table::add(const numbers& n, const std::string_view (&texts)[k_text
     for (int p = 0; p < k_text_parts; ++p) {
         const std::size_t size = texts[p].size();
         r.sizes[p] = static_cast<std::uint32_t>(size);
-        copy_text(at, texts[p].data(), size);
+        copy_short(at, texts[p].data(), size);
         at += size;
     }
     used_ += total;

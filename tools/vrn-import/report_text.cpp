@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "circuit/error_text.h"
+#include "short_copy.h"
 
 namespace {
 
@@ -133,28 +134,10 @@ void add_blanks(std::string& out, std::size_t count)
     out.append(count, ' ');
 }
 
-// Copies n bytes, n being a name's length: a short name (the usual) in two
-// fixed-size moves that may overlap, a long one by memcpy.
-void copy_name(char* to, const char* from, std::size_t n)
-{
-    if (n >= 8 && n <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-        for (std::size_t i = 0; i < n; ++i)
-            to[i] = from[i];
-    } else {
-        std::memcpy(to, from, n);
-    }
-}
-
 // Copies text to at; returns the end of the copy.
 char* put_text(char* at, std::string_view text)
 {
-    copy_name(at, text.data(), text.size());
+    copy_short(at, text.data(), text.size());
     return at + text.size();
 }
 
@@ -371,7 +354,7 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     out.resize(start + size + slack);
     char* at = out.data() + start;
     const auto put = [&](std::string_view text) {
-        copy_name(at, text.data(), text.size());
+        copy_short(at, text.data(), text.size());
         at += text.size();
     };
     put(head);
@@ -380,7 +363,7 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     put(windings);
     for (const winding_in_loop& w : loop.windings) {
         put(w.sign > 0 ? " +" : " -");
-        copy_name(at, w.name.data(), w.name.size());
+        copy_short(at, w.name.data(), w.name.size());
         at += w.name.size();
     }
     put(others);
