@@ -17,12 +17,6 @@
 
 namespace {
 
-unsigned char upper_byte(char c) noexcept
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
 bool is_digit(char c) noexcept
 {
     return c >= '0' && c <= '9';

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 // True when c is a decimal digit, "+", "-" or ".": c may start a value.
 bool is_number_start(char c) noexcept;
@@ -15,6 +16,26 @@ bool is_number_start(char c) noexcept;
 constexpr bool is_space_char(char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// c upper-cased as an unsigned byte, ASCII only: 'a' to 'z' become 'A' to 'Z',
+// every other byte (those above 127 too) stays.
+constexpr unsigned char upper_byte(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// True when a and b are equal as upper-cased (ASCII) bytes, as compare_names
+// finds two names without NUL bytes equal.
+constexpr bool same_names(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper_byte(a[i]) != upper_byte(b[i]))
+            return false;
+    return true;
 }
 
 // Copies the first word of text (at most 511 characters) into out (512 bytes);

@@ -75,21 +75,7 @@ std::string winding_spec(const winding_record& record)
 // name, ignoring case as compare_names does.
 bool names_winding(const vrn_element& inductor, std::string_view name) noexcept
 {
-    const char* own = inductor.name.c_str() + 1;
-    // Mostly the host writes the name as the file does. A name holds no NUL,
-    // so bytes equal to it leave no NUL before the end of the inductor's.
-    if (inductor.name.size() == name.size() + 1 && std::memcmp(own, name.data(), name.size()) == 0)
-        return true;
-    const auto upper = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
-    };
-    for (const char c : name) {
-        if (*own == '\0' || upper(*own) != upper(c))
-            return false;
-        ++own;
-    }
-    return *own == '\0';
+    return same_names(std::string_view(inductor.name.c_str() + 1), name);
 }
 
 // Copies a message into the caller's buffer (when there is one), cut to 511 characters.

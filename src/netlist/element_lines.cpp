@@ -14,13 +14,6 @@
 
 namespace {
 
-// The table index of c upper-cased as compare_names compares it.
-std::size_t upper_index(char c) noexcept
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') ? b - 'a' + 'A' : b;
-}
-
 // The first word of a text (up to its first NUL), as split_words finds it.
 std::string_view first_word(const std::string& text) noexcept
 {
@@ -54,7 +47,7 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
             (void)winding_names.add(first, found);
             first_winding.push_back(static_cast<std::int32_t>(i));
             if (!first.empty())
-                winding_initial[upper_index(first[0])] = true;
+                winding_initial[upper_byte(first[0])] = true;
         }
     }
     winding_named.assign(windings, 0);
@@ -64,7 +57,7 @@ netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), s
 std::int32_t netlist_read_state::winding_of(std::string_view name) const
 {
     // Most names start with a letter no winding name starts with.
-    if (first_winding.empty() || (!name.empty() && !winding_initial[upper_index(name[0])]))
+    if (first_winding.empty() || (!name.empty() && !winding_initial[upper_byte(name[0])]))
         return -1;
     // Mostly the windings come in the host's order: the name after the one
     // found last first.

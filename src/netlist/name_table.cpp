@@ -1,77 +1,19 @@
 #include "netlist/name_table.h"
 
-#include <cstring>
 #include <new>
+
+#include "circuit/name_hash.h"
+#include "circuit/text.h"
 
 namespace {
 
-unsigned char upper_byte(char c) noexcept
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
-// Spreads the bits of a running hash over the whole word, so that both the
-// slot (low bits) and the tag (high bits) depend on every byte.
-std::uint64_t mixed(std::uint64_t h) noexcept
-{
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDu;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53u;
-    h ^= h >> 33;
-    return h;
-}
-
 constexpr std::size_t k_first_slots = 16;
-
-// The bytes at p as an unsigned word (in the machine's byte order).
-template <typename Word>
-Word load_bytes(const char* p) noexcept
-{
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
-}
-
-// Every byte of word upper-cased as upper_byte does it, all at once: a byte
-// from 'a' to 'z' loses its 0x20 bit, every other byte stays.
-std::uint64_t upper_bytes(std::uint64_t word) noexcept
-{
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    constexpr std::uint64_t high = 0x80 * ones;
-    const std::uint64_t low7 = word & ~high;
-    const std::uint64_t from_a = low7 + (0x80 - 'a') * ones;      // high bit: at least 'a'
-    const std::uint64_t past_z = low7 + (0x80 - 'z' - 1) * ones;  // high bit: past 'z'
-    const std::uint64_t lower = from_a & ~past_z & ~word & high;
-    return word ^ (lower >> 2);
-}
 
 }  // namespace
 
 std::uint64_t name_table::hash_of(std::string_view name) const noexcept
 {
-    // Eight bytes at a time: the last eight (or, for a short name, its first
-    // and last four, or three of its bytes) overlap the ones before, so every
-    // byte counts and equal names give equal words.
-    const char* p = name.data();
-    const std::size_t n = name.size();
-    std::uint64_t h = 0xCBF29CE484222325u ^ n;
-    const auto step = [&h, this](std::uint64_t word) {
-        h = (h ^ (ignore_case_ ? upper_bytes(word) : word)) * 0x9E3779B97F4A7C15u;
-        h = (h << 29) | (h >> 35);
-    };
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8)
-            step(load_bytes<std::uint64_t>(p + i));
-        step(load_bytes<std::uint64_t>(p + n - 8));
-    } else if (n >= 4) {
-        step(load_bytes<std::uint32_t>(p) | std::uint64_t{load_bytes<std::uint32_t>(p + n - 4)} << 32);
-    } else if (n > 0) {
-        step(static_cast<unsigned char>(p[0]) | std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
-             std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16);
-    }
-    return mixed(h);
+    return name_hash(name, ignore_case_);
 }
 
 bool name_table::same(std::string_view stored, std::string_view name) const noexcept
@@ -81,12 +23,7 @@ bool name_table::same(std::string_view stored, std::string_view name) const noex
     // Mostly a name is met again as it was first written.
     if (stored == name)
         return true;
-    if (!ignore_case_)
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (upper_byte(stored[i]) != upper_byte(name[i]))
-            return false;
-    return true;
+    return ignore_case_ && same_names(stored, name);
 }
 
 std::size_t name_table::slot_of(std::string_view name, std::uint64_t hash) const noexcept

@@ -478,15 +478,6 @@ std::string_view c_text(std::string_view name)
     return name.substr(0, name.find('\0'));
 }
 
-// True when two names without NULs are equal as compare_names compares them:
-// as upper-cased (ASCII) bytes.
-bool same_name(std::string_view a, std::string_view b)
-{
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 }  // namespace
 
 int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
@@ -538,7 +529,7 @@ std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots
         // A reader that finds every winding puts the inductor of host winding
         // i in slot i: its descriptor's name is then the one to look up.
         const std::string_view name = c_text(inductor->name);
-        const std::int32_t found = slot < descriptors && same_name(descriptor_names[slot], name)
+        const std::int32_t found = slot < descriptors && same_names(descriptor_names[slot], name)
                                        ? descriptor_numbers[slot]
                                        : inductor_names.index_of(name);
         if (found >= 0)
@@ -678,7 +669,6 @@ bool build_loops(vrn_circuit& circuit)
         return fail("Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
 
     // A loop whose first winding is a strand winding may not close through
-    // voltage sources alone.
     // voltage sources alone. Only a row that starts with a winding and closes
     // through voltage sources asks whether its winding is a strand one, so the
     // host windings are found when the first such row is met.

@@ -12,8 +12,8 @@
 #include <unordered_set>
 
 #include "circuit/circuit.h"
+#include "circuit/name_hash.h"
 #include "circuit/text.h"
-#include "diagnostics/name_hash.h"
 #include "diagnostics/source_reasons.h"
 #include "elements/source.h"
 
@@ -714,17 +714,11 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 
 namespace {
 
-unsigned char upper_byte(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') ? static_cast<unsigned char>(b - 'a' + 'A') : b;
-}
-
-// The hash of a name's bytes without their 0x20 bit, which upper-casing alone
-// changes: a name and its key (its upper-cased text) hash alike.
+// The hash of a name upper-cased: a name and its key (its upper-cased text)
+// hash alike.
 std::uint32_t upper_hash(std::string_view name)
 {
-    return static_cast<std::uint32_t>(masked_name_hash(name, 0xDF));
+    return static_cast<std::uint32_t>(name_hash(name, true));
 }
 
 // The names a winding check looks up (each one's key: its upper-cased text),

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "circuit/circuit.h"
+#include "circuit/name_hash.h"
 #include "circuit/text.h"
-#include "diagnostics/name_hash.h"
 #include "elements/element.h"
 
 namespace {
@@ -55,8 +55,7 @@ private:
     std::uint32_t& find_entry(std::string_view name)
     {
         const std::size_t mask = entries_.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>(masked_name_hash(name, 0xFF)) & mask;;
-             i = (i + 1) & mask) {
+        for (std::size_t i = static_cast<std::size_t>(name_hash(name, false)) & mask;; i = (i + 1) & mask) {
             const std::uint32_t entry = entries_[i];
             if (entry == k_empty || elements_[(entry & ~k_taken) - 1]->name == name)
                 return entries_[i];
