@@ -53,18 +53,6 @@ line_words split_words(const char* text, int max_words)
         ++count;
     }
     const std::size_t end = count > 0 ? starts[count - 1] + lengths[count - 1] : 0;
-    if (end <= k_text_max) {
-        // Every word is shorter than 512 characters: none is cut.
-        std::memcpy(out.text_, line, end);
-        for (int k = 0; k < count; ++k) {
-            out.text_[starts[k] + lengths[k]] = '\0';
-            out.start_[k] = static_cast<std::uint16_t>(starts[k]);
-            out.length_[k] = static_cast<std::uint16_t>(lengths[k]);
-        }
-        out.text_[end] = '\0';
-        out.count = count;
-        return out;
-    }
     if (end < sizeof out.text_) {
         std::memcpy(out.text_, line, end);
         for (int k = 0; k < count; ++k) {

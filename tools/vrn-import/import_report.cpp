@@ -189,20 +189,18 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
     std::unique_ptr<winding_record[]> records;
     if (winding_count > 0)
         records = std::make_unique<winding_record[]>(winding_count);
-    // A name the records give back as it is declared is taken from them after
-    // the import; the few others (too long for the field, or holding a NUL)
-    // are kept aside. The declarations go back to the heap before the import,
-    // for it to reuse, rather than lying under it.
-    std::vector<std::pair<std::size_t, std::string>> names_aside;
+    // The names go on to the report as they are declared; the rest of the
+    // declarations goes back to the heap before the import, for it to reuse,
+    // rather than lying under it.
+    report.windings.reserve(winding_count);
     for (std::size_t i = 0; i < winding_count; ++i) {
         winding_record& record = records[i];
-        const winding_option& w = windings[i];
+        winding_option& w = windings[i];
         record.tag = w.tag;
         copy_field(record.name, w.name);
         record.initial_current = w.initial_current;
         record.non_strand = w.non_strand ? 1 : 0;
-        if (w.name.size() >= sizeof record.name || w.name.find('\0') != std::string::npos)
-            names_aside.emplace_back(i, w.name);
+        report.windings.push_back({std::move(w.name), false});
     }
     std::vector<winding_option>().swap(windings);
     InitializeWinding(records.get(), static_cast<std::int32_t>(winding_count));
@@ -222,11 +220,8 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
 
     if (records != nullptr)
         CheckWinding(records.get());
-    report.windings.reserve(winding_count);
     for (std::size_t i = 0; i < winding_count; ++i)
-        report.windings.push_back({field_text(records[i].name), records[i].found != 0});
-    for (auto& [i, name] : names_aside)
-        report.windings[i].name = std::move(name);
+        report.windings[i].found = records[i].found != 0;
     // The records (a 512-byte name field each) and the inductor list are read
     // once: they go back to the heap at once, for the diagnosis and the tables
     // below to reuse, rather than lying under them to the end.

@@ -89,18 +89,13 @@ namespace {
 
 // Reads one winding SPEC into a new last winding; on a bad SPEC the
 // windings are as they were.
-bool add_winding(tool_options& options, std::string_view spec, std::string& error)
+bool take_winding(tool_options& options, std::string_view spec, std::string& error)
 {
     if (!parse_winding_spec(spec, options.windings.emplace_back(), error)) {
         options.windings.pop_back();
         return false;
     }
     return true;
-}
-
-bool take_winding(tool_options& options, std::string_view value, std::string& error)
-{
-    return add_winding(options, value, error);
 }
 
 // Takes the windings a file lists, one SPEC per line, as if each were given
@@ -164,7 +159,7 @@ bool take_winding_file(tool_options& options, std::string_view value, std::strin
             --stop;
         const std::size_t first = text.find_first_not_of(" \t", start);
         if (first < stop && text[first] != '#') {
-            if (!add_winding(options, std::string_view(text).substr(start, stop - start), reason)) {
+            if (!take_winding(options, std::string_view(text).substr(start, stop - start), reason)) {
                 error = path + ":" + std::to_string(line_number) + ": " + reason;
                 return false;
             }
@@ -380,7 +375,7 @@ bool parse_arguments(std::size_t count, Arg arg_at, tool_options& options, std::
         // The commonest option, repeated once per winding: "-w" is the short
         // form of the first row, whose value is the next argument.
         if (is_short_winding(arg) && i + 1 < count) {
-            if (!add_winding(options, arg_at(++i), error))
+            if (!take_winding(options, arg_at(++i), error))
                 return false;
             continue;
         }

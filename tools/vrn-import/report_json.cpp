@@ -12,29 +12,6 @@
 
 namespace {
 
-// The report's text as it is made, handed on a block at a time when a writer
-// is given, kept whole otherwise.
-struct json_out {
-    static constexpr std::size_t k_block = 64 * 1024;
-
-    std::string text;
-    const json_writer* write = nullptr;
-
-    // Hands the text on once it fills a block.
-    void spill()
-    {
-        if (write != nullptr && text.size() >= k_block)
-            flush();
-    }
-    void flush()
-    {
-        if (write != nullptr && !text.empty()) {
-            (*write)(text);
-            text.clear();
-        }
-    }
-};
-
 // The decimal digits of value, as std::to_string writes them.
 void append_integer(std::string& out, std::int32_t value)
 {
@@ -108,7 +85,7 @@ void add_key(std::string& out, const char* key)
 
 // Appends an array on one line; write appends the text of one item.
 template <typename Items, typename Write>
-void add_inline(json_out& to, const Items& items, Write write)
+void add_inline(report_out& to, const Items& items, Write write)
 {
     std::string& out = to.text;
     out += '[';
@@ -121,12 +98,12 @@ void add_inline(json_out& to, const Items& items, Write write)
     out += ']';
 }
 
-void add_int_array(json_out& to, const std::vector<std::int32_t>& values)
+void add_int_array(report_out& to, const std::vector<std::int32_t>& values)
 {
     add_inline(to, values, [&](std::int32_t value) { append_integer(to.text, value); });
 }
 
-void add_string_array(json_out& to, const std::vector<std::string>& values)
+void add_string_array(report_out& to, const std::vector<std::string>& values)
 {
     add_inline(to, values, [&](const std::string& value) { append_json_string(to.text, value); });
 }
@@ -135,7 +112,7 @@ void add_string_array(json_out& to, const std::vector<std::string>& values)
 // report's own members): the items stand one level deeper, two blanks a level.
 // write appends the text of one item.
 template <typename Items, typename Write>
-void add_lines(json_out& to, const Items& items, Write write, std::size_t depth = 1)
+void add_lines(report_out& to, const Items& items, Write write, std::size_t depth = 1)
 {
     std::string& out = to.text;
     if (items.empty()) {
@@ -155,7 +132,7 @@ void add_lines(json_out& to, const Items& items, Write write, std::size_t depth 
 
 // The same for a member of the diagnostics object.
 template <typename Item, typename Write>
-void add_inner_lines(json_out& to, const std::vector<Item>& items, Write write)
+void add_inner_lines(report_out& to, const std::vector<Item>& items, Write write)
 {
     add_lines(to, items, write, 2);
 }
@@ -199,7 +176,7 @@ private:
     std::vector<std::size_t> starts_;  // where each name's text starts, and one past the last
 };
 
-void add_diagnostics(json_out& to, const circuit_diagnostics& d)
+void add_diagnostics(report_out& to, const circuit_diagnostics& d)
 {
     std::string& out = to.text;
     add_key(out, "diagnostics");
@@ -309,7 +286,7 @@ private:
 };
 
 // The loop rows: each row as its [element index, sign] pairs in element order.
-void add_loops(json_out& to, const import_report& report)
+void add_loops(report_out& to, const import_report& report)
 {
     std::string& out = to.text;
     if (report.loops.empty()) {
@@ -505,7 +482,7 @@ private:
     number_texts numbers_[2];
 };
 
-void make_json_report(json_out& to, const import_report& report)
+void make_json_report(report_out& to, const import_report& report)
 {
     std::string& out = to.text;
     // The layout's version first, so that a reader can check it before anything else.
@@ -590,15 +567,15 @@ void make_json_report(json_out& to, const import_report& report)
 
 std::string json_report(const import_report& report)
 {
-    json_out to;
+    report_out to;
     make_json_report(to, report);
     return std::move(to.text);
 }
 
 void write_json_report(const import_report& report, const json_writer& write)
 {
-    json_out to;
+    report_out to;
     to.write = &write;
-    to.text.reserve(2 * json_out::k_block);
+    to.text.reserve(2 * report_out::k_block);
     make_json_report(to, report);
 }

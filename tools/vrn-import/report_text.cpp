@@ -14,33 +14,6 @@
 
 namespace {
 
-// The report as it is made: its text so far, handed to the writer in blocks
-// of about k_block bytes when there is one, so that a large circuit's report
-// never stands whole in memory; without a writer the text is the whole report.
-struct report_out {
-    static constexpr std::size_t k_block = 64 * 1024;
-
-    std::string text;
-    const text_writer* write = nullptr;
-
-    bool streamed() const { return write != nullptr; }
-    // The most text one piece of the report should make at once.
-    std::size_t room() const { return streamed() ? k_block : SIZE_MAX; }
-    // Hands the text on once it fills a block.
-    void spill()
-    {
-        if (streamed() && text.size() >= k_block)
-            flush();
-    }
-    void flush()
-    {
-        if (streamed() && !text.empty()) {
-            (*write)(text);
-            text.clear();
-        }
-    }
-};
-
 // Appends text padded with blanks to width columns (counted in bytes).
 void add_padded(std::string& out, const std::string& text, std::size_t width)
 {
@@ -353,22 +326,15 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     const std::size_t start = out.size();
     out.resize(start + size + slack);
     char* at = out.data() + start;
-    const auto put = [&](std::string_view text) {
-        copy_short(at, text.data(), text.size());
-        at += text.size();
-    };
-    put(head);
+    at = put_text(at, head);
     std::memcpy(at, number, sizeof number);  // the rest of the line and the slack lie past it
     at += digits;
-    put(windings);
-    for (const winding_in_loop& w : loop.windings) {
-        put(w.sign > 0 ? " +" : " -");
-        copy_short(at, w.name.data(), w.name.size());
-        at += w.name.size();
-    }
-    put(others);
+    at = put_text(at, windings);
+    for (const winding_in_loop& w : loop.windings)
+        at = put_text(put_text(at, w.sign > 0 ? " +" : " -"), w.name);
+    at = put_text(at, others);
     if (loop.others.empty())
-        put(none);
+        at = put_text(at, none);
     loop.others.each_text([&](std::string_view text) {
         if (text.size() <= slack)
             std::memcpy(at, text.data(), slack);

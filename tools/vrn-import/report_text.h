@@ -1,11 +1,10 @@
 // The readable forms of a report: the text summary and the netlist listing.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "import_report.h"
+#include "report_blocks.h"
 
 // The text summary: result and message first (the message after FILE:LINE:
 // when it points at a line of the file) with the elements a failed check is
@@ -15,7 +14,7 @@
 std::string text_report(const import_report& report);
 
 // Takes a report's text a block at a time.
-using text_writer = std::function<void(std::string_view)>;
+using text_writer = report_writer;
 
 // The same summary handed to write in blocks as it is made, one after the
 // other: together they are text_report's text, which a large circuit's report

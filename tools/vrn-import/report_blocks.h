@@ -1,0 +1,39 @@
+// A report's text as it is made, handed on in blocks: a large circuit's report
+// need not stand whole in memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Takes a report's text a block at a time.
+using report_writer = std::function<void(std::string_view)>;
+
+// The report as it is made: its text so far, handed to the writer in blocks
+// of about k_block bytes when there is one; without a writer the text is the
+// whole report.
+struct report_out {
+    static constexpr std::size_t k_block = 64 * 1024;
+
+    std::string text;
+    const report_writer* write = nullptr;
+
+    bool streamed() const { return write != nullptr; }
+    // The most text one piece of the report should make at once.
+    std::size_t room() const { return streamed() ? k_block : SIZE_MAX; }
+    // Hands the text on once it fills a block.
+    void spill()
+    {
+        if (streamed() && text.size() >= k_block)
+            flush();
+    }
+    void flush()
+    {
+        if (streamed() && !text.empty()) {
+            (*write)(text);
+            text.clear();
+        }
+    }
+};
