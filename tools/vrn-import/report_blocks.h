@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Takes a report's text a block at a time.
 using report_writer = std::function<void(std::string_view)>;
@@ -37,3 +38,23 @@ struct report_out {
         }
     }
 };
+
+// The whole text make(to) makes of a report.
+template <typename Make>
+std::string whole_report(Make&& make)
+{
+    report_out to;
+    make(to);
+    return std::move(to.text);
+}
+
+// The text make(to) makes of a report, handed to write in blocks as it is made.
+template <typename Make>
+void write_report_in_blocks(const report_writer& write, Make&& make)
+{
+    report_out to;
+    to.write = &write;
+    to.text.reserve(2 * report_out::k_block);
+    make(to);
+    to.flush();
+}

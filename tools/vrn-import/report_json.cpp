@@ -560,22 +560,16 @@ void make_json_report(report_out& to, const import_report& report)
     }
     add_diagnostics(to, report.diagnostics);
     out += "\n}\n";
-    to.flush();
 }
 
 }  // namespace
 
 std::string json_report(const import_report& report)
 {
-    report_out to;
-    make_json_report(to, report);
-    return std::move(to.text);
+    return whole_report([&](report_out& to) { make_json_report(to, report); });
 }
 
 void write_json_report(const import_report& report, const json_writer& write)
 {
-    report_out to;
-    to.write = &write;
-    to.text.reserve(2 * report_out::k_block);
-    make_json_report(to, report);
+    write_report_in_blocks(write, [&](report_out& to) { make_json_report(to, report); });
 }

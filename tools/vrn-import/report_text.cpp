@@ -446,24 +446,18 @@ void make_text_report(report_out& to, const import_report& report)
     }
     to.spill();
     add_diagnostics(to, report);
-    to.flush();
 }
 
 }  // namespace
 
 std::string text_report(const import_report& report)
 {
-    report_out to;
-    make_text_report(to, report);
-    return std::move(to.text);
+    return whole_report([&](report_out& to) { make_text_report(to, report); });
 }
 
 void write_text_report(const import_report& report, const text_writer& write)
 {
-    report_out to;
-    to.write = &write;
-    to.text.reserve(2 * report_out::k_block);
-    make_text_report(to, report);
+    write_report_in_blocks(write, [&](report_out& to) { make_text_report(to, report); });
 }
 
 std::string located_file(const import_report& report)
