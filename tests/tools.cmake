@@ -56,11 +56,12 @@ function(vrn_tool_test name)
   endif()
 endfunction()
 
-# vrn_spice_test(<name> DIR <dir> ARGS <args...>): ngspice simulates the SPICE
-# deck that --export-spice writes for the circuit in ARGS to the end of its
-# window without an error.
+# vrn_spice_test(<name> DIR <dir> ARGS <args...> [GIVES_UP]): ngspice simulates
+# the SPICE deck that --export-spice writes for the circuit in ARGS to the end
+# of its window without an error and ends with status 0; with GIVES_UP it must
+# give up before the end, say so and end with status 1.
 function(vrn_spice_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 t "" "DIR" "ARGS")
+  cmake_parse_arguments(PARSE_ARGV 1 t "GIVES_UP" "DIR" "ARGS")
   string(REPLACE ";" "|" joined "${t_ARGS}")
   add_test(NAME tool.${name}
     COMMAND ${CMAKE_COMMAND}
@@ -69,6 +70,7 @@ function(vrn_spice_test name)
       -DWORKDIR=${t_DIR}
       "-DARGS=${joined}"
       -DDECK=${vrn_tool_out}/${name}.cir
+      -DGIVES_UP=${t_GIVES_UP}
       "-DNGSPICE_PROGRAM=${VRN_NGSPICE_PROGRAM}"
       -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_ngspice.cmake)
   set_tests_properties(tool.${name} PROPERTIES
@@ -140,6 +142,10 @@ vrn_tool_test(spice.turning DIR ${PROJECT_SOURCE_DIR}/examples
 
 # Every mapping the deck makes for elements a simulator has no equal for.
 vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)
+# A voltage that grows without bound: ngspice gives up part way, and the
+# deck's status says so. Names beginning with "#" run as they are named.
+vrn_spice_test(runaway.spice DIR ${vrn_tool_data} ARGS runaway.sph GIVES_UP)
+vrn_spice_test(hash_names.spice DIR ${vrn_tool_data} ARGS hash_names.spi)
 
 # The readable report and the netlist listing, each checked once.
 vrn_tool_test(example.three_phase_motor.text DIR ${PROJECT_SOURCE_DIR}/examples

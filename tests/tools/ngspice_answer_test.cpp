@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef VRN_NGSPICE_PROGRAM
+#include <sys/wait.h>
+#endif
+
 #include "import_report.h"
 #include "support/scratch.h"
 
@@ -51,7 +55,9 @@ printed_table simulate(const std::string& deck)
             table[name].push_back(x);
         }
     }
-    pclose(pipe);
+    const int status = pclose(pipe);
+    // The deck quits with 0 only when the run reached its stop time.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ngspice status " << status << "\n" << deck;
     std::remove(path.c_str());
     return table;
 }

@@ -1,18 +1,23 @@
 # Exports a circuit with vrn-import --export-spice, simulates the deck with
-# ngspice -b and checks that the run ends cleanly at the end of its window.
-# Invoked by CTest with cmake -P.
+# ngspice -b and checks that the run ends cleanly at the end of its window
+# with status 0, or, with GIVES_UP, that ngspice gives up before it and says
+# so with status 1. Invoked by CTest with cmake -P.
 #
 #   TOOL, EMULATOR, WORKDIR, ARGS   as for run_tool.cmake; ARGS names the circuit
 #   DECK             the deck file to write
+#   GIVES_UP         set when the circuit is one no simulator can follow to the
+#                    end: the deck must say where the run stopped, print the
+#                    rows it made, which end before the stop time, and end
+#                    ngspice with status 1
 #   NGSPICE_PROGRAM  ngspice; when it is missing the check is skipped (the test
 #                    prints "ngspice check skipped", which CTest reports as a
 #                    skip), or fails when CI is set in the environment
 #
 # A clean run prints the deck's title, then the table of printed vectors on the
-# .TRAN step from 0 to the stop time. Any line of ngspice's output that speaks
+# .TRAN step from 0 to the stop time, and ends with status 0. Any line of ngspice's output that speaks
 # of an error, a warning, a step too small, an aborted or failed run, a
 # singular matrix or an unknown name fails the test, and so does a table whose
-# last row is not the stop time.
+# last row is not the stop time or another status.
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT NGSPICE_PROGRAM)
@@ -74,9 +79,19 @@ if(NOT stop STREQUAL "" AND NOT last_time STREQUAL "" AND last_time GREATER_EQUA
   set(reached TRUE)
 endif()
 
-if(NOT complaints STREQUAL "" OR NOT reached)
+if(GIVES_UP)
+  string(REGEX MATCH "\nThe run stopped at t = [^ \n]+ s, before its stop time ${stop} s\.\n" said "${out}")
+  if(ngspice_status EQUAL 1 AND NOT reached AND NOT last_time STREQUAL "" AND said)
+    message("ngspice gave up ${DECK} at ${last_time} s, status 1")
+    return()
+  endif()
+  message(FATAL_ERROR "ngspice -b ${DECK} was to give up before the stop time ${stop}, say so and end with "
+    "status 1 (status ${ngspice_status}, last printed time '${last_time}'):\nthe deck:\n${deck}\n"
+    "the end of the output:\n${ngspice_err}")
+endif()
+if(NOT complaints STREQUAL "" OR NOT reached OR NOT ngspice_status EQUAL 0)
   message(FATAL_ERROR "ngspice -b ${DECK} did not run cleanly to the stop time ${stop} "
     "(status ${ngspice_status}, last printed time '${last_time}'):\n${complaints}\nthe deck:\n${deck}\n"
     "the end of the output:\n${ngspice_err}")
 endif()
-message("ngspice ran ${DECK} to ${last_time} s")
+message("ngspice ran ${DECK} to ${last_time} s, status 0")

@@ -154,6 +154,68 @@ TEST(SpiceDeck, WaveformsTakeTheFormNgspiceGivesTheSameValues)
     }
 }
 
+TEST(SpiceDeck, StatusTellsARunThatReachedItsStopTimeFromOneThatGaveUp)
+{
+    // ngspice -b ends with status 1 unless the control block quits: the
+    // block checks the run's last time point against the stop time and
+    // quits with 0 only when it got there. The simulated outcomes are
+    // checked by the tests tool.runaway.spice and tool.example.*.spice.
+    const import_report report = imported(k_examples + "rectifier.spi");
+    const std::string& deck = report.spice_deck;
+    const std::string block = deck.substr(deck.find(".control\n"));
+    EXPECT_EQ(block,
+              ".control\n"
+              "set nobreak\n"
+              "set width=56\n"
+              "run\n"
+              "if time[length(time)-1] ge 0.04 * (1 - 1e-9)\n"
+              "  linearize\n"
+              "  let ULINK = v(5)\n"
+              "  let ILOAD = i(LLOAD)\n"
+              "  echo \"Columns: time ULINK ILOAD\"\n"
+              "  print time ULINK ILOAD\n"
+              "  quit 0\n"
+              "end\n"
+              "let stopped = time[length(time)-1]\n"
+              "echo \"The run stopped at t = $&stopped s, before its stop time 0.04 s.\"\n"
+              "let ULINK = v(5)\n"
+              "let ILOAD = i(LLOAD)\n"
+              "echo \"Columns: time ULINK ILOAD\"\n"
+              "print time ULINK ILOAD\n"
+              "quit 1\n"
+              ".endc\n"
+              ".end\n");
+}
+
+TEST(SpiceDeck, NamesBeginningWithAHashMakeNoCommandComment)
+{
+    // ngspice runs a line that begins with "*#" as a command, even in a
+    // comment. Every comment the deck writes begins with "* ", and names a
+    // simulator cannot take, "#in" among them, are spelt with letters,
+    // digits and "_" where they stand in an element's line.
+    const import_report report = imported(k_data + "hash_names.spi");
+    const std::string& deck = report.spice_deck;
+    for (const char* line : {"* node #in is written _in", "* L_1 stands for L#1 of the circuit",
+                             "* probe #VOUT is printed as p__VOUT", "D1 2 0 _DIODE area=1",
+                             "V1 _in 0 PULSE(0 1 0 1E-06 1E-06 0.001 0.002)"}) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(has_line(deck, line)) << deck;
+    }
+    std::size_t comments = 0;
+    for (std::size_t at = 0; at < deck.size(); at = deck.find('\n', at) + 1) {
+        const std::string line = deck.substr(at, deck.find('\n', at) - at);
+        SCOPED_TRACE(line);
+        EXPECT_NE(line.rfind("*#", 0), 0u);
+        if (line.rfind('*', 0) == 0) {
+            EXPECT_EQ(line.rfind("* ", 0), 0u);
+            ++comments;
+        } else {
+            EXPECT_EQ(line.find('#'), std::string::npos);  // only the comments quote the names
+        }
+    }
+    EXPECT_GE(comments, 4u);
+}
+
 TEST(SpiceDeck, FailedImportHasNone)
 {
     EXPECT_TRUE(run_import(k_data + "dangling.sph", {}).spice_deck.empty());

@@ -454,6 +454,7 @@ private:
     std::map<const vrn_element*, sensed> sense_;
     std::vector<std::pair<std::string, std::string>> printed_;  // vector name, expression
     std::vector<std::string> warnings_;
+    double stop_ = 0;  // the .TRAN stop time the control block checks the run against
     bool has_state_ = false;  // an inductor or capacitor: the analysis starts from their initial values
     std::string out_;
 };
@@ -818,9 +819,15 @@ void deck_writer::settings()
     if (has_state_)
         tran += " uic";
     line(tran);
+    stop_ = stop;
 }
 
-// Runs the analysis and prints the probes on the .TRAN step.
+// Runs the analysis and prints the probes on the .TRAN step; ends ngspice
+// with status 0 when the run reached its stop time and 1 when it gave up
+// before (a time step too small, a matrix it could not solve), so that a
+// batch run's status tells the two apart. A run that gave up prints the rows
+// it made as they are: stretched onto the .TRAN step, its last values would
+// be drawn on to the stop time as if it had got there.
 void deck_writer::control()
 {
     std::vector<std::string> columns;
@@ -837,13 +844,6 @@ void deck_writer::control()
     if (printed_.empty())
         for (std::size_t n = 1; n < node_names_.size(); ++n)
             columns.push_back("v(" + node_names_[n] + ")");
-    line(".control");
-    line("set nobreak");
-    line("set width=" + std::to_string(8 + 16 * (columns.size() + 1)));
-    line("run");
-    line("linearize");
-    for (const std::string& let : lets)
-        line(let);
     // ngspice prints vector names in lower case; the quoted echo keeps the
     // circuit's spelling of each column.
     std::string print = "print time";
@@ -852,8 +852,27 @@ void deck_writer::control()
         print += " " + column;
         names += " " + column;
     }
-    line("echo \"Columns: " + names + "\"");
-    line(print);
+    const auto rows = [&](const std::string& indent) {
+        for (const std::string& let : lets)
+            line(indent + let);
+        line(indent + "echo \"Columns: " + names + "\"");
+        line(indent + print);
+    };
+    line(".control");
+    line("set nobreak");
+    line("set width=" + std::to_string(8 + 16 * (columns.size() + 1)));
+    line("run");
+    // The run's last time point is the stop time when it got there; a run
+    // that made no time points at all leaves the test false.
+    line("if time[length(time)-1] ge " + number(stop_) + " * (1 - 1e-9)");
+    line("  linearize");
+    rows("  ");
+    line("  quit 0");
+    line("end");
+    line("let stopped = time[length(time)-1]");
+    line("echo \"The run stopped at t = $&stopped s, before its stop time " + number(stop_) + " s.\"");
+    rows("");
+    line("quit 1");
     line(".endc");
 }
 

@@ -32,7 +32,9 @@ constexpr double k_default_tran_stop = 1e-2;
 // Writes the circuit of a successful import as a deck that `ngspice -b DECK`
 // simulates over the circuit's .TRAN window (the default window above when the
 // file gives none) and prints, on the .TRAN step, every voltage and current
-// probe under its own name and every winding's current:
+// probe under its own name and every winding's current. ngspice ends with
+// status 0 when the run reaches the stop time; when it gives up before, the
+// deck says at what time, prints the rows the run made and ends with status 1.
 // - a header says what the deck stands for: the field model is absent (each
 //   winding is an inductor of its netlist value, starting from its declared
 //   initial current), the speed or the standstill, the default window;
