@@ -22,7 +22,9 @@ bool is_digit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-double parse_scaled(const char* text) noexcept;
+// number scaled by the scale word at after (the rest of the number's word or
+// the next word); infinite when the scale takes it beyond the double range.
+double scaled_number(double number, const char* after) noexcept;
 
 // The value of the decimal text [start, end) (the form scan_decimal accepts)
 // when it can be had with one exact rounding: its digits make an integer of at
@@ -249,19 +251,28 @@ bool scan_decimal(const char* text, double& value, const char** after) noexcept
 
 double parse_value(const char* text) noexcept
 {
-    const double scaled = parse_scaled(text);
-    return std::isfinite(scaled) ? scaled : 0.0;
+    double value = 0.0;
+    (void)read_value(text, value);
+    return value;
+}
+
+bool read_value(const char* text, double& value) noexcept
+{
+    double number = 0.0;
+    const char* after = nullptr;
+    if (!scan_decimal(text, number, &after))
+        return false;
+    const double scaled = scaled_number(number, after);
+    if (!std::isfinite(scaled))
+        return false;
+    value = scaled;
+    return true;
 }
 
 namespace {
 
-double parse_scaled(const char* text) noexcept
+double scaled_number(double number, const char* after) noexcept
 {
-    double number = 0;
-    const char* after = nullptr;
-    if (!scan_decimal(text, number, &after))
-        return 0.0;
-    // The scale word: the rest of the number's word, or else the next word.
     const char* word = after;
     while (is_space_char(*word))
         ++word;

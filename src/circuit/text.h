@@ -74,6 +74,12 @@ bool scan_decimal(const char* text, double& value, const char** after = nullptr)
 // a number that scaling takes beyond the double range, give 0.
 double parse_value(const char* text) noexcept;
 
+// Reads a value as parse_value does and tells whether it is one: false, value
+// untouched, for a text that is not a number and for a number that scaling
+// takes beyond the double range. A number too small for a double is one: it
+// reads as the nearest double, 0 at the end.
+bool read_value(const char* text, double& value) noexcept;
+
 // The integer a C "%d" scan reads at the start of text (white space first).
 // False, value untouched, when there is none or it lies outside the int32 range.
 bool leading_int32(const char* text, std::int32_t& value) noexcept;

@@ -38,6 +38,17 @@ std::int32_t waveform_for(const char* keyword, std::int32_t count)
     }
 }
 
+// True when the word at `at` is a value: a finite decimal number, with a scale
+// word that keeps it within the double range. A word that only starts like a
+// number (an overflow, an infinity, NaN, a hexadecimal form, a lone sign) is
+// no value, as a word is that does not start like one.
+bool is_value_word(const char* at)
+{
+    char word[k_text_size];
+    double unused = 0;
+    return at != nullptr && copy_first_word(at, word) && read_value(word, unused);
+}
+
 // x rounded to a stored double. A 32-bit x87 build keeps quotients in wider
 // registers, where 1/0.05 lies just below 20; the period test must see the
 // double that the arithmetic gives.
@@ -159,11 +170,10 @@ bool vrn_source::parse_model(const char* text)
 {
     const char* received = text != nullptr ? text : "";
     const char* rest = received;
-    if (is_number_start(rest[0])) {
-        // A leading number is read without a scale word; one that is no finite
-        // decimal number reads as 0.
-        value = 0;
-        (void)scan_decimal(rest, value);
+    // A leading number is read without a scale word. A word that is no finite
+    // decimal number is no leading number: the text is then read as a keyword
+    // and refused as any other word that names no waveform.
+    if (is_number_start(rest[0]) && scan_decimal(rest, value)) {
         rest = token_at(received, 1);
         if (rest == nullptr)
             return true;
@@ -183,7 +193,7 @@ bool vrn_source::parse_model(const char* text)
         copy_first_word(at, second);
     waveform = waveform_dc;
 
-    if (std::strcmp(keyword, "DC") == 0 && second[0] != '\0' && is_number_start(second[0])) {
+    if (std::strcmp(keyword, "DC") == 0 && is_value_word(second)) {
         value = parse_value(second);
         return true;
     }
@@ -197,8 +207,7 @@ bool vrn_source::parse_model(const char* text)
         type_code = source_speed;
 
     std::int32_t count = 0;
-    for (const char* at = token_at(copy, 1); at != nullptr && is_number_start(at[0]);
-         at = token_at(copy, count + 1))
+    for (const char* at = token_at(copy, 1); is_value_word(at); at = token_at(copy, count + 1))
         ++count;
     const std::int32_t code = waveform_for(keyword, count);
     if (code < 0)

@@ -111,6 +111,34 @@ TEST(TextTest, NumbersAreFiniteDecimals)
     }
 }
 
+// read_value tells a value from a text parse_value reads as 0 for want of one;
+// a number too small for a double is a value, read as 0 like parse_value does.
+TEST(TextTest, ReadValueTellsWhetherTheTextIsAValue)
+{
+    for (const char* text : {"abc", "", "inf", "-inf", "nan", "-nan", "0x10", "0x1p3", "1e999", "-1e999", "-",
+                             ".", "+e3", "1e308meg", "-1e300T", "1e308 rad"}) {
+        SCOPED_TRACE(text);
+        double value = 42;
+        EXPECT_FALSE(read_value(text, value));
+        EXPECT_EQ(value, 42);
+    }
+    double untouched = 42;
+    EXPECT_FALSE(read_value(nullptr, untouched));
+    struct row {
+        const char* text;
+        double expected;
+    };
+    const row rows[] = {{"5k", 5000},   {"2.2NF", 2.2e-9}, {"1e-999", 0}, {"-1e-400meg", 0},
+                        {"1e-320f", 0}, {"0 T", 0},        {"1x", 1},     {"1e308", 1e308}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        double value = 42;
+        ASSERT_TRUE(read_value(r.text, value));
+        EXPECT_DOUBLE_EQ(value, r.expected);
+        EXPECT_EQ(parse_value(r.text), value);
+    }
+}
+
 TEST(TextTest, DecimalsReadToTheSameBitsAsStrtod)
 {
     // Short decimals, the ones at the edges of what needs no more than one

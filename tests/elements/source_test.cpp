@@ -1,6 +1,8 @@
 // Independent sources: source texts, waveforms, corners and written texts.
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "element_fixture.h"
 #include "elements/source.h"
@@ -88,6 +90,93 @@ TEST_F(Source, SourceTexts)
         EXPECT_EQ(source.point_count, c.count);
         EXPECT_EQ(source.points.size(), static_cast<std::size_t>(c.count));
     }
+}
+
+// What a source makes of a text: the result, the message and every field.
+struct source_outcome {
+    bool accepted;
+    std::string message;
+    std::int32_t waveform;
+    std::int32_t type;
+    double value;
+    std::vector<double> points;
+
+    bool operator==(const source_outcome&) const = default;
+};
+
+source_outcome outcome_of(const std::string& text)
+{
+    clear_error();
+    vrn_source source("V1", 1, 0, 7);
+    const bool accepted = source.parse_model(text.c_str());
+    EXPECT_EQ(source.point_count, static_cast<std::int32_t>(source.points.size()));
+    return {accepted, g_error_text, source.waveform, source.source_type(), source.value, source.points};
+}
+
+void PrintTo(const source_outcome& o, std::ostream* os)
+{
+    *os << (o.accepted ? "accepted" : "refused") << " '" << o.message << "' waveform " << o.waveform
+        << " type " << o.type << " value " << o.value << " points " << o.points.size();
+}
+
+// place with its word @ replaced by word.
+std::string placed(std::string place, const std::string& word)
+{
+    return place.replace(place.find('@'), 1, word);
+}
+
+// A word that starts like a number but is no finite decimal number is no value
+// wherever a source text may hold one: the text reads exactly as it does with
+// the word abc in its place. A number too small for a double reads as 0.
+TEST_F(Source, WordsThatOnlyStartLikeNumbersAreNoValues)
+{
+    struct place {
+        const char* text;
+        bool reads_scale;  // the word is read with its scale word
+    };
+    const place places[] = {
+        {"SIN(0 @ 50 0 0)", true},     // a waveform value: too few values
+        {"pwl(0 0 1 @)", true},        // the last of a pair
+        {"SIN(0 1 50 0 0 @)", true},   // past the values SIN needs: the values end before it
+        {"DC @", true},                // the DC keyword's value
+        {"@", false},                  // a leading number alone
+        {"@ SIN(0 1 50 0 0)", false},  // a leading number before a waveform
+        {"@ DC 5", false},
+    };
+    const char* const words[] = {"1e999", "-1e999", "+1E400", "0x10", "-0X1p3", "0x", "inf",
+                                 "-inf",  "+INF",   "-nan",   "-",    ".",      "+e3"};
+    for (const place& at : places) {
+        SCOPED_TRACE(at.text);
+        const source_outcome word = outcome_of(placed(at.text, "abc"));
+        for (const char* bad : words) {
+            SCOPED_TRACE(bad);
+            EXPECT_EQ(outcome_of(placed(at.text, bad)), word);
+        }
+        // Scaled beyond the double range, or below it; a leading number has
+        // no scale word.
+        if (at.reads_scale) {
+            for (const char* bad : {"1e308meg", "-1e300T"}) {
+                SCOPED_TRACE(bad);
+                EXPECT_EQ(outcome_of(placed(at.text, bad)), word);
+            }
+            EXPECT_EQ(outcome_of(placed(at.text, "1e-320f")), outcome_of(placed(at.text, "0")));
+        }
+        for (const char* tiny : {"1e-999", "-1e-400"}) {
+            SCOPED_TRACE(tiny);
+            EXPECT_EQ(outcome_of(placed(at.text, tiny)), outcome_of(placed(at.text, "0")));
+        }
+    }
+    // The places read as described: refused with the source's message, or the
+    // word passed over.
+    EXPECT_EQ(outcome_of("SIN(0 0x10 50 0 0)"),
+              (source_outcome{false, "Invalid source V1 format.", waveform_dc, source_time, 7, {}}));
+    EXPECT_EQ(outcome_of("1e999"),
+              (source_outcome{false, "Invalid source V1 format.", waveform_dc, source_time, 7, {}}));
+    EXPECT_EQ(outcome_of("DC -inf"),
+              (source_outcome{false, "Invalid source V1 format.", waveform_dc, source_time, 7, {}}));
+    EXPECT_EQ(outcome_of("SIN(0 1 50 0 0 1e999)"),
+              (source_outcome{true, "", waveform_sin, source_time, 7, {0, 1, 50, 0, 0}}));
+    EXPECT_EQ(outcome_of("1e-999").value, 0);
 }
 
 TEST_F(Source, ValuesAreReadWithScaleWords)

@@ -65,3 +65,41 @@ TEST_F(NetlistHostileTest, LongPhysicalLinesAreNeverReadInPieces)
     EXPECT_FALSE(read("R2 1 0 2k\n" + line + "\nR3 1 0 2k\n", "sph"));
     EXPECT_EQ(error(), invalid_data(line.substr(0, 511)).substr(0, 511));  // the message is cut too
 }
+
+// A source text's word that starts like a number but is no finite decimal
+// number reads exactly as the word abc does in its place, in both netlist
+// forms: the line is refused with the same message (an sph current source
+// whose second word is DC builds nothing whatever follows). A number too small
+// for a double reads as 0.
+TEST_F(NetlistHostileTest, SourceWordsThatOnlyStartLikeNumbers)
+{
+    const std::string rest = "R1 1 0 1k\nR2 1 0 2k\n";
+    const auto with = [](std::string line, const std::string& word) {
+        return line.replace(line.find('@'), 1, word);
+    };
+    const char* const lines[] = {
+        "V1 1 0 SIN(0 @ 50 0 0)", "V1 1 0 DC @", "V1 1 0 @", "V1 1 0 @ PULSE(0 1 0 1u 1u 1m 2m)",
+        "I1 1 0 PWL(0 0 1 @)",    "I1 1 0 DC @", "I1 1 0 @",
+    };
+    for (const char* form : {"spi", "sph"}) {
+        // An sph file has no title line.
+        const std::string title = std::string(form) == "spi" ? "title\n" : "";
+        for (const std::string line : lines) {
+            SCOPED_TRACE(std::string(form) + ": " + line);
+            const bool sph_marker = std::string(form) == "sph" && line.starts_with("I1 1 0 DC");
+            EXPECT_EQ(read(title + with(line, "abc") + "\n" + rest, form), sph_marker);
+            EXPECT_EQ(error(), sph_marker ? "" : invalid_data(with(line, "abc")));
+            for (const char* word : {"1e999", "-1e999", "0x10", "0x1p3", "-inf", "+nan", "-"}) {
+                SCOPED_TRACE(word);
+                EXPECT_EQ(read(title + with(line, word) + "\n" + rest, form), sph_marker);
+                EXPECT_EQ(error(), sph_marker ? "" : invalid_data(with(line, word)));
+            }
+            ASSERT_TRUE(read(title + with(line, "1e-999") + "\n" + rest, form)) << error();
+            const vrn_element* source = element(line.substr(0, 2).c_str());
+            if (!sph_marker && line.find('(') == std::string::npos) {
+                ASSERT_NE(source, nullptr);
+                EXPECT_EQ(source->value, 0);
+            }
+        }
+    }
+}

@@ -327,6 +327,33 @@ TEST_F(SchematicImportTest, EveryMessageOfTheReader)
               "Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'" + missing + "'.");
 }
 
+// A source entry's word that starts like a number but is no finite decimal
+// number reads exactly as the word abc does in its place: the model word as a
+// leading number or as the DC keyword's value, a waveform keyword, a waveform
+// value. Each is refused with the source's message; a number too small for a
+// double reads as 0.
+TEST_F(SchematicImportTest, SourceWordsThatOnlyStartLikeNumbers)
+{
+    const auto entry = [](const std::string& body, const std::string& word) {
+        std::string text = body;
+        text.replace(text.find('@'), 1, word);
+        return drawing(k_terms, "B_DEVICE VSource 1 V1 0\nB_TERMS 2 1 2\n" + text +
+                                    "\nE_DEVICE\nB_DEVICE Resistor 2 R1 0 Terms 1 2\n");
+    };
+    for (const char* body : {"Model @", "Model DC(@)", "TRAN @ x 0 y", "TRAN SIN x 5 0 @ 50 0 0 y"}) {
+        SCOPED_TRACE(body);
+        EXPECT_FALSE(import(entry(body, "abc")));
+        EXPECT_STREQ(error_, "Invalid source V1 format.");
+        for (const char* word : {"1e999", "-1e999", "0x10", "0x1p3", "-inf", "+nan", "-"}) {
+            SCOPED_TRACE(word);
+            EXPECT_FALSE(import(entry(body, word)));
+            EXPECT_STREQ(error_, "Invalid source V1 format.");
+        }
+        ASSERT_TRUE(import(entry(body, "1e-999"))) << error_;
+        EXPECT_EQ(element("V1").value, 0);
+    }
+}
+
 TEST_F(SchematicImportTest, EntryValuesAndTheirDefaults)
 {
     // The entry of a capacitor C1 between terminals 1 and 2; its value and
