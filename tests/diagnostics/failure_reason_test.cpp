@@ -79,3 +79,48 @@ TEST_F(DiagnosticsTest, GenericMessagesGetTheirReason)
         EXPECT_EQ(d.reason, c.reason) << message_;
     }
 }
+
+// A source word that starts like a number but is no finite decimal number: the
+// reason names the word, says why it is no number and what the source makes of
+// the text, and the place is the word's column.
+TEST_F(DiagnosticsTest, SourceWordsThatAreNoNumbersGetTheirReasonAndPlace)
+{
+    const std::string takes =
+        "the source takes a value, DC and a value, or one of the waveforms EXP (6 values), PULSE (7), PWL (an "
+        "even number, at least 4), SFFM (5) and SIN (at least 5)";
+    const struct {
+        const char* source;
+        std::string reason;
+        std::int32_t column;
+    } cases[] = {
+        {"V1 1 0 SIN(0 1e999 50 0 0)",
+         "'1e999' (value 2 of the SIN of V1) is no number: it lies beyond the range of a double, so the values "
+         "end before it: the SIN of V1 has 1 value; SIN takes at least 5 values",
+         14},
+        {"I1 1 0 pwl(0 0 1 -inf)",
+         "'-inf' (value 4 of the PWL of I1) is no number: an infinity or NaN is no value, so the values end "
+         "before it: the PWL of I1 has 3 values; PWL takes an even number of values, at least 4",
+         18},
+        {"V1 1 0 PULSE(0 1 0 1u 1u 1m 1e306k)",
+         "'1e306k' (value 7 of the PULSE of V1) is no number: its scale takes it beyond the range of a double, "
+         "so the values end before it: the PULSE of V1 has 6 values; PULSE takes 7 values",
+         29},
+        {"V1 1 0 DC 0x10", "'0x10' (the DC value of V1) is no number: a hexadecimal form is no decimal number", 11},
+        {"V1 1 0 dc -", "'-' (the DC value of V1) is no number: it holds no digits", 11},
+        {"V1 1 0 -1e999", "'-1e999' (the value of V1) is no number: it lies beyond the range of a double; " + takes,
+         8},
+        {"V1 1 0 0x1p3 SIN(0 1 50 0 0)",
+         "'0x1p3' (the value of V1) is no number: a hexadecimal form is no decimal number; " + takes, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const circuit_diagnostics d = import("net.sph", std::string(c.source) + "\nR1 1 0 5\n");
+        EXPECT_FALSE(ok_);
+        EXPECT_EQ(d.reason, c.reason) << message_;
+        ASSERT_TRUE(d.location.has_value());
+        EXPECT_EQ(d.location->line, 1);
+        EXPECT_EQ(d.location->column, c.column);
+        // The words the source does not read get no warning of how they read.
+        EXPECT_TRUE(d.warnings.empty()) << d.warnings.front().text;
+    }
+}

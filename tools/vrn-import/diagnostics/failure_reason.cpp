@@ -175,31 +175,66 @@ std::string waveform_list()
            "at least 4), SFFM (5) and SIN (at least 5)";
 }
 
+// Why a word that starts like a number is no value where a source text reads
+// one; empty when it is a value. scaled: the word is read with its scale word,
+// in upper case as the source reads its copy.
+std::string no_value_why(const std::string& word, bool scaled)
+{
+    double unused = 0;
+    if (scaled ? read_value(upper(word).c_str(), unused) : scan_decimal(word.c_str(), unused))
+        return std::string();
+    const std::string body = upper(word.substr(word[0] == '+' || word[0] == '-' ? 1 : 0));
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (body.starts_with("0X"))
+        return "a hexadecimal form is no decimal number";
+    if (body.starts_with("INF") || body.starts_with("NAN"))
+        return "an infinity or NaN is no value";
+    if (scan_decimal(word.c_str(), unused))
+        return "its scale takes it beyond the range of a double";
+    if ((!body.empty() && digit(body[0])) || (body.size() > 1 && body[0] == '.' && digit(body[1])))
+        return "it lies beyond the range of a double";
+    return "it holds no digits";
+}
+
 // Why a source text is refused.
 std::string source_reason(const statement& s)
 {
     const char* from = token_at(s.text.c_str(), 3);
     std::string text = from != nullptr ? from : "";
-    std::vector<std::string> words = line_words_of(text);
-    if (!words.empty() && is_number_start(words[0][0]))
-        words.erase(words.begin());
-    std::string list = upper(text);
-    list = list.substr(0, list.find(')'));
+    const std::vector<std::string> words = line_words_of(text);
+    // The waveform list as the source reads it: cut at the first ")", the first
+    // "(" a blank; items upper-cased as the source's copy, written as in the file.
+    std::string list = text.substr(0, text.find(')'));
     const std::size_t open = list.find('(');
     if (open != std::string::npos)
         list[open] = ' ';
-    std::vector<std::string> items = line_words_of(list);
-    if (!items.empty() && is_number_start(items[0][0]))
+    std::vector<std::string> written = line_words_of(list);
+    std::vector<std::string> items = line_words_of(upper(list));
+    if (!words.empty() && is_number_start(words[0][0])) {
+        const std::string why = no_value_why(words[0], false);
+        if (!why.empty())
+            return quoted(words[0]) + " (the value of " + s.words[0] + ") is no number: " + why +
+                   "; the source takes " + waveform_list();
+    }
+    if (!items.empty() && is_number_start(items[0][0])) {
         items.erase(items.begin());
+        written.erase(written.begin());
+    }
     if (items.empty())
         return "the source text " + quoted(text) + " is none the source reads: it takes " + waveform_list();
-    std::size_t count = 0;
-    while (count + 1 < items.size() && is_number_start(items[count + 1][0]))
-        ++count;
     const waveform_names* named = waveform_of_keyword(items[0].c_str());
+    if (named != nullptr && named->code == waveform_dc && items.size() >= 2 && is_number_start(items[1][0])) {
+        const std::string why = no_value_why(written[1], true);
+        if (!why.empty())
+            return quoted(written[1]) + " (the DC value of " + s.words[0] + ") is no number: " + why;
+    }
     if (named == nullptr || named->code == waveform_dc)
         return quoted(items[0]) + " (the source text of " + s.words[0] +
                ") is no waveform the source reads: it takes " + waveform_list();
+    std::size_t count = 0;
+    double unused = 0;
+    while (count + 1 < items.size() && read_value(items[count + 1].c_str(), unused))
+        ++count;
     const char* takes = "";
     switch (named->code) {
         case waveform_exp:
@@ -218,8 +253,14 @@ std::string source_reason(const statement& s)
             takes = "at least 5 values";
             break;
     }
-    return "the " + items[0] + " of " + s.words[0] + " has " + std::to_string(count) +
-           (count == 1 ? " value" : " values") + "; " + items[0] + " takes " + takes;
+    const std::string counted = "the " + items[0] + " of " + s.words[0] + " has " + std::to_string(count) +
+                                (count == 1 ? " value" : " values") + "; " + items[0] + " takes " + takes;
+    // A word that starts like a number and is none ends the values.
+    if (count + 1 < items.size() && is_number_start(items[count + 1][0]))
+        return quoted(written[count + 1]) + " (value " + std::to_string(count + 1) + " of the " + items[0] +
+               " of " + s.words[0] + ") is no number: " + no_value_why(written[count + 1], true) +
+               ", so the values end before it: " + counted;
+    return counted;
 }
 
 // Why the reader refused the element line at index at with its invalid-data message.

@@ -32,8 +32,8 @@ std::string number_text(double value)
     return text;
 }
 
-// A word as a value: the number a floating-point scan reads at its start and
-// the rest of the word, which parse_value takes as the scale word.
+// A word as a value: the finite decimal number read at its start (scan_decimal)
+// and the rest of the word, which parse_value takes as the scale word.
 struct value_word {
     bool number = false;
     double scanned = 0;
@@ -62,12 +62,20 @@ value_word read_value_word(const std::string& word)
         v.suffix = word.substr(digits);
         return v;
     }
-    char* after = nullptr;
-    v.scanned = std::strtod(word.c_str(), &after);
-    v.number = after != word.c_str();
+    const char* after = nullptr;
+    v.number = scan_decimal(word.c_str(), v.scanned, &after);
     if (v.number)
         v.suffix = after;
     return v;
+}
+
+// True when a source reads word as a value: a word that only starts like a
+// number ends the values of a waveform and is no DC value (the failure's
+// reason tells why), so no warning says how it reads.
+bool is_source_value(const std::string& word)
+{
+    double unused = 0;
+    return read_value(upper(word).c_str(), unused);
 }
 
 // A word that parse_value would take as a scale: letters only, the first one
@@ -299,8 +307,9 @@ std::optional<std::string_view> plain_dc_value(std::string_view text)
 void check_source_text(warning_list& w, const std::string& name, const std::string& text)
 {
     if (const std::optional<std::string_view> value = plain_dc_value(text)) {
-        w.value(
-            *value, [&] { return "the DC value of " + name; }, value_use::plain);
+        if (is_source_value(std::string(*value)))
+            w.value(
+                *value, [&] { return "the DC value of " + name; }, value_use::plain);
         return;
     }
     std::vector<std::string> words = line_words_of(text);
@@ -323,7 +332,7 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
         words.erase(words.begin());
     }
     const std::string keyword = upper(words[0].substr(0, words[0].find('(')));
-    if (keyword == "DC" && upper(words[0]) == "DC" && words.size() >= 2) {
+    if (keyword == "DC" && upper(words[0]) == "DC" && words.size() >= 2 && is_source_value(words[1])) {
         w.value(
             words[1], [&] { return "the DC value of " + name; }, value_use::plain);
         if (words.size() >= 3)
@@ -334,7 +343,7 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
     if (named != nullptr && named->code != waveform_dc) {
         const std::string kw = upper(list[0]);
         std::size_t j = 1;
-        for (; j < list.size() && is_number_start(list[j][0]); ++j) {
+        for (; j < list.size() && is_source_value(list[j]); ++j) {
             const std::size_t v = j - 1;
             const bool frequency = (kw == "SIN" && v == 2) || (kw == "SFFM" && (v == 2 || v == 4));
             w.value(
