@@ -10,6 +10,7 @@ Environment (set by CTest):
 import ctypes
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -124,6 +125,23 @@ class Windings(unittest.TestCase):
                     vrncircuit.import_circuit(self.MOTOR, [form])
         with self.assertRaises(TypeError):
             vrncircuit.import_circuit(self.MOTOR, [42])
+
+    def test_initial_current_is_finite_in_every_form(self):
+        # A Winding and a mapping are refused as the text form is, before the library sees them.
+        with self.assertRaisesRegex(ValueError, r"^winding 'PhaseA': ic needs a number of amperes, not 'nan'$"):
+            vrncircuit.import_circuit(self.MOTOR, ["PhaseA:ic=nan"])
+        for value in (float("nan"), float("inf"), float("-inf"), 10**400, "nan", "-inf", "abc"):
+            message = r"^winding 'PhaseA': initial_current needs a number of amperes, not '%s'$" % re.escape(str(value))
+            forms = [{"name": "PhaseA", "initial_current": value}]
+            if not isinstance(value, str):
+                forms.append(vrncircuit.Winding("PhaseA", value))
+            for form in forms:
+                with self.subTest(form=form):
+                    with self.assertRaisesRegex(ValueError, message):
+                        vrncircuit.import_circuit(self.MOTOR, [form])
+        for form in (vrncircuit.Winding("PhaseA", 1e308), {"name": "PhaseA", "initial_current": "-0.5"}):
+            with self.subTest(form=form):
+                self.assertTrue(vrncircuit.import_circuit(self.MOTOR, [form]).ok)
 
     def test_found_ignores_case_and_keeps_host_order(self):
         circuit = vrncircuit.import_circuit(self.MOTOR, ["phasec", "Nothing", "PHASEA"])

@@ -19,6 +19,8 @@ path. :class:`LibraryNotFoundError` says where it looked when none loads.
 
 import ctypes
 import ctypes.util
+import math
+import numbers
 import os
 import sys
 import threading
@@ -201,6 +203,17 @@ class Winding:
     non_strand: bool = False
 
 
+def _amperes(name: str, key: str, value: Any) -> float:
+    """value as the finite number of amperes the library takes; ValueError otherwise."""
+    try:
+        current = float(value)
+    except (ValueError, OverflowError):
+        current = math.nan
+    if not math.isfinite(current):
+        raise ValueError("winding '%s': %s needs a number of amperes, not '%s'" % (name, key, value))
+    return current
+
+
 def parse_winding(spec: str) -> Winding:
     """Reads the winding text NAME[:ic=AMPS][:tag=N][:non-strand] that vrn-import's --winding takes."""
     name, *parts = spec.split(":")
@@ -211,12 +224,7 @@ def parse_winding(spec: str) -> Winding:
     non_strand = False
     for part in parts:
         if part.startswith("ic="):
-            try:
-                initial_current = float(part[3:])
-            except ValueError:
-                raise ValueError("winding '%s': ic needs a number of amperes, not '%s'" % (name, part[3:])) from None
-            if initial_current != initial_current or initial_current in (float("inf"), float("-inf")):
-                raise ValueError("winding '%s': ic needs a number of amperes, not '%s'" % (name, part[3:]))
+            initial_current = _amperes(name, "ic", part[3:])
         elif part.startswith("tag="):
             try:
                 tag = int(part[4:], 10)
@@ -237,6 +245,10 @@ WindingLike = Union[str, Winding, Mapping[str, Any]]
 def _winding_of(item: WindingLike) -> Winding:
     if isinstance(item, Winding):
         winding = item
+        # A number that is not finite is refused as the text form refuses it;
+        # a value of another type is left to the record, which refuses it.
+        if isinstance(winding.initial_current, numbers.Real):
+            _amperes(winding.name, "initial_current", winding.initial_current)
     elif isinstance(item, str):
         winding = parse_winding(item)
     elif isinstance(item, Mapping):
@@ -247,7 +259,7 @@ def _winding_of(item: WindingLike) -> Winding:
             )
         winding = Winding(
             str(item["name"]),
-            float(item.get("initial_current", 0.0)),
+            _amperes(str(item["name"]), "initial_current", item.get("initial_current", 0.0)),
             int(item.get("tag", 0)),
             bool(item.get("non_strand", False)),
         )
