@@ -7,7 +7,7 @@
 #include "circuit/error_text.h"
 #include "script/script_text.h"
 
-std::int32_t next_item_id = 0;
+std::int64_t next_item_id = 0;
 std::int32_t grid_unit = 1;
 std::int32_t page_number = 1;
 
@@ -18,11 +18,11 @@ double editor_coordinate(std::int64_t v)
 
 namespace {
 
-std::string id_text(std::int32_t id)
+// An id as a whole number, every digit written: the same text wherever the id
+// appears, in a command or in a property change's address.
+std::string id_text(std::int64_t id)
 {
-    // Ids are written like every script number, so seven digits or more come out
-    // in exponent form.
-    return format_text("%g", static_cast<double>(id));
+    return format_text("%lld", static_cast<long long>(id));
 }
 
 }  // namespace
@@ -138,14 +138,14 @@ bool script_item::draw_lead(const placement& at, std::int64_t length, std::int32
     return create_wire(xs, ys, 2);
 }
 
-bool script_item::change_property(const char* property, const char* value, std::int32_t id_override,
+bool script_item::change_property(const char* property, const char* value, std::int64_t id_override,
                                   const char* name_override)
 {
     if (script_file == nullptr || value == nullptr || value[0] == '\0')
         return false;
     const std::string address =
-        format_text("CompInst@%s;%d", name_override != nullptr ? name_override : name.c_str(),
-                    id_override > 0 ? id_override : id);
+        format_text("CompInst@%s;%s", name_override != nullptr ? name_override : name.c_str(),
+                    id_text(id_override > 0 ? id_override : id).c_str());
     const std::string changed = format_text("NAME:%s", property != nullptr ? property : "");
     emit_token("oEditor.ChangeProperty Array(");
     emit_quoted("NAME:AllTabs", ", ");
@@ -166,7 +166,7 @@ bool script_item::change_property(const char* property, const char* value, std::
 }
 
 bool script_item::change_number_property(const char* property, double value, const char* unit,
-                                         std::int32_t id_override, const char* name_override)
+                                         std::int64_t id_override, const char* name_override)
 {
     const std::string text = format_text("%g%s", value, unit != nullptr ? unit : "");
     return change_property(property, text.c_str(), id_override, name_override);

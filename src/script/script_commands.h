@@ -23,8 +23,10 @@ struct placement {
 };
 
 // Numbers every item of every script: each new item takes the next value. Never
-// reset, so ids keep growing across imports in one process.
-extern std::int32_t next_item_id;
+// reset, so ids keep growing across imports in one process; 64 bits wide, so
+// that they never wrap however many imports a host process makes. Every id is
+// written as a whole number.
+extern std::int64_t next_item_id;
 // The drawing length of one editor grid step; one grid step is written as
 // 0.00254 (a tenth of an inch in metres). 1 at load; set per script.
 extern std::int32_t grid_unit;
@@ -75,11 +77,11 @@ struct script_item {
     // "CompInst@<name>;<id>", where a positive id_override and a non-null
     // name_override replace the item's own. False (nothing written) for an empty
     // value.
-    bool change_property(const char* property, const char* value, std::int32_t id_override = 0,
+    bool change_property(const char* property, const char* value, std::int64_t id_override = 0,
                          const char* name_override = nullptr);
     // The value with "%g", the unit (if any) appended, through change_property.
     bool change_number_property(const char* property, double value, const char* unit,
-                                std::int32_t id_override = 0, const char* name_override = nullptr);
+                                std::int64_t id_override = 0, const char* name_override = nullptr);
 
     // ---- Layout (script_layout.cpp), operations of the script's own item ----
 
@@ -120,7 +122,7 @@ struct script_item {
     bool is_ammeter(const vrn_element& element) const;
     const char* control_element_name(const vrn_element& element, bool& same_orientation) const;
 
-    std::int32_t id = 0;
+    std::int64_t id = 0;
     std::string name;  // the editor's component name; empty for the script's own item
     bool created = false;
     placement where;  // working placement of the script's own item

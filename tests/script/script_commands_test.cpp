@@ -2,7 +2,9 @@
 // property changes, compared as logical script lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "script/script_commands.h"
 #include "script_fixture.h"
@@ -170,7 +172,7 @@ TEST_F(ScriptCommandsTest, PropertyChangeAddressesComponentByNameAndId)
     EXPECT_EQ(logical_lines(), "");
 
     struct address_case {
-        std::int32_t id_override;
+        std::int64_t id_override;
         const char* name_override;
         const char* address;
     };
@@ -192,16 +194,47 @@ TEST_F(ScriptCommandsTest, PropertyChangeAddressesComponentByNameAndId)
     }
 }
 
-TEST_F(ScriptCommandsTest, IdsOfSevenDigitsAreWrittenInExponentForm)
+// Every id is written as a whole number, and the counter goes on past a million
+// and past 2^31 without wrapping: a component, its leads, its ground and the
+// ground's lead carry the same id, and its property change addresses it.
+TEST_F(ScriptCommandsTest, IdsAreWholeNumbersPastAMillionAndPast2To31)
 {
-    next_item_id = 1234566;
-    script_item res("Res", circuit_.get());
-    res.create_component(at(0, 0), 0, 0);
-    res.change_property("R", "1ohm");
-    const std::string text = logical_lines();
-    EXPECT_NE(text.find("\"Id:=\", \"1.23457e+06\"), "), std::string::npos);
-    // The address of a property change keeps every digit.
-    EXPECT_NE(text.find("\"CompInst@Res;1234567\""), std::string::npos);
+    struct id_case {
+        std::int64_t start;
+        std::vector<std::string> ids;
+    };
+    const id_case cases[] = {
+        {999998, {"999999", "1000000", "1000001"}},
+        {2147483646, {"2147483647", "2147483648", "2147483649"}},
+    };
+    for (const id_case& c : cases) {
+        SCOPED_TRACE(c.start);
+        open_script();
+        next_item_id = c.start;
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            script_item res("Res", circuit_.get());
+            EXPECT_TRUE(res.create_component(at(0, 0), -30, 0));
+            EXPECT_TRUE(res.create_ground(at(0, 0), 10));
+            EXPECT_TRUE(res.change_property("R", "1ohm"));
+        }
+        EXPECT_EQ(next_item_id, c.start + static_cast<std::int64_t>(c.ids.size()));
+        const std::string text = logical_lines();
+        // Each id and each address as written, in script order.
+        std::vector<std::string> ids;
+        std::vector<std::string> addresses;
+        const std::string id_key = "\"Id:=\", \"";
+        const std::string address_key = "\"CompInst@Res;";
+        for (std::size_t at = text.find(id_key); at != std::string::npos; at = text.find(id_key, at + 1))
+            ids.push_back(text.substr(at + id_key.size(), text.find('"', at + id_key.size()) - at - id_key.size()));
+        for (std::size_t at = text.find(address_key); at != std::string::npos; at = text.find(address_key, at + 1))
+            addresses.push_back(
+                text.substr(at + address_key.size(), text.find('"', at + address_key.size()) - at - address_key.size()));
+        std::vector<std::string> expected_ids;
+        for (const std::string& id : c.ids)
+            expected_ids.insert(expected_ids.end(), 5, id);  // component, two leads, ground, its lead
+        EXPECT_EQ(ids, expected_ids);
+        EXPECT_EQ(addresses, c.ids);
+    }
 }
 
 TEST_F(ScriptCommandsTest, NothingIsWrittenWithoutScriptFile)

@@ -95,13 +95,13 @@ protected:
 };
 
 // The entry with its item number moved by offset.
-std::string shifted(const std::string& entry, int offset)
+std::string shifted(const std::string& entry, std::int64_t offset)
 {
     const std::size_t hash = entry.find('#');
     const std::size_t colon = entry.find(':');
     const std::size_t start = hash != std::string::npos ? hash + 1 : 0;
     const std::size_t end = hash != std::string::npos ? entry.find(' ', start) : colon;
-    return entry.substr(0, start) + std::to_string(std::stoi(entry.substr(start, end - start)) + offset) +
+    return entry.substr(0, start) + std::to_string(std::stoll(entry.substr(start, end - start)) + offset) +
            entry.substr(end);
 }
 
@@ -168,18 +168,27 @@ TEST_F(ScriptDriverTest, HostileNamesStayInsideTheirLiterals)
     EXPECT_NE(script.find("oProject.SaveAs"), std::string::npos);
 }
 
-TEST_F(ScriptDriverTest, SecondScriptNumbersOnFromTheFirst)
+// A later script numbers on from where the counter stands, after a first
+// script and far on in a long-running host, past a million and past 2^31: it is
+// the first script with every id moved, in its commands and in the addresses of
+// its property changes alike, each written as a whole number.
+TEST_F(ScriptDriverTest, LaterScriptsNumberOnFromTheCounter)
 {
     build_switching();
     const script_summary first(write_script());
-    const std::int32_t after_first = next_item_id;
-    const script_summary second(write_script());
-    ASSERT_EQ(first.entries.size(), second.entries.size());
-    for (std::size_t i = 0; i < first.entries.size(); ++i) {
-        const std::string& entry = first.entries[i];
-        const bool numbered = entry.find('#') != std::string::npos ||
-                              (!entry.empty() && std::isdigit(static_cast<unsigned char>(entry[0])));
-        EXPECT_EQ(second.entries[i], numbered ? shifted(entry, after_first) : entry);
+    const std::int64_t after_first = next_item_id;
+    for (const std::int64_t start : {after_first, std::int64_t{999990}, std::int64_t{2147483640}}) {
+        SCOPED_TRACE(start);
+        next_item_id = start;
+        const script_summary later(write_script());
+        ASSERT_EQ(first.entries.size(), later.entries.size());
+        for (std::size_t i = 0; i < first.entries.size(); ++i) {
+            const std::string& entry = first.entries[i];
+            const bool numbered = entry.find('#') != std::string::npos ||
+                                  (!entry.empty() && std::isdigit(static_cast<unsigned char>(entry[0])));
+            EXPECT_EQ(later.entries[i], numbered ? shifted(entry, start) : entry);
+        }
+        EXPECT_EQ(next_item_id, start + after_first);
     }
 }
 

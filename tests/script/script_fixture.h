@@ -194,7 +194,7 @@ protected:
 
 private:
     vrn_circuit* saved_circuit_ = nullptr;
-    std::int32_t saved_item_id_ = 0;
+    std::int64_t saved_item_id_ = 0;
     std::int32_t saved_grid_unit_ = 1;
 };
 
