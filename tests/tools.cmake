@@ -229,8 +229,10 @@ set(vrn_usage_cases
   "deck_unwritable|--export-spice|${vrn_tool_out}/no/such/dir/x.cir|rectifier.spi|cannot write the SPICE deck"
   "table_unwritable|--waveforms|${vrn_tool_out}/no/such/dir/x.csv|rectifier.spi|cannot write the waveform table"
   "picture_unwritable|--plot|${vrn_tool_out}/no/such/dir/x.svg|rectifier.spi|cannot write the waveform picture"
-  "bad_speed|--speed|fast|rectifier.spi|option '--speed' needs a speed in rpm, a number not below 0, not 'fast'"
+  "bad_speed|--speed|fast|rectifier.spi|option '--speed' needs a speed in rpm, a number from 0 to 1000000, not 'fast'"
   "negative_speed|--speed=-5|rectifier.spi|option '--speed' needs a speed in rpm"
+  "huge_speed|--speed|1e308|--export-spice|${vrn_tool_out}/huge_speed.cir|rectifier.spi|option '--speed' needs a speed in rpm, a number from 0 to 1000000, not '1e308'"
+  "winding_folder|--winding-file|${vrn_tool_data}|rectifier.spi|cannot read the winding file '${vrn_tool_data}': it is a folder"
   "few_points|--points|1|rectifier.spi|option '--points' needs a whole number from 2 to 1000000, not '1'")
 foreach(entry ${vrn_usage_cases})
   string(REPLACE "|" ";" entry_args "${entry}")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -165,6 +166,128 @@ TEST(Options, WindingFileFromAPipeIsReadWhole)
 }
 #endif
 
+// A speed is one a machine turns: up to a million rpm.
+TEST(Options, SpeedIsBoundedToWhatAMachineTurns)
+{
+    tool_options o;
+    std::string error;
+    ASSERT_TRUE(parse_options({"--speed=1000000", "m.sph"}, o, error)) << error;
+    EXPECT_EQ(o.speed_rpm, 1000000.0);
+    ASSERT_TRUE(parse_options({"--speed=0", "m.sph"}, o, error)) << error;
+    EXPECT_EQ(o.speed_rpm, 0.0);
+    for (const char* speed : {"1000000.5", "1e308", "-0.5"}) {
+        SCOPED_TRACE(speed);
+        EXPECT_FALSE(parse_options({"--speed", speed, "m.sph"}, o, error));
+        EXPECT_EQ(error,
+                  std::string("option '--speed' needs a speed in rpm, a number from 0 to 1000000, not '") +
+                      speed + "'");
+    }
+}
+
+namespace {
+
+// The reason parse_options gives for the winding file at path holding text.
+std::string winding_file_error(const std::string& path, const std::string& text)
+{
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    tool_options o;
+    std::string error;
+    EXPECT_FALSE(parse_options({"--winding-file", path, "m.sph"}, o, error));
+    std::remove(path.c_str());
+    return error;
+}
+
+}  // namespace
+
+// A winding file is checked as it is read, line by line: a line longer than a
+// SPEC can be and a NUL byte end the run at their line, whatever follows.
+TEST(Options, WindingFileLinesAreBoundedText)
+{
+    const std::string path = testing::TempDir() + "vrn_windings_bounds.txt";
+    const std::string long_line = path +
+                                  ":2: the line is longer than 4096 characters; a SPEC is a name of at most "
+                                  "511 characters and a few parts";
+    // The longest line, with either line end, and one character more.
+    const std::string longest = std::string(511, 'W') + ":tag=1" + std::string(4096 - 517, ' ');
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "A\n# " << std::string(4094, '#') << "\r\n"
+             << longest << "\r\n"
+             << "B:" << std::string(4094, ' ');
+    }
+    tool_options o;
+    std::string error;
+    EXPECT_FALSE(parse_options({"--winding-file", path, "m.sph"}, o, error));
+    // The 511 characters are a name; the blanks after the tag are no part.
+    EXPECT_EQ(error, path + ":3: winding '" + std::string(511, 'W') +
+                         "': tag needs a 32-bit integer, not '1" + std::string(4096 - 517, ' ') + "'");
+    EXPECT_EQ(winding_file_error(path, "A\n" + std::string(4097, 'B') + "\n"), long_line);
+    EXPECT_EQ(winding_file_error(path, "A\n" + std::string(4097, 'B') + "\r\n"), long_line);
+    EXPECT_EQ(winding_file_error(path, "A\n#" + std::string(100000, ' ')), long_line);  // a comment too
+    EXPECT_EQ(winding_file_error(path, "A\n" + std::string(200000, 'B')), long_line);   // across blocks
+    EXPECT_EQ(winding_file_error(path, std::string("A\nPha\0seB\n", 11)),
+              path + ":2: the line holds a NUL byte at column 4; a winding file is text");
+    EXPECT_EQ(winding_file_error(path, std::string("A\n# \0\n", 6)),
+              path + ":2: the line holds a NUL byte at column 3; a winding file is text");
+
+    // A last line of 4096 characters without a line feed is a line.
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << std::string(4096, ' ');
+    }
+    ASSERT_TRUE(parse_options({"--winding-file", path, "m.sph"}, o, error)) << error;
+    EXPECT_TRUE(o.windings.empty());
+    EXPECT_EQ(o.winding_files, std::vector<std::string>{path});
+    std::remove(path.c_str());
+}
+
+// What is no list of windings ends the run at once with its reason: a folder,
+// a file larger than 64 MiB, a device that never ends, and more windings than
+// a run declares.
+TEST(Options, WindingFileThatIsNoListEndsTheRunAtOnce)
+{
+    tool_options o;
+    std::string error;
+    const std::string folder = testing::TempDir() + "vrn_windings_folder";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(parse_options({"--winding-file", folder, "m.sph"}, o, error));
+    EXPECT_EQ(error, "cannot read the winding file '" + folder + "': it is a folder");
+    std::filesystem::remove(folder);
+
+    // Measured before it is read: a sparse file costs no disk.
+    const std::string large = testing::TempDir() + "vrn_windings_large.txt";
+    std::ofstream(large, std::ios::binary) << "A\n";
+    std::filesystem::resize_file(large, 64 * 1024 * 1024 + 1);
+    EXPECT_FALSE(parse_options({"--winding-file", large, "m.sph"}, o, error));
+    EXPECT_EQ(error, "cannot read the winding file '" + large +
+                         "': it is larger than 64 MiB, the most a winding file may hold");
+    std::filesystem::remove(large);
+
+    // A million windings are taken, one more is refused at its line.
+    const std::string many = testing::TempDir() + "vrn_windings_many.txt";
+    {
+        std::ofstream file(many, std::ios::binary);
+        for (int i = 0; i < 1000000; ++i)
+            file << "W\n";
+    }
+    ASSERT_TRUE(parse_options({"--winding-file", many, "m.sph"}, o, error)) << error;
+    EXPECT_EQ(o.windings.size(), 1000000u);
+    EXPECT_FALSE(parse_options({"-w", "A", "--winding-file", many, "m.sph"}, o, error));
+    EXPECT_EQ(error, many + ":1000000: more than 1000000 windings, the most a run declares");
+    std::filesystem::remove(many);
+
+#ifndef _WIN32
+    EXPECT_FALSE(parse_options({"--winding-file", "/dev/zero", "m.sph"}, o, error));
+    EXPECT_EQ(error, "/dev/zero:1: the line holds a NUL byte at column 1; a winding file is text");
+    // Random bytes hold a NUL or an overlong line within the first lines.
+    EXPECT_FALSE(parse_options({"--winding-file", "/dev/urandom", "m.sph"}, o, error));
+    EXPECT_TRUE(error.starts_with("/dev/urandom:")) << error;
+#endif
+}
+
 // main's arguments read in place as the same list of strings reads.
 TEST(Options, ArgumentsOfMainReadAsTheList)
 {
@@ -203,6 +326,7 @@ TEST(Options, UsageErrorsGiveOneLineReason)
         {"--winding=:ic=1", "a.sph"},
         {"--speed", "-1", "a.sph"},
         {"--speed=inf", "a.sph"},
+        {"--speed=1e308", "a.sph"},
         {"--points=1", "a.sph"},
         {"--points", "2.5", "a.sph"},
         {"--plot=", "a.sph"},

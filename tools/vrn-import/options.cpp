@@ -8,12 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace {
 
 constexpr std::size_t k_name_max = 511;  // a winding record's name field holds 511 characters
+// The fastest electric machines built turn a few hundred thousand rpm; a
+// speed beyond this bound is a slip of the keyboard, and would make the
+// deck's simulation run for minutes.
+constexpr double k_speed_max = 1000000;
 
 bool read_number(const std::string& text, double& value)
 {
@@ -98,12 +105,24 @@ bool take_winding(tool_options& options, std::string_view spec, std::string& err
     return true;
 }
 
+// The bounds of a winding file, so that a file that is no list of windings
+// (a device, a file of another kind, a huge one) ends the run at once with a
+// reason instead of filling the memory: a line holds at most a few SPECs'
+// worth (a name has at most 511 characters, its parts a few dozen), the file
+// at most 64 MiB, and a run declares at most a million windings, ten times
+// the windings of the largest machine the benchmarks import.
+constexpr std::size_t k_winding_line_max = 4096;                 // characters, the line end left out
+constexpr std::uintmax_t k_winding_file_max = 64 * 1024 * 1024;  // bytes
+constexpr std::size_t k_windings_max = 1000000;
+
 // Takes the windings a file lists, one SPEC per line, as if each were given
 // with --winding where the option stands. A field model of thousands of
 // windings outgrows a command line (Windows takes 32,767 characters in all),
 // and a file of them is what a solver's own windings export would give.
 // Blank lines and lines whose first non-blank character is '#' are skipped;
-// a line feed ends a line, with or without a carriage return before it.
+// a line feed ends a line, with or without a carriage return before it. The
+// file is read a block at a time and each line checked as it ends, so that
+// nothing larger than a line is ever held of it.
 bool take_winding_file(tool_options& options, std::string_view value, std::string& error)
 {
     if (value.empty()) {
@@ -111,62 +130,99 @@ bool take_winding_file(tool_options& options, std::string_view value, std::strin
         return false;
     }
     const std::string path(value);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        const char* reason = errno != 0 ? std::strerror(errno) : "cannot be opened";
+    const auto unreadable = [&](const std::string& reason) {
         error = "cannot read the winding file '" + path + "': " + reason;
         return false;
+    };
+    const std::string too_large = "it is larger than 64 MiB, the most a winding file may hold";
+    // A folder opens for reading on some systems and fails only when read.
+    std::error_code status_error;
+    const std::filesystem::file_status status = std::filesystem::status(path, status_error);
+    if (std::filesystem::is_directory(status))
+        return unreadable("it is a folder");
+    if (std::filesystem::is_regular_file(status)) {
+        std::error_code size_error;
+        const std::uintmax_t size = std::filesystem::file_size(path, size_error);
+        if (!size_error && size > k_winding_file_max)
+            return unreadable(too_large);
     }
-    // The file is read straight into its text: in one read when its size is
-    // known, a step at a time otherwise (a pipe).
-    std::size_t room = 65536;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size >= 0)
-            room = static_cast<std::size_t>(size) + 1;  // the extra byte finds the end
-        std::rewind(file);
-    }
-    std::string text;
-    std::size_t got = 0;
-    for (;;) {
-        text.resize(got + room);
-        const std::size_t n = std::fread(text.data() + got, 1, room, file);
-        got += n;
-        if (n < room)
-            break;
-        room = got;
-    }
-    text.resize(got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        error = "cannot read the winding file '" + path + "'";
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return unreadable(errno != 0 ? std::strerror(errno) : "cannot be opened");
+    options.winding_files.push_back(path);
+    struct closer {
+        void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, closer> held(file);
+
+    std::size_t line_number = 1;
+    const auto at_line = [&](const std::string& reason) {
+        error = path + ":" + std::to_string(line_number) + ": " + reason;
         return false;
-    }
-    // Room for a winding a line.
-    options.windings.reserve(options.windings.size() +
-                             static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    std::size_t start = 0;
-    std::size_t line_number = 0;
+    };
+    const std::string too_long = "the line is longer than " + std::to_string(k_winding_line_max) +
+                                 " characters; a SPEC is a name of at most 511 characters and a few parts";
+    std::string line;
     std::string reason;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        ++line_number;
-        std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r')
-            --stop;
-        const std::size_t first = text.find_first_not_of(" \t", start);
-        if (first < stop && text[first] != '#') {
-            if (!take_winding(options, std::string_view(text).substr(start, stop - start), reason)) {
-                error = path + ":" + std::to_string(line_number) + ": " + reason;
-                return false;
+    // Takes the line just ended, its line feed left out.
+    const auto take_line = [&]() {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > k_winding_line_max)
+            return at_line(too_long);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            return true;
+        if (options.windings.size() >= k_windings_max)
+            return at_line("more than " + std::to_string(k_windings_max) +
+                           " windings, the most a run declares");
+        if (!take_winding(options, line, reason))
+            return at_line(reason);
+        return true;
+    };
+    std::vector<char> block(65536);
+    std::uintmax_t total = 0;
+    errno = 0;
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        total += got;
+        if (total > k_winding_file_max)
+            return unreadable(too_large);
+        const char* next = block.data();
+        const char* const end = block.data() + got;
+        while (next < end) {
+            const char* feed =
+                static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
+            const char* const stop = feed != nullptr ? feed : end;
+            // The line may grow by one character past its bound, the carriage
+            // return a line feed would take off; a byte more cannot be a SPEC.
+            const std::size_t room = k_winding_line_max + 1 - line.size();
+            const std::size_t piece = std::min(room, static_cast<std::size_t>(stop - next));
+            if (const void* nul = std::memchr(next, '\0', piece)) {
+                const std::size_t column =
+                    line.size() + static_cast<std::size_t>(static_cast<const char*>(nul) - next) + 1;
+                return at_line("the line holds a NUL byte at column " + std::to_string(column) +
+                               "; a winding file is text");
             }
+            if (piece < static_cast<std::size_t>(stop - next))
+                return at_line(too_long);
+            line.append(next, piece);
+            if (feed == nullptr)
+                break;
+            if (!take_line())
+                return false;
+            line.clear();
+            ++line_number;
+            next = feed + 1;
         }
-        start = end + 1;
+        if (got < block.size())
+            break;
     }
-    return true;
+    if (std::ferror(file) != 0)
+        return unreadable(errno != 0 ? std::strerror(errno) : "a read failed");
+    // The last line needs no line feed.
+    return line.empty() || take_line();
 }
 
 bool take_json(tool_options& options, std::string_view, std::string&)
@@ -226,9 +282,9 @@ bool take_spice(tool_options& options, std::string_view value, std::string& erro
 bool take_speed(tool_options& options, std::string_view value, std::string& error)
 {
     double rpm = 0;
-    if (!read_number(std::string(value), rpm) || rpm < 0) {
-        error =
-            "option '--speed' needs a speed in rpm, a number not below 0, not '" + std::string(value) + "'";
+    if (!read_number(std::string(value), rpm) || rpm < 0 || rpm > k_speed_max) {
+        error = "option '--speed' needs a speed in rpm, a number from 0 to 1000000, not '" +
+                std::string(value) + "'";
         return false;
     }
     options.speed_rpm = rpm;
@@ -294,9 +350,9 @@ const option_row k_options[] = {
      "winding currents",
      take_spice},
     {"--speed", nullptr, "RPM",
-     "turn the rotor at a constant RPM in the deck and the\n"
-     "waveforms (position in degrees = 6 x RPM x t); without it\n"
-     "the rotor stands still",
+     "turn the rotor at a constant RPM (0 to 1000000) in the deck\n"
+     "and the waveforms (position in degrees = 6 x RPM x t);\n"
+     "without it the rotor stands still",
      take_speed},
     {"--waveforms", nullptr, "FILE",
      "write the sources and commutator bars, sampled with the\n"

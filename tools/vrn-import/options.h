@@ -36,6 +36,7 @@ enum class colour_mode {
 struct tool_options {
     tool_action action = tool_action::import_file;
     std::vector<winding_option> windings;         // in host order
+    std::vector<std::string> winding_files;       // every --winding-file FILE, in order
     bool json = false;                            // --json
     bool netlist = false;                         // --netlist
     bool strict = false;                          // --strict: a warning fails the run
