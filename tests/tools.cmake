@@ -128,6 +128,17 @@ vrn_plot_test(plot.three_phase_motor DIR ${PROJECT_SOURCE_DIR}/examples POINTS 4
   ARGS --speed 1500 three_phase_motor.sph HEADER_REGEX "^position \\[deg\\],VA \\[V\\],VB \\[V\\],VC \\[V\\]$")
 vrn_plot_test(plot.dc_machine DIR ${PROJECT_SOURCE_DIR}/examples POINTS 90
   ARGS dc_machine.spi HEADER_REGEX "^position \\[deg\\],BP1 \\[ohm\\],")
+# The largest picture --points allows: its million-point curves still parse.
+vrn_plot_test(plot.largest DIR ${PROJECT_SOURCE_DIR}/examples POINTS 1000000
+  ARGS three_phase_motor.sph HEADER_REGEX "^position \\[deg\\],VA \\[V\\],VB \\[V\\],VC \\[V\\]$")
+set_tests_properties(tool.plot.largest PROPERTIES TIMEOUT 300)
+# A waveform too fast to draw whole: a warning with its code, which --strict
+# counts.
+vrn_tool_test(plot.sample_limit DIR ${vrn_tool_data}
+  ARGS --plot ${vrn_tool_out}/fast_sine.svg fast_sine.sph EXIT 0
+  STDERR_REGEX "^fast_sine.sph: warning: the voltage source VGHZ repeats every 1e-09 s: drawing it from 0 to 0.01 s takes more than the 1000000 samples a waveform may have, so the waveform table and picture show it from 0 to 4.16666e-05 s only \\[sample-limit\\]\n$")
+vrn_tool_test(plot.sample_limit_strict DIR ${vrn_tool_data}
+  ARGS --strict --waveforms ${vrn_tool_out}/fast_sine.csv fast_sine.sph EXIT 1 STDERR_REGEX "\\[sample-limit\\]\n$")
 
 # Bars and position sources without --speed: the deck stands still and says
 # so, which --strict counts as a warning; with a speed nothing is said.

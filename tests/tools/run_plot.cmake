@@ -1,12 +1,13 @@
 # Samples a circuit's waveforms with vrn-import --waveforms and --plot, then
-# checks that the picture is well-formed XML (xmllint) and renders to PNG
-# (rsvg-convert), and that the table has its header and one row per sample.
+# checks that the picture is well-formed XML to xmllint's default limits (no
+# --huge: a long curve is split into bounded paths) and renders to PNG
+# (rsvg-convert), and that the table has its header and a row per sample.
 # Invoked by CTest with cmake -P.
 #
 #   TOOL, EMULATOR, WORKDIR, ARGS   as for run_tool.cmake; ARGS names the circuit
 #   OUT              the folder for the CSV, SVG and PNG files
 #   NAME             their base name
-#   POINTS           the samples per waveform asked for
+#   POINTS           the samples per waveform asked for (--points)
 #   HEADER_REGEX     what the CSV header must match
 #   XMLLINT_PROGRAM, RSVG_PROGRAM
 #                    the checkers; when one is missing the test prints "plot
@@ -28,11 +29,13 @@ if(NOT status EQUAL 0 OR NOT EXISTS ${csv} OR NOT EXISTS ${svg})
   message(FATAL_ERROR "vrn-import --waveforms ${csv} --plot ${svg} ${ARGS}: status ${status}\n${err}")
 endif()
 
+# At least one row per sample asked for: the corners and periods of the
+# waveforms add more.
 file(STRINGS ${csv} rows)
 list(LENGTH rows row_count)
 list(GET rows 0 header)
 math(EXPR expected_rows "${POINTS} + 1")
-if(NOT row_count EQUAL expected_rows OR NOT header MATCHES "${HEADER_REGEX}")
+if(row_count LESS expected_rows OR NOT header MATCHES "${HEADER_REGEX}")
   message(FATAL_ERROR "${csv}: ${row_count} lines, header '${header}'")
 endif()
 

@@ -269,7 +269,7 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
             report.spice_warnings = std::move(deck.warnings);
         }
         if (request.points > 0)
-            report.waveforms = sample_waveforms(*g_circuit, request.speed_rpm, request.points);
+            report.waveforms = sample_waveforms(*g_circuit, request.speed_rpm, request.points, request.max_samples);
     }
     // The loop rows are taken over rather than copied: the record is released
     // next and nothing reads them there any more.

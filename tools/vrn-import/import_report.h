@@ -236,6 +236,7 @@ struct import_report {
 struct export_request {
     std::optional<double> speed_rpm;  // --speed
     std::int32_t points = 0;          // samples per waveform; 0: no waveforms taken
+    std::int32_t max_samples = k_max_samples;  // a waveform's own samples at most (lower in tests)
     // The parts that cost a text per element and that only some reports show;
     // a run leaves out what it does not show.
     bool element_texts = true;  // each element's line and model text, and the probes' lines

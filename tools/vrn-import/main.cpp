@@ -281,8 +281,13 @@ public:
                                return waveform_svg(samples, "Waveforms of " + report_.file);
                            }))
             return k_exit_usage;
+        const bool samples_warned = report_.ok && !report_.waveforms.warnings.empty();
+        if (samples_warned)
+            for (const std::string& warning : report_.waveforms.warnings)
+                std::fputs(file_warning_line(report_.file, warning, "sample-limit", colour_).c_str(), stderr);
         const bool deck_warned = !options_.spice_path.empty() && !report_.spice_warnings.empty();
-        if (!report_.ok || (options_.strict && (!report_.diagnostics.warnings.empty() || deck_warned)))
+        if (!report_.ok ||
+            (options_.strict && (!report_.diagnostics.warnings.empty() || deck_warned || samples_warned)))
             return k_exit_import_failed;
         return k_exit_imported;
     }

@@ -358,7 +358,10 @@ const option_row k_options[] = {
      "write the sources and commutator bars, sampled with the\n"
      "library's evaluations, as CSV to FILE",
      take_waveforms},
-    {"--points", nullptr, "N", "samples per waveform for --waveforms and --plot (400)", take_points},
+    {"--points", nullptr, "N",
+     "evenly spread samples per waveform for --waveforms and\n"
+     "--plot (400); corners and fast periods add their own",
+     take_points},
     {"--plot", nullptr, "FILE", "draw the same samples as an SVG picture to FILE", take_plot},
     {"--help", "-h", nullptr, "print this help and exit", take_help},
     {"--version", nullptr, nullptr, "print the version and exit", take_version},

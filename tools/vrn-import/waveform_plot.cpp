@@ -124,6 +124,8 @@ bool wants_log_scale(const sampled_waveform& w)
         return false;
     double low = 0, high = 0;
     for (const double v : w.values) {
+        if (std::isnan(v))
+            continue;  // past the part shown
         if (!(v > 0) || !std::isfinite(v))
             return false;
         low = low == 0 ? v : std::min(low, v);
@@ -133,7 +135,7 @@ bool wants_log_scale(const sampled_waveform& w)
 }
 
 void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& w, double top,
-           const char* color)
+           const char* color, std::int32_t samples_limit)
 {
     const double left = k_left;
     const double right = k_width - k_right;
@@ -150,11 +152,7 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
     const auto py = [&](double y) { return plot_bottom - (y - y_low) / (y_high - y_low) * k_plot_height; };
 
     out += "<g>\n";
-    std::string heading = w.description + " following the " + axis.name;
-    if (w.period > 0 && axis.at.size() > 1 &&
-        w.period < 4 * (x_high - x_low) / static_cast<double>(axis.at.size() - 1))
-        heading += " (period " + label(w.period) + " " + axis.unit + ": too short for " +
-                   std::to_string(axis.at.size()) + " samples, raise --points)";
+    const std::string heading = w.description + " following the " + axis.name;
     out +=
         "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(top + 18) +
         "\" font-size=\"11.5\" fill=\"#555\"><tspan font-size=\"14\" font-weight=\"bold\" fill=\"black\">" +
@@ -198,17 +196,55 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
            "\" font-size=\"12\" text-anchor=\"middle\">" + xml_text(axis.name + " [" + axis.unit + "]") +
            "</text>\n";
 
-    // The curve.
-    std::string points;
+    // The curve, as paths of at most k_path_points points each; a path
+    // starts where the one before ended, and a value that is not a number
+    // (past the part shown) leaves a gap.
+    std::string path;
+    std::size_t path_points = 0;
+    std::string last_point;
+    const auto end_path = [&] {
+        if (path_points > 1)
+            out += std::string("<path class=\"curve\" fill=\"none\" stroke=\"") + color +
+                   "\" stroke-width=\"1.6\" stroke-linejoin=\"round\" d=\"" + path + "\"/>\n";
+        path.clear();
+        path_points = 0;
+    };
     for (std::size_t i = 0; i < w.values.size() && i < axis.at.size(); ++i) {
-        double y = w.values[i];
-        if (!std::isfinite(y))
+        if (i < w.own.size() && !w.own[i])
             continue;
+        double y = w.values[i];
+        if (!std::isfinite(y) || (log_scale && !(y > 0))) {
+            end_path();
+            last_point.clear();
+            continue;
+        }
         y = log_scale ? std::log10(y) : y;
-        points += coordinate(px(axis.at[i])) + "," + coordinate(py(y)) + " ";
+        const std::string point = coordinate(px(axis.at[i])) + "," + coordinate(py(y));
+        if (path_points == k_path_points) {
+            end_path();
+            path = "M" + last_point;
+            path_points = 1;
+        }
+        path += (path_points == 0 ? "M" : " L") + point;
+        ++path_points;
+        last_point = point;
     }
-    out += std::string("<polyline fill=\"none\" stroke=\"") + color + "\" stroke-width=\"1.6\" points=\"" +
-           points + "\"/>\n";
+    end_path();
+
+    // A waveform shown over part of its axis says so across the plot, in
+    // the picture's own words: the empty part is not a value of 0.
+    if (w.limited) {
+        const std::string notice = "Shown from 0 to " + label(w.shown_to) + " " + axis.unit +
+                                   " only: the whole axis takes over " + std::to_string(samples_limit) +
+                                   " samples";
+        const double nx = left + 8;
+        const double ny = plot_bottom - 30;
+        out += "<rect x=\"" + coordinate(nx) + "\" y=\"" + coordinate(ny) + "\" width=\"" +
+               coordinate(std::min(right - left - 16, 16 + 7.6 * static_cast<double>(notice.size()))) +
+               "\" height=\"22\" fill=\"#fff3cd\" stroke=\"#b00020\" stroke-width=\"1.5\"/>\n";
+        out += "<text class=\"notice\" x=\"" + coordinate(nx + 8) + "\" y=\"" + coordinate(ny + 15.5) +
+               "\" font-size=\"12.5\" font-weight=\"bold\" fill=\"#b00020\">" + xml_text(notice) + "</text>\n";
+    }
 
     // Legend: the line's colour, the waveform's name and unit.
     const std::string legend = w.name + " [" + w.unit + "]";
@@ -247,7 +283,7 @@ std::string waveform_svg(const waveform_samples& samples, const std::string& tit
     for (std::size_t i = 0; i < panels; ++i) {
         const sampled_waveform& w = samples.waveforms[i];
         panel(out, samples.axes[w.axis], w, k_title_height + k_panel_height * static_cast<double>(i),
-              k_colors[i % (sizeof k_colors / sizeof k_colors[0])]);
+              k_colors[i % (sizeof k_colors / sizeof k_colors[0])], samples.max_samples);
     }
     out += "</svg>\n";
     return out;

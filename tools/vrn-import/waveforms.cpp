@@ -72,6 +72,248 @@ std::vector<double> spread(double first, double last, std::int32_t points)
     return at;
 }
 
+double* abscissa_of(std::size_t axis)
+{
+    return axis == 0 ? &g_time : axis == 1 ? &g_position : &g_speed;
+}
+
+// The waveform's value with the axis' abscissa at x: a source's term, a
+// bar's resistance.
+double value_at(vrn_element& e, std::size_t axis, double x)
+{
+    *abscissa_of(axis) = x;
+    double source_term = 0;
+    double coefficient = 0;
+    e.evaluate(source_term, coefficient);
+    return e.kind == kind_bar ? coefficient : source_term;
+}
+
+// The abscissae one waveform needs beyond the evenly spread ones, over
+// [0, end], and how far they reach when there would be more than
+// limit of them.
+struct sample_plan {
+    std::vector<double> at;
+    double shown_to = 0;
+    bool limited = false;
+    double period = 0;  // its shortest period, for the warning
+};
+
+class planner {
+public:
+    planner(vrn_element& e, std::size_t axis, double end, std::int32_t limit)
+        : e_(e), axis_(axis), end_(end), limit_(static_cast<std::size_t>(limit))
+    {
+        plan_.shown_to = end;
+    }
+
+    // Takes x when it lies in the window; false once the samples are more
+    // than the limit, the window then cut short before x.
+    bool take(double x)
+    {
+        if (!(x >= 0 && x <= end_))
+            return true;
+        if (plan_.at.size() >= limit_) {
+            cut(x);
+            return false;
+        }
+        plan_.at.push_back(x);
+        return true;
+    }
+    // A corner: itself, and, when done finds a jump there, a sample on
+    // either side of it.
+    bool corner(double x)
+    {
+        if (x >= 0 && x <= end_)
+            corners_.push_back(x);
+        return take(x);
+    }
+    // The waveform past x is not shown: the window ends at the last sample before it.
+    void cut(double x)
+    {
+        plan_.limited = true;
+        double last = 0;
+        for (const double a : plan_.at)
+            if (a < x)
+                last = std::max(last, a);
+        plan_.shown_to = last;
+    }
+    void period(double p) { plan_.period = p; }
+    std::int32_t limit() const { return static_cast<std::int32_t>(limit_); }
+
+    // The samples, with one on either side of each corner shown where the
+    // waveform jumps, so that the step is drawn upright (beyond the limit,
+    // which counts the corners). The two lie a millionth of a
+    // millionth of the window away: over so little a ramp changes by far
+    // less than a millionth of the largest value at a corner, a jump by more.
+    sample_plan done()
+    {
+        double scale = 0;
+        for (const double x : corners_)
+            scale = std::max(scale, std::abs(value_at(e_, axis_, x)));
+        const double d = 1e-12 * end_;
+        for (const double x : corners_) {
+            if (x - d < 0 || x + d > end_ || x > plan_.shown_to)
+                continue;
+            const double before = value_at(e_, axis_, x - d);
+            const double after = value_at(e_, axis_, x + d);
+            if (std::abs(after - before) > 1e-6 * scale) {
+                plan_.at.push_back(x - d);
+                plan_.at.push_back(x + d);
+            }
+        }
+        return std::move(plan_);
+    }
+
+private:
+    vrn_element& e_;
+    std::size_t axis_;
+    double end_;
+    std::size_t limit_;
+    sample_plan plan_;
+    std::vector<double> corners_;
+};
+
+// k_samples_per_period a period over [0, end], or over the start of it that
+// the limit reaches.
+void periodic(planner& plan, double period, double end, std::int32_t points)
+{
+    if (!(period > 0) || !std::isfinite(period))
+        return;
+    plan.period(period);
+    const double wanted = std::ceil(end / period * k_samples_per_period) + 1;
+    if (wanted <= points)
+        return;
+    const std::int32_t limit = plan.limit();
+    if (wanted <= limit) {
+        for (const double x : spread(0, end, static_cast<std::int32_t>(wanted)))
+            plan.take(x);
+        return;
+    }
+    const double reach = end * (limit - 1) / (wanted - 1);
+    for (const double x : spread(0, reach, limit))
+        plan.take(x);
+    plan.cut(std::nextafter(reach, end));
+}
+
+// Every corner the source names from 0 on, as its own breakpoints give them.
+// At the start of a period the rounding of x / PER can place x at the end
+// of the period before, whose next corner is x itself: the search goes on
+// from a hair past x.
+void corners(planner& plan, vrn_source& s, std::size_t axis, double end)
+{
+    const double hair = 1e-9 * end;
+    double x = 0;
+    if (!plan.corner(0))
+        return;
+    for (;;) {
+        double next = x;
+        for (const double from : {x, x + hair}) {
+            *abscissa_of(axis) = from;
+            next = from;
+            if (s.next_breakpoint(next) == 0)
+                return;
+            if (next > from)
+                break;
+        }
+        if (!(next > x) || next > end || !plan.corner(next))
+            return;
+        x = next;
+    }
+}
+
+// The delays of an EXP, and its rise and fall at fractions and multiples of
+// the time constants, where the curve bends most.
+void exp_samples(planner& plan, const vrn_source& s)
+{
+    const double* p = s.points.data();
+    const double td1 = p[2], tau1 = p[3], td2 = p[4], tau2 = p[5];
+    plan.corner(td1);
+    plan.corner(td2);
+    static const double steps[] = {0.05, 0.125, 0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4, 6};
+    for (const double f : steps) {
+        if (td1 + f * tau1 < td2)
+            plan.take(td1 + f * tau1);
+        plan.take(td2 + f * tau2);
+    }
+}
+
+// Every period of a bar: the edges of full contact, the position where the
+// resistance reaches the limit, and samples between them, geometrically
+// closer towards the limit, where the resistance climbs fastest.
+void bar_samples(planner& plan, const vrn_bar& b, double end)
+{
+    const double period = b.period > 0 ? b.period : 0;
+    plan.period(period);
+    const double near = std::abs(b.widb - b.widc) / 2;
+    const double far = (b.widb + b.widc) / 2;
+    if (!(far > near))
+        return;
+    // r (far - near) / (far - d) reaches the limit at far - r (far - near) / limit.
+    const double limit_at = std::max(near, far - b.r * (far - near) / g_resistance_limit);
+    std::vector<double> offsets{near, limit_at};
+    constexpr int k_ramp_samples = 12;
+    for (int j = 1; j < k_ramp_samples; ++j) {
+        const double d = far - (far - near) * std::pow((far - limit_at) / (far - near),
+                                                       static_cast<double>(j) / k_ramp_samples);
+        offsets.push_back(d);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    // The repetitions that reach into [0, end]; counted apart from their
+    // index, which a bar far from 0 makes too large to count by one.
+    const double first = period > 0 ? std::floor((0 - b.value - far) / period) : 0;
+    const double last = period > 0 ? std::ceil((end - b.value + far) / period) : 0;
+    for (double n = 0; n <= last - first && n <= plan.limit(); ++n) {
+        const double centre = b.value + (first + n) * period;
+        for (auto d = offsets.rbegin(); d != offsets.rend(); ++d)
+            if (!plan.take(centre - *d))
+                return;
+        for (const double d : offsets)
+            if (!plan.take(centre + d))
+                return;
+    }
+}
+
+sample_plan plan_samples(vrn_element& e, std::size_t axis, double end, std::int32_t points,
+                         std::int32_t limit)
+{
+    planner plan(e, axis, end, limit);
+    if (e.kind == kind_bar) {
+        bar_samples(plan, static_cast<const vrn_bar&>(e), end);
+        return plan.done();
+    }
+    auto& s = static_cast<vrn_source&>(e);
+    const double* p = s.points.data();
+    switch (s.waveform) {
+        case waveform_pulse:
+        case waveform_pwl:
+            plan.period(s.position_period());
+            corners(plan, s, axis, end);
+            break;
+        case waveform_exp:
+            exp_samples(plan, s);
+            break;
+        case waveform_sin:
+            periodic(plan, p[2] > 0 ? 1 / p[2] : 0, end, points);
+            break;
+        case waveform_sffm: {
+            const double highest = std::abs(p[2]) + std::abs(p[3] * p[4]);
+            periodic(plan, highest > 0 ? 1 / highest : 0, end, points);
+            break;
+        }
+        default:
+            break;
+    }
+    return plan.done();
+}
+
+// A number as the warnings write it.
+std::string short_number(double x)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", x);
+    return text;
+}
+
 // Restores the process-wide abscissae that the sampling moves.
 class abscissa_guard {
 public:
@@ -114,7 +356,7 @@ std::string csv_number(double x)
 }  // namespace
 
 waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<double>& speed_rpm,
-                                  std::int32_t points)
+                                  std::int32_t points, std::int32_t max_samples)
 {
     std::vector<vrn_element*> by_axis[3];
     for (const auto& slot : circuit.elements) {
@@ -155,8 +397,9 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
     static const waveform_axis_kind kinds[3] = {waveform_axis_kind::time, waveform_axis_kind::position,
                                                 waveform_axis_kind::speed};
     waveform_samples samples;
+    samples.max_samples = max_samples;
     const abscissa_guard guard;
-    for (int a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < 3; ++a) {
         if (by_axis[a].empty())
             continue;
         waveform_axis axis;
@@ -164,8 +407,25 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
         axis.name = names[a];
         axis.unit = units[a];
         axis.at = spread(0, ends[a], points);
-        const std::size_t axis_index = samples.axes.size();
+        std::vector<sample_plan> plans;
         for (vrn_element* e : by_axis[a]) {
+            plans.push_back(plan_samples(*e, a, ends[a], points, max_samples));
+            axis.at.insert(axis.at.end(), plans.back().at.begin(), plans.back().at.end());
+        }
+        const std::vector<double> evenly = spread(0, ends[a], points);
+        std::sort(axis.at.begin(), axis.at.end());
+        axis.at.erase(std::unique(axis.at.begin(), axis.at.end()), axis.at.end());
+        // The rows of the axis at which a waveform's own samples or the evenly spread ones lie.
+        const auto rows_of = [&](const std::vector<double>& xs, std::vector<bool>& rows) {
+            for (const double x : xs)
+                rows[static_cast<std::size_t>(std::lower_bound(axis.at.begin(), axis.at.end(), x) -
+                                              axis.at.begin())] = true;
+        };
+
+        const std::size_t axis_index = samples.axes.size();
+        for (std::size_t i = 0; i < by_axis[a].size(); ++i) {
+            vrn_element* e = by_axis[a][i];
+            const sample_plan& plan = plans[i];
             sampled_waveform w;
             w.name = e->name;
             w.axis = axis_index;
@@ -173,23 +433,24 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
                             : e->kind == kind_voltage_source ? "voltage source"
                                                              : "current source";
             w.unit = e->kind == kind_bar ? "ohm" : e->kind == kind_voltage_source ? "V" : "A";
-            if (e->kind == kind_bar) {
-                w.period = static_cast<const vrn_bar&>(*e).period;
-            } else {
-                const auto& s = static_cast<const vrn_source&>(*e);
-                w.period =
-                    s.waveform == waveform_pulse || s.waveform == waveform_pwl || s.waveform == waveform_sin
-                        ? s.position_period()
-                        : 0;
-            }
-            for (const double x : axis.at) {
-                double* abscissa = a == 0 ? &g_time : a == 1 ? &g_position : &g_speed;
-                *abscissa = x;
-                double source_term = 0;
-                double coefficient = 0;
-                e->evaluate(source_term, coefficient);
-                w.values.push_back(e->kind == kind_bar ? coefficient : source_term);
-            }
+            w.period = plan.period;
+            w.shown_to = plan.shown_to;
+            w.limited = plan.limited;
+            w.own.assign(axis.at.size(), false);
+            rows_of(evenly, w.own);
+            rows_of(plan.at, w.own);
+            w.values.reserve(axis.at.size());
+            for (const double x : axis.at)
+                w.values.push_back(x <= plan.shown_to ? value_at(*e, a, x) : NAN);
+            if (plan.limited)
+                samples.warnings.push_back(
+                    "the " + w.description + " " + w.name +
+                    (plan.period > 0 ? " repeats every " + short_number(plan.period) + " " + axis.unit
+                                     : " has many corners") +
+                    ": drawing it from 0 to " + short_number(ends[a]) + " " + axis.unit +
+                    " takes more than the " + std::to_string(max_samples) +
+                    " samples a waveform may have, so the waveform table and picture show it from 0 to " +
+                    short_number(plan.shown_to) + " " + axis.unit + " only");
             samples.waveforms.push_back(std::move(w));
         }
         samples.axes.push_back(std::move(axis));
@@ -221,7 +482,7 @@ std::string waveform_csv(const waveform_samples& samples)
             cell(row < at.size() ? csv_number(at[row]) : "");
             for (const sampled_waveform& w : samples.waveforms)
                 if (w.axis == a)
-                    cell(row < w.values.size() ? csv_number(w.values[row]) : "");
+                    cell(row < w.values.size() && at[row] <= w.shown_to ? csv_number(w.values[row]) : "");
         }
         out += "\n";
     }
