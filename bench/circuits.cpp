@@ -136,3 +136,86 @@ generated_circuit make_circuit(circuit_shape shape, std::int32_t elements)
     c.netlist += ".END\n";
     return c;
 }
+
+namespace {
+
+void add_terminal(std::string& out, std::int64_t id, std::int64_t node, std::int64_t x, std::int64_t y)
+{
+    out += "B_TERM ";
+    out += std::to_string(id);
+    out += " t Node ";
+    out += std::to_string(node);
+    out += " p ";
+    out += std::to_string(x);
+    out += ' ';
+    out += std::to_string(y);
+    out += '\n';
+}
+
+void add_device(std::string& out, const char* type, std::int64_t number, const std::string& name,
+                std::int64_t t1, std::int64_t t2, const char* value)
+{
+    out += "B_DEVICE ";
+    out += type;
+    out += ' ';
+    out += std::to_string(number);
+    out += ' ';
+    out += name;
+    out += " 0\nB_TERMS 2 ";
+    out += std::to_string(t1);
+    out += ' ';
+    out += std::to_string(t2);
+    out += "\nValue ";
+    out += value;
+    out += "\nE_DEVICE\n";
+}
+
+}  // namespace
+
+generated_schematic make_schematic(std::int32_t terminals)
+{
+    // V1 on terminals 1 (node 1, top) and 2 (node 0); section k (from 1) on
+    // terminals 4k - 1 .. 4k + 2: the series inductor from node k to node k + 1,
+    // the shunt resistor from node k + 1 to the ground. As in the netlist
+    // ladder, every loop holds three elements. The terminals a last
+    // section has no room for are junctions of the ground rail.
+    const std::int32_t n = std::max<std::int32_t>(6, terminals);
+    const std::int32_t sections = (n - 2) / 4;
+    generated_schematic s;
+    s.terminals = n;
+    s.wires = n - 1;
+    s.elements = 1 + 2 * sections;
+    std::string& out = s.text;
+    out.reserve(static_cast<std::size_t>(n) * 48);
+    out += "B_TASKS\nTstep 1e-6\nTstop 1e-3\nE_TASKS\n";
+    add_terminal(out, 1, 1, 0, 0);
+    add_terminal(out, 2, 0, 0, 40);
+    for (std::int64_t k = 1; k <= sections; ++k) {
+        const std::int64_t x = 100 * k;
+        add_terminal(out, 4 * k - 1, k, x - 60, 0);
+        add_terminal(out, 4 * k, k + 1, x - 20, 0);
+        add_terminal(out, 4 * k + 1, k + 1, x, 0);
+        add_terminal(out, 4 * k + 2, 0, x, 40);
+    }
+    for (std::int64_t id = 4 * static_cast<std::int64_t>(sections) + 3; id <= n; ++id)
+        add_terminal(out, id, 0, 100 * sections + 20 * (id - 4 * sections - 2), 40);
+    out += "E_TERMS\n";
+    add_device(out, "VSource", 1, "V1", 1, 2, "1");
+    for (std::int64_t k = 1; k <= sections; ++k) {
+        const std::string number = std::to_string(k);
+        add_device(out, "Inductor", 2 * k, "L" + number, 4 * k - 1, 4 * k, "1e-3");
+        add_device(out, "Resistor", 2 * k + 1, "R" + number, 4 * k + 1, 4 * k + 2, "100");
+    }
+    out += "E_DEVCS\nE_DATA\nB_WIRES\n";
+    for (std::int64_t k = 1; k < n; ++k) {
+        out += "B_WIRE w ";
+        out += std::to_string(k);
+        out += " 0 0 ";
+        out += std::to_string(k);
+        out += ' ';
+        out += std::to_string(k + 1);
+        out += '\n';
+    }
+    out += "E_WIRES\n";
+    return s;
+}

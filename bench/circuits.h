@@ -31,3 +31,20 @@ bool shape_of(const std::string& name, circuit_shape& shape);
 
 // A circuit of about `elements` elements (at least a few dozen) of the shape.
 generated_circuit make_circuit(circuit_shape shape, std::int32_t elements);
+
+// A generated schematic (.ckt): a voltage source feeding a ladder of RL
+// sections drawn on a grid of 10 units (series inductor along the top rail,
+// shunt resistor down to the ground rail, every element 40 units long), with
+// `terminals` terminal lines (at least 6) and terminals - 1 wires, wire k from
+// terminal k to terminal k + 1. The reader takes the nodes from the terminal
+// lines and draws the wires as they are given, so the wires join terminals in
+// file order rather than by node: the drawing is there for its size, with one
+// lookup of each wire end in the grid step and again in the editor script.
+struct generated_schematic {
+    std::string text;
+    std::int32_t terminals = 0;
+    std::int32_t wires = 0;
+    std::int32_t elements = 0;
+};
+
+generated_schematic make_schematic(std::int32_t terminals);
