@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 
 #include "circuit/error_text.h"
@@ -24,7 +25,8 @@ void terminal_table::resize_terms(std::int32_t n)
     if (n == count)
         return;
     const auto size = static_cast<std::size_t>(n < 0 ? 0 : n);
-    ids.assign(size, 0);
+    indexed_ = false;
+    ids_.assign(size, 0);
     nodes.assign(size, 0);
     xs.assign(size, 0);
     ys.assign(size, 0);
@@ -33,11 +35,67 @@ void terminal_table::resize_terms(std::int32_t n)
 
 void terminal_table::clear_terms()
 {
-    ids.clear();
+    indexed_ = false;
+    ids_.clear();
     nodes.clear();
     xs.clear();
     ys.clear();
     count = 0;
+}
+
+void terminal_table::keep_terms(std::int32_t n)
+{
+    const auto size = static_cast<std::size_t>(n < 0 ? 0 : n);
+    indexed_ = false;
+    for (std::vector<std::int32_t>* column : {&ids_, &nodes, &xs, &ys})
+        if (column->size() > size)
+            column->resize(size);
+    count = static_cast<std::int32_t>(size);
+}
+
+void terminal_table::append_term(std::int32_t id, std::int32_t node, std::int32_t x, std::int32_t y)
+{
+    indexed_ = false;
+    ids_.push_back(id);
+    nodes.push_back(node);
+    xs.push_back(x);
+    ys.push_back(y);
+    count = static_cast<std::int32_t>(ids_.size());
+}
+
+std::size_t terminal_table::rows() const noexcept
+{
+    if (count <= 0)
+        return 0;
+    return std::min({static_cast<std::size_t>(count), ids_.size(), nodes.size(), xs.size(), ys.size()});
+}
+
+void terminal_table::set_id(std::size_t row, std::int32_t id)
+{
+    indexed_ = false;
+    ids_[row] = id;
+}
+
+void terminal_table::set_all_ids(std::int32_t id)
+{
+    indexed_ = false;
+    std::fill(ids_.begin(), ids_.end(), id);
+}
+
+std::int32_t terminal_table::find_row(std::int32_t id) const
+{
+    const std::size_t n = rows();
+    if (!indexed_ || indexed_rows_ != n) {
+        // Valid only once whole: an allocation that fails part way leaves the
+        // index to be made again at the next lookup.
+        indexed_ = false;
+        index_.clear();
+        for (std::size_t r = n; r-- > 0;)  // the first row wins
+            index_.assign(ids_[r], static_cast<std::int32_t>(r), n);
+        indexed_rows_ = n;
+        indexed_ = true;
+    }
+    return index_.find(id);
 }
 
 namespace {

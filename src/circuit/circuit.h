@@ -31,9 +31,11 @@ struct terminal_pair {
 };
 
 // The schematic's terminals, one row each: terminal id, node number, x, y.
+// The table keeps the id column itself, so that it knows when an id changes:
+// its lookup by id goes through an index of the ids, made at the first lookup
+// after a change, and costs the same at any size.
 struct terminal_table {
     std::int32_t count = 0;
-    std::vector<std::int32_t> ids;
     std::vector<std::int32_t> nodes;
     std::vector<std::int32_t> xs;
     std::vector<std::int32_t> ys;
@@ -42,6 +44,33 @@ struct terminal_table {
     void resize_terms(std::int32_t n);
     // Releases every row.
     void clear_terms();
+    // Keeps the first n rows of every column (fewer where a column is shorter)
+    // and sets count to n.
+    void keep_terms(std::int32_t n);
+    // Adds a row after the last of every column and counts it.
+    void append_term(std::int32_t id, std::int32_t node, std::int32_t x, std::int32_t y);
+
+    // The rows that every column really holds: count, or fewer when a column
+    // is shorter (a table filled through resize_terms holds count).
+    std::size_t rows() const noexcept;
+
+    // The id column, one entry for every row made (some may lie past rows()).
+    const std::vector<std::int32_t>& ids() const noexcept { return ids_; }
+    void set_id(std::size_t row, std::int32_t id);
+    void set_all_ids(std::int32_t id);
+
+    // The first of rows() rows whose id equals id, or -1: ids are matched by
+    // value and the first row with an id wins. Makes the index when the ids
+    // changed since the last lookup (which may run out of memory).
+    std::int32_t find_row(std::int32_t id) const;
+
+private:
+    std::vector<std::int32_t> ids_;
+    // Id to its first row among the first indexed_rows_ rows; valid only while
+    // indexed_ holds, which every change of ids_ clears.
+    mutable node_number_index index_;
+    mutable std::size_t indexed_rows_ = 0;
+    mutable bool indexed_ = false;
 };
 
 class vrn_circuit {

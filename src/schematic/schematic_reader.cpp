@@ -134,7 +134,6 @@ private:
     std::vector<std::string> winding_names_;  // first word of every winding descriptor
     device_counts counts_;
     element_layout layout_;
-    std::int32_t stored_terminals_ = 0;
     device_entry entry_;
     std::string model_text_;  // the model block being read
     bool out_of_order_ = false;
@@ -187,11 +186,8 @@ int schematic_reader::winding_slot(const std::string& name, const std::vector<st
 
 std::int32_t schematic_reader::terminal_node(std::int32_t id) const
 {
-    const terminal_table& terms = circuit_.terms;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(stored_terminals_); ++r)
-        if (terms.ids[r] == id)
-            return terms.nodes[r];
-    return -1;
+    const std::int32_t row = circuit_.terms.find_row(id);
+    return row < 0 ? -1 : circuit_.terms.nodes[static_cast<std::size_t>(row)];
 }
 
 // ---- Counting pass ----
@@ -278,7 +274,7 @@ bool schematic_reader::lay_out()
     circuit_.terms.clear_terms();
     circuit_.terms.resize_terms(static_cast<std::int32_t>(
         std::min<std::int64_t>(counts_.terminals, std::numeric_limits<std::int32_t>::max())));
-    std::fill(circuit_.terms.ids.begin(), circuit_.terms.ids.end(), -1);
+    circuit_.terms.set_all_ids(-1);
     std::fill(circuit_.terms.nodes.begin(), circuit_.terms.nodes.end(), -1);
     return true;
 }
@@ -322,14 +318,7 @@ void schematic_reader::read_terminals()
     }
     // Rows that no terminal line filled (terminal lines counted outside the
     // terminal block) leave the table, so that no lookup can find them.
-    terminal_table& terms = circuit_.terms;
-    stored_terminals_ = row;
-    const auto n = static_cast<std::size_t>(row);
-    terms.ids.resize(n);
-    terms.nodes.resize(n);
-    terms.xs.resize(n);
-    terms.ys.resize(n);
-    terms.count = row;
+    circuit_.terms.keep_terms(row);
 }
 
 // ---- Device block ----

@@ -11,16 +11,6 @@
 
 namespace {
 
-// The rows that every column really holds; count alone for a table filled
-// through resize_terms.
-std::size_t row_count(const terminal_table& terms) noexcept
-{
-    if (terms.count <= 0)
-        return 0;
-    return std::min({static_cast<std::size_t>(terms.count), terms.ids.size(), terms.nodes.size(),
-                     terms.xs.size(), terms.ys.size()});
-}
-
 // Reads the integer at word `skip` counted from *word into column; *word moves
 // to that word. False when the word is missing, so the later columns stay as
 // they were too. A word that does not read as an integer leaves its column
@@ -41,35 +31,36 @@ bool read_column(const char*& word, int skip, std::int32_t& column) noexcept
 
 bool store_terminal_line(vrn_circuit& circuit, const char* line, std::int32_t row)
 {
+    terminal_table& terms = circuit.terms;
     if (line == nullptr || !word_is(line, 0, "B_TERM") || row < 0 ||
-        static_cast<std::size_t>(row) >= row_count(circuit.terms))
+        static_cast<std::size_t>(row) >= terms.rows())
         return false;
     const auto r = static_cast<std::size_t>(row);
     const char* word = line;
     // Word 1 id, word 4 node, words 6 and 7 the position; words 2, 3 and 5 are
     // labels of the old editor.
-    if (read_column(word, 1, circuit.terms.ids[r]) && read_column(word, 3, circuit.terms.nodes[r]) &&
-        read_column(word, 2, circuit.terms.xs[r]))
-        (void)read_column(word, 1, circuit.terms.ys[r]);
+    std::int32_t id = terms.ids()[r];
+    if (!read_column(word, 1, id))
+        return true;
+    terms.set_id(r, id);
+    if (read_column(word, 3, terms.nodes[r]) && read_column(word, 2, terms.xs[r]))
+        (void)read_column(word, 1, terms.ys[r]);
     return true;
 }
 
 bool find_terminal(const vrn_circuit& circuit, std::int32_t id, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(circuit.terms);
-    for (std::size_t r = 0; r < n; ++r) {
-        if (circuit.terms.ids[r] == id) {
-            x = circuit.terms.xs[r];
-            y = circuit.terms.ys[r];
-            return true;
-        }
-    }
-    return false;
+    const std::int32_t row = circuit.terms.find_row(id);
+    if (row < 0)
+        return false;
+    x = circuit.terms.xs[static_cast<std::size_t>(row)];
+    y = circuit.terms.ys[static_cast<std::size_t>(row)];
+    return true;
 }
 
 bool terms_max(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(circuit.terms);
+    const std::size_t n = circuit.terms.rows();
     if (n == 0)
         return false;
     x = *std::max_element(circuit.terms.xs.begin(),
@@ -81,7 +72,7 @@ bool terms_max(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y)
 
 bool terms_min(const vrn_circuit& circuit, std::int32_t& x, std::int32_t& y)
 {
-    const std::size_t n = row_count(circuit.terms);
+    const std::size_t n = circuit.terms.rows();
     if (n == 0)
         return false;
     x = *std::min_element(circuit.terms.xs.begin(),

@@ -2,10 +2,12 @@
 // directory.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -204,14 +206,107 @@ TEST(TerminalTable, ResizeMakesRowsAndClearReleasesThem)
     terminal_table terms;
     terms.resize_terms(3);
     EXPECT_EQ(terms.count, 3);
-    EXPECT_EQ(terms.ids.size(), 3u);
+    EXPECT_EQ(terms.ids().size(), 3u);
     EXPECT_EQ(terms.ys.size(), 3u);
-    terms.ids[1] = 42;
+    terms.set_id(1, 42);
     terms.resize_terms(3);  // the same size keeps the rows
-    EXPECT_EQ(terms.ids[1], 42);
+    EXPECT_EQ(terms.ids()[1], 42);
     terms.clear_terms();
     EXPECT_EQ(terms.count, 0);
     EXPECT_TRUE(terms.nodes.empty());
     terms.clear_terms();
     EXPECT_EQ(terms.count, 0);
+}
+
+namespace {
+
+// The first of the table's rows with an id, found by scanning them.
+std::int32_t scanned_row(const terminal_table& terms, std::int32_t id)
+{
+    for (std::size_t r = 0; r < terms.rows(); ++r)
+        if (terms.ids()[r] == id)
+            return static_cast<std::int32_t>(r);
+    return -1;
+}
+
+}  // namespace
+
+TEST(TerminalTable, LookupFindsTheFirstRowOfAnIdAfterEveryKindOfChange)
+{
+    // Duplicates, negative ids, ids far past the row count and the id a row
+    // made by resize_terms holds until one is set (0).
+    const std::int32_t probes[] = {0,  1,   2,      7,         -1,        -7,        1000,
+                                   99, 300, 100000, INT32_MAX, INT32_MIN, 2147483000};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    const auto some_id = [&]() { return probes[next(sizeof probes / sizeof probes[0])]; };
+
+    terminal_table terms;
+    const auto expect_scan = [&terms, &probes](const char* after) {
+        for (const std::int32_t id : probes)
+            ASSERT_EQ(terms.find_row(id), scanned_row(terms, id)) << "id " << id << " after " << after;
+    };
+    expect_scan("nothing");
+    terms.resize_terms(300);
+    expect_scan("resize_terms");
+    for (int round = 0; round < 200; ++round) {
+        switch (next(7)) {
+            case 0:
+                terms.set_id(next(static_cast<std::uint32_t>(terms.ids().size())), some_id());
+                expect_scan("set_id");
+                break;
+            case 1:
+                terms.append_term(some_id(), 1, 2, 3);
+                expect_scan("append_term");
+                break;
+            case 2:
+                terms.keep_terms(static_cast<std::int32_t>(terms.rows()) - 1);
+                expect_scan("keep_terms");
+                break;
+            case 3:  // a row that not every column holds is no row
+                terms.xs.pop_back();
+                expect_scan("a shorter column");
+                terms.xs.resize(terms.ids().size(), 0);
+                expect_scan("the column made whole");
+                break;
+            case 4:  // count alone, below and above the columns
+                terms.count = static_cast<std::int32_t>(next(400));
+                expect_scan("count");
+                terms.count = static_cast<std::int32_t>(terms.ids().size());
+                break;
+            case 5:
+                terms.set_all_ids(some_id());
+                expect_scan("set_all_ids");
+                for (std::size_t r = 0; r < terms.ids().size(); ++r)
+                    terms.set_id(r, some_id());
+                expect_scan("set_id in every row");
+                break;
+            default:  // a second change before the next lookup
+                terms.set_id(next(static_cast<std::uint32_t>(terms.ids().size())), some_id());
+                break;
+        }
+        if (terms.rows() == 0) {
+            terms.clear_terms();
+            terms.resize_terms(50);
+        }
+    }
+    terms.clear_terms();
+    expect_scan("clear_terms");
+}
+
+TEST(TerminalTable, LookupMakesItsIndexAgainAfterRunningOutOfMemory)
+{
+    terminal_table terms;
+    terms.append_term(5, 1, 10, 20);
+    terms.append_term(9, 2, 30, 40);
+    terms.append_term(5, 3, 50, 60);
+    counting_allocator::fail_after(0);
+    EXPECT_THROW((void)terms.find_row(9), std::bad_alloc);
+    EXPECT_TRUE(counting_allocator::disarm());
+    EXPECT_EQ(terms.find_row(9), 1);
+    EXPECT_EQ(terms.find_row(5), 0);
+    EXPECT_EQ(terms.find_row(3), -1);
 }

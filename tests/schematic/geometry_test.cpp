@@ -29,7 +29,7 @@ protected:
         circuit_->terms.clear_terms();
         circuit_->terms.resize_terms(static_cast<std::int32_t>(rows.size()));
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            circuit_->terms.ids[i] = rows[i].id;
+            circuit_->terms.set_id(i, rows[i].id);
             circuit_->terms.nodes[i] = rows[i].node;
             circuit_->terms.xs[i] = rows[i].x;
             circuit_->terms.ys[i] = rows[i].y;
@@ -39,7 +39,7 @@ protected:
     row row_at(std::size_t i) const
     {
         const terminal_table& t = circuit_->terms;
-        return {t.ids[i], t.nodes[i], t.xs[i], t.ys[i]};
+        return {t.ids()[i], t.nodes[i], t.xs[i], t.ys[i]};
     }
 
     // A resistor between two terminal ids.

@@ -74,6 +74,7 @@ protected:
         if (script_file != nullptr)
             std::fclose(script_file);
         script_file = nullptr;
+        script_writes = script_write_state{};
         line_start = 0;
         g_circuit = saved_circuit_;
         circuit_.reset();
@@ -91,6 +92,7 @@ protected:
             std::fclose(script_file);
         script_file = std::fopen(dir_.file("out.vbs").string().c_str(), "w");
         ASSERT_NE(script_file, nullptr);
+        script_writes = script_write_state{};
         line_start = 0;
     }
 
@@ -115,12 +117,7 @@ protected:
 
     void add_terminal(std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t node = 1)
     {
-        terminal_table& terms = circuit_->terms;
-        terms.ids.push_back(id);
-        terms.nodes.push_back(node);
-        terms.xs.push_back(x);
-        terms.ys.push_back(y);
-        terms.count = static_cast<std::int32_t>(terms.ids.size());
+        circuit_->terms.append_term(id, node, x, y);
     }
 
     // Stores an element drawn from terminal t1 to terminal t2 and returns it.
