@@ -5,9 +5,28 @@
 #include <string>
 
 std::FILE* script_file = nullptr;
-long line_start = 0;
+long long line_start = 0;
 script_write_state script_writes;
 long long g_script_writes_before_failure = -1;
+
+namespace {
+
+#if defined(_WIN32)
+constexpr long long k_stored_newline = 2;  // "\r\n" in text mode
+#else
+constexpr long long k_stored_newline = 1;
+#endif
+
+// The bytes text takes in the file.
+long long stored_length(const char* text) noexcept
+{
+    long long length = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        length += *p == '\n' ? k_stored_newline : 1;
+    return length;
+}
+
+}  // namespace
 
 bool write_script_text(const char* text)
 {
@@ -19,6 +38,8 @@ bool write_script_text(const char* text)
             --g_script_writes_before_failure;
         errno = 0;
         written = std::fputs(text, script_file) >= 0;
+        if (written)
+            script_writes.position += stored_length(text);
     } else {
         errno = ENOSPC;
     }
@@ -50,8 +71,8 @@ bool emit_token(const char* text)
 {
     if (script_file == nullptr || text == nullptr)
         return false;
-    const long position = std::ftell(script_file);
-    const auto length = static_cast<long>(std::strlen(text));
+    const long long position = script_writes.position;
+    const auto length = static_cast<long long>(std::strlen(text));
     if (position - line_start + length > k_script_line_limit) {
         // The continuation belongs to the new line: its underscore, its stored
         // newline and its indent all count towards the next measurement.
@@ -116,6 +137,6 @@ bool end_line()
 {
     if (script_file == nullptr)
         return false;
-    line_start = std::ftell(script_file);
+    line_start = script_writes.position;
     return write_raw("\n");
 }

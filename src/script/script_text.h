@@ -11,13 +11,17 @@ extern std::FILE* script_file;
 
 // The file position (as the file reports it) at which the physical line being
 // written began; 0 at load. Meaningful only while script_file is open.
-extern long line_start;
+extern long long line_start;
 
-// Whether a write to script_file failed since the script was opened, and the C
-// library's error number of the first failure (0 when it gave none).
+// Whether a write to script_file failed since the script was opened, the C
+// library's error number of the first failure (0 when it gave none), and the
+// file position the writes reached: the bytes written, each newline counted as
+// the text mode stores it (two bytes on Windows), which is what the file would
+// report without being asked for every token.
 struct script_write_state {
     bool failed = false;
     int error = 0;
+    long long position = 0;
 };
 extern script_write_state script_writes;
 

@@ -1,6 +1,7 @@
 // Line breaking, quoting and argument forms of the script text.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "script/script_text.h"
@@ -17,7 +18,7 @@ protected:
     }
 
     // Bytes written without measuring, as the header lines are.
-    static void write_raw(const std::string& text) { std::fputs(text.c_str(), script_file); }
+    static void write_raw(const std::string& text) { write_script_text(text.c_str()); }
 };
 
 }  // namespace
@@ -83,6 +84,28 @@ TEST_F(ScriptTextTest, ContinuationAndStoredNewlineCountTowardsNextLine)
     EXPECT_EQ(close_script(), std::string(70, 'x') + "_\n  " + std::string(20, 'a') + std::string(fits, 'b') +
                                   "_\n  c\n" + std::string(static_cast<std::size_t>(80 - newline), 'd') +
                                   "\n_\n  " + std::string(static_cast<std::size_t>(81 - newline), 'e'));
+}
+
+TEST_F(ScriptTextTest, PositionCountedIsTheOneTheFileReports)
+{
+    // Header lines with their own newlines, tokens, continuations and line ends.
+    write_raw("' one\n' two\n\n");
+    for (int i = 0; i < 40; ++i) {
+        emit_quoted("NAME:Attributes", ", ");
+        emit_number(i * 0.25, nullptr);
+        if (i % 7 == 0) {
+            const long before_end = std::ftell(script_file);
+            end_line();
+            EXPECT_EQ(line_start, before_end);
+        }
+    }
+    EXPECT_EQ(script_writes.position, static_cast<long long>(std::ftell(script_file)));
+    // A write that fails moves nothing.
+    const long long before = script_writes.position;
+    g_script_writes_before_failure = 0;
+    EXPECT_FALSE(write_script_text("lost\n"));
+    g_script_writes_before_failure = -1;
+    EXPECT_EQ(script_writes.position, before);
 }
 
 TEST_F(ScriptTextTest, TokenLongerThanLineGoesAloneOntoItsOwnLine)
