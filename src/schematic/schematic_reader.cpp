@@ -131,7 +131,11 @@ private:
     std::string path_;
     file_handle file_;
     char line_[k_text_size] = {};
-    std::vector<std::string> winding_names_;  // first word of every winding descriptor
+    std::size_t winding_descriptors_ = 0;  // the host windings with a descriptor
+    // The descriptors of each winding name (the first word of the descriptor,
+    // by its key, so ignoring case), in descriptor order, so that an inductor
+    // costs the descriptors of its name only.
+    std::unordered_map<std::string, std::vector<std::size_t>> winding_slots_;
     device_counts counts_;
     element_layout layout_;
     device_entry entry_;
@@ -148,8 +152,9 @@ schematic_reader::schematic_reader(vrn_circuit& circuit) : circuit_(circuit), la
         std::string name;
         const char* p = circuit.winding_specs[i].c_str();
         (void)scan_word(p, name);
-        winding_names_.push_back(std::move(name));
+        winding_slots_[name_key(name.c_str())].push_back(i);
     }
+    winding_descriptors_ = n;
 }
 
 bool schematic_reader::open()
@@ -178,8 +183,13 @@ bool schematic_reader::skip_to(const char* keyword)
 
 int schematic_reader::winding_slot(const std::string& name, const std::vector<std::uint8_t>& claimed) const
 {
-    for (std::size_t i = 0; i < winding_names_.size(); ++i)
-        if (!claimed[i] && compare_names(name.c_str(), winding_names_[i].c_str()) == 0)
+    if (winding_slots_.empty())
+        return -1;
+    const auto named = winding_slots_.find(name_key(name.c_str()));
+    if (named == winding_slots_.end())
+        return -1;
+    for (const std::size_t i : named->second)
+        if (!claimed[i])
             return static_cast<int>(i);
     return -1;
 }
@@ -194,7 +204,7 @@ std::int32_t schematic_reader::terminal_node(std::int32_t id) const
 
 void schematic_reader::count_pass()
 {
-    std::vector<std::uint8_t> claimed(winding_names_.size(), 0);
+    std::vector<std::uint8_t> claimed(winding_descriptors_, 0);
     device_entry entry;
     while (next_line() && !word_is(line_, 0, "E_DATA")) {
         if (word_is(line_, 0, "B_TERM")) {
