@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_set>
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
@@ -578,17 +579,15 @@ bool script_item::write_models_and_couplings()
     const std::int64_t top = max_y - 2 * g;
     std::int64_t y = top;
 
-    const auto& elements = circuit->elements;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        vrn_element* element = elements[i].get();
+    // A model is drawn once, for the first element that names it.
+    std::unordered_set<std::string> seen;
+    for (const auto& slot : circuit->elements) {
+        vrn_element* element = slot.get();
         // A model whose name cannot be a literal is left out; the others are drawn.
         if (element == nullptr || element->model_name.empty() ||
             !is_script_literal(element->model_name.c_str()))
             continue;
-        bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j)
-            seen = elements[j] != nullptr && elements[j]->model_name == element->model_name;
-        if (seen)
+        if (!seen.insert(element->model_name).second)
             continue;
         std::string text;
         element->write_model(text);
