@@ -1,5 +1,6 @@
 #include "script/script_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,35 +12,23 @@ long long g_script_writes_before_failure = -1;
 
 namespace {
 
-#if defined(_WIN32)
-constexpr long long k_stored_newline = 2;  // "\r\n" in text mode
-#else
-constexpr long long k_stored_newline = 1;
-#endif
-
-// The bytes text takes in the file.
-long long stored_length(const char* text) noexcept
+// Writes the length bytes at text, recording a failure in script_writes and
+// the position the write reached.
+bool write_bytes(const char* text, std::size_t length)
 {
-    long long length = 0;
-    for (const char* p = text; *p != '\0'; ++p)
-        length += *p == '\n' ? k_stored_newline : 1;
-    return length;
-}
-
-}  // namespace
-
-bool write_script_text(const char* text)
-{
-    if (script_file == nullptr || text == nullptr)
-        return false;
     bool written = false;
     if (g_script_writes_before_failure != 0) {
         if (g_script_writes_before_failure > 0)
             --g_script_writes_before_failure;
         errno = 0;
-        written = std::fputs(text, script_file) >= 0;
-        if (written)
-            script_writes.position += stored_length(text);
+        written = std::fwrite(text, 1, length, script_file) == length;
+        if (written) {
+            script_writes.position += static_cast<long long>(length);
+#if defined(_WIN32)
+            // Text mode stores a newline as "\r\n".
+            script_writes.position += std::count(text, text + length, '\n');
+#endif
+        }
     } else {
         errno = ENOSPC;
     }
@@ -50,36 +39,41 @@ bool write_script_text(const char* text)
     return written;
 }
 
-namespace {
-
-bool write_raw(const char* text)
+// emit_token for a text of length bytes.
+bool emit_measured(const char* text, std::size_t length)
 {
-    return write_script_text(text);
+    if (script_writes.position - line_start + static_cast<long long>(length) > k_script_line_limit) {
+        // The continuation belongs to the new line: its underscore, its stored
+        // newline and its indent all count towards the next measurement.
+        const long long position = script_writes.position;
+        write_bytes("_\n  ", 4);
+        line_start = position;
+    }
+    return write_bytes(text, length);
 }
 
 // Writes the separator after a token that was written; a null separator is none.
 bool finish_with(bool written, const char* separator)
 {
     if (written && separator != nullptr)
-        write_raw(separator);
+        write_script_text(separator);
     return written;
 }
 
 }  // namespace
 
+bool write_script_text(const char* text)
+{
+    if (script_file == nullptr || text == nullptr)
+        return false;
+    return write_bytes(text, std::strlen(text));
+}
+
 bool emit_token(const char* text)
 {
     if (script_file == nullptr || text == nullptr)
         return false;
-    const long long position = script_writes.position;
-    const auto length = static_cast<long long>(std::strlen(text));
-    if (position - line_start + length > k_script_line_limit) {
-        // The continuation belongs to the new line: its underscore, its stored
-        // newline and its indent all count towards the next measurement.
-        write_raw("_\n  ");
-        line_start = position;
-    }
-    return write_raw(text);
+    return emit_measured(text, std::strlen(text));
 }
 
 bool is_script_literal(const char* text) noexcept
@@ -98,14 +92,16 @@ bool emit_quoted(const char* text, const char* separator)
 {
     if (script_file == nullptr || !is_script_literal(text))
         return false;
-    std::string quoted = "\"";
+    std::string quoted;
+    quoted.reserve(std::strlen(text) + 2);
+    quoted += '"';
     for (const char* p = text; *p != '\0'; ++p) {
         quoted += *p;
         if (*p == '"')
             quoted += '"';
     }
     quoted += '"';
-    return finish_with(emit_token(quoted.c_str()), separator);
+    return finish_with(emit_measured(quoted.data(), quoted.size()), separator);
 }
 
 bool emit_number(double x, const char* separator)
@@ -138,5 +134,5 @@ bool end_line()
     if (script_file == nullptr)
         return false;
     line_start = script_writes.position;
-    return write_raw("\n");
+    return write_script_text("\n");
 }
