@@ -252,6 +252,105 @@ foreach(entry ${vrn_usage_cases})
   vrn_tool_test(usage.${case} DIR ${PROJECT_SOURCE_DIR}/examples ARGS ${entry_args} EXIT 2
     STDOUT_REGEX "^$" STDERR_REGEX "^vrn-import: [^\n]*${reason}[^\n]*\n$")
 endforeach()
+# An output file that is an input of the run or another output is refused
+# before anything is opened: status 2, one line, every file as it was.
+# vrn_refusal_test(<name> CIRCUIT <file> [LINK <kind|name|target>]
+#                  ARGS <args...> MESSAGE <text> TAIL input|script|pair)
+function(vrn_refusal_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 t "" "CIRCUIT;LINK;MESSAGE;TAIL" "ARGS")
+  string(REPLACE ";" "|" joined "${t_ARGS}")
+  set(defines
+    -DTOOL=$<TARGET_FILE:vrn-import>
+    "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+    -DFOLDER=${vrn_tool_out}/refuse/${name}
+    -DCIRCUIT=${t_CIRCUIT}
+    "-DARGS=${joined}"
+    "-DMESSAGE=${t_MESSAGE}"
+    -DTAIL=${t_TAIL})
+  if(DEFINED t_LINK)
+    list(APPEND defines "-DLINK=${t_LINK}")
+  endif()
+  add_test(NAME tool.refuse.${name}
+    COMMAND ${CMAKE_COMMAND} ${defines} -P ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_refusal.cmake)
+  set_tests_properties(tool.refuse.${name} PROPERTIES LABELS tools)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(tool.refuse.${name} PROPERTIES
+      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+  endif()
+endfunction()
+# Each output naming the circuit file as given, under another spelling,
+# through a symbolic link and through a hard link, for a netlist and a
+# schematic.
+foreach(circuit ${PROJECT_SOURCE_DIR}/examples/rectifier.spi ${PROJECT_SOURCE_DIR}/tests/script/data/rectifier.ckt)
+  get_filename_component(c ${circuit} NAME)
+  get_filename_component(ext ${circuit} EXT)
+  string(SUBSTRING ${ext} 1 -1 ext)
+  foreach(option --dot --export-spice --waveforms --plot)
+    string(SUBSTRING ${option} 2 -1 o)
+    vrn_refusal_test(${ext}.${o}.as_given CIRCUIT ${circuit} ARGS ${option} ${c} ${c}
+      MESSAGE "${option} '${c}' is the circuit file" TAIL input)
+    vrn_refusal_test(${ext}.${o}.spelled_otherwise CIRCUIT ${circuit} ARGS ${option} ./${c} ${c}
+      MESSAGE "${option} './${c}' is the circuit file '${c}'" TAIL input)
+    vrn_refusal_test(${ext}.${o}.symbolic_link CIRCUIT ${circuit} LINK "symbolic|link.${ext}|${c}"
+      ARGS ${option} link.${ext} ${c} MESSAGE "${option} 'link.${ext}' is the circuit file '${c}'" TAIL input)
+    vrn_refusal_test(${ext}.${o}.hard_link CIRCUIT ${circuit} LINK "hard|copy.${ext}|${c}"
+      ARGS ${option} copy.${ext} ${c} MESSAGE "${option} 'copy.${ext}' is the circuit file '${c}'" TAIL input)
+    # A winding file is an input as well.
+    vrn_refusal_test(${ext}.${o}.winding_file CIRCUIT ${circuit}
+      ARGS --winding-file windings.txt ${option} windings.txt ${c}
+      MESSAGE "${option} 'windings.txt' is the winding file" TAIL input)
+  endforeach()
+endforeach()
+set(vrn_spi ${PROJECT_SOURCE_DIR}/examples/rectifier.spi)
+set(vrn_ckt ${PROJECT_SOURCE_DIR}/tests/script/data/rectifier.ckt)
+# The circuit named through the link, the output by the file's own name.
+vrn_refusal_test(spi.circuit_through_link CIRCUIT ${vrn_spi} LINK "symbolic|link.spi|rectifier.spi"
+  ARGS --dot rectifier.spi link.spi MESSAGE "--dot 'rectifier.spi' is the circuit file 'link.spi'" TAIL input)
+vrn_refusal_test(spi.winding_file_hard_link CIRCUIT ${vrn_spi} LINK "hard|phases.txt|windings.txt"
+  ARGS --winding-file windings.txt --plot phases.txt rectifier.spi
+  MESSAGE "--plot 'phases.txt' is the winding file 'windings.txt'" TAIL input)
+# Beside a schematic the import reads its source-type file and writes its
+# editor script, first under a name of its own.
+vrn_refusal_test(ckt.source_types CIRCUIT ${vrn_ckt} ARGS --export-spice rectifier.src rectifier.ckt
+  MESSAGE "--export-spice 'rectifier.src' is the source-type file the import of 'rectifier.ckt' reads" TAIL input)
+vrn_refusal_test(ckt.source_types_link CIRCUIT ${vrn_ckt} LINK "symbolic|types.txt|rectifier.src"
+  ARGS --waveforms types.txt rectifier.ckt
+  MESSAGE "--waveforms 'types.txt' is the source-type file the import of 'rectifier.ckt' reads" TAIL input)
+vrn_refusal_test(ckt.script CIRCUIT ${vrn_ckt} ARGS --dot VeltrCkt.vbs rectifier.ckt
+  MESSAGE "--dot 'VeltrCkt.vbs' is where the import of 'rectifier.ckt' writes its editor script" TAIL script)
+vrn_refusal_test(ckt.partial_script CIRCUIT ${vrn_ckt} ARGS --plot ./VeltrCkt.vbs.part rectifier.ckt
+  MESSAGE "--plot './VeltrCkt.vbs.part' is where the import of 'rectifier.ckt' writes its editor script" TAIL script)
+# Two outputs naming one file that does not exist yet: by another spelling,
+# and through a symbolic link to it. The Windows build's file system library
+# follows no link to a missing file (it sees no links at all: a link to an
+# existing file is that file to it, as the tests above show).
+vrn_refusal_test(pair.spelled_otherwise CIRCUIT ${vrn_spi} ARGS --dot out.dot --plot ./out.dot rectifier.spi
+  MESSAGE "--dot 'out.dot' and --plot './out.dot' name the same file" TAIL pair)
+# Windows tells no case apart in file names.
+if(WIN32)
+  vrn_refusal_test(pair.case_apart CIRCUIT ${vrn_spi} ARGS --dot OUT.dot --plot out.dot rectifier.spi
+    MESSAGE "--dot 'OUT.dot' and --plot 'out.dot' name the same file" TAIL pair)
+else()
+  vrn_refusal_test(pair.link_to_new_file CIRCUIT ${vrn_spi} LINK "symbolic|deck.cir|table.csv"
+    ARGS --export-spice deck.cir --waveforms table.csv rectifier.spi
+    MESSAGE "--export-spice 'deck.cir' and --waveforms 'table.csv' name the same file" TAIL pair)
+endif()
+
+# The commands docs/outputs.md shows, run as a user types them in a copy of
+# the examples: what they print, their status, and the examples unchanged.
+find_program(VRN_SH_PROGRAM sh)
+if(VRN_SH_PROGRAM)
+  add_test(NAME tool.docs.outputs
+    COMMAND ${VRN_SH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_console.sh
+      ${PROJECT_SOURCE_DIR}/docs/outputs.md ${vrn_tool_out}/docs_outputs ${PROJECT_SOURCE_DIR}/examples
+      $<TARGET_FILE:vrn-import> "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set_tests_properties(tool.docs.outputs PROPERTIES LABELS tools)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(tool.docs.outputs PROPERTIES
+      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+  endif()
+endif()
+
 vrn_tool_test(usage.help DIR ${PROJECT_SOURCE_DIR}/examples ARGS --help EXIT 0
   STDOUT_REGEX "^Usage: vrn-import \\[OPTIONS\\] CIRCUIT_FILE\n")
 vrn_tool_test(usage.version DIR ${PROJECT_SOURCE_DIR}/examples ARGS --version EXIT 0

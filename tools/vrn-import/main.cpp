@@ -173,8 +173,8 @@ public:
     }
 
     // Reads the options, answers --help and --version, and makes sure the
-    // output files can be written before any import is run. Returns the exit
-    // status when the run ends here.
+    // output files are files of their own and can be written before any
+    // import is run. Returns the exit status when the run ends here.
     std::optional<int> prepare(int argc, const char* const* argv)
     {
         std::string error;
@@ -189,6 +189,13 @@ public:
         if (options_.action == tool_action::show_version) {
             write_out("vrn-import " VRN_VERSION "\n");
             return k_exit_imported;
+        }
+
+        // Before any file is opened: an output never replaces an input of the
+        // run or another output.
+        if (!check_output_files(options_, error)) {
+            std::fprintf(stderr, "vrn-import: %s\n", error.c_str());
+            return k_exit_usage;
         }
 
         // Open the graph file before the import, so a bad path costs no import.
