@@ -302,6 +302,49 @@ TEST(Waveforms, TrapezoidKeepsEveryCornerAtFewPoints)
     EXPECT_NEAR((last_top - left) / (right - left) * 360, 150, 0.01);
 }
 
+TEST(Waveforms, JumpsAreDrawnUpright)
+{
+    // PWL(0 0 1m 1 1m 3 2m 0) steps from 1 to 3 at 1 ms and every 2 ms on;
+    // PULSE(0 2 0.5m 0 0 1m 2m) steps up at 0.5 ms and down at 1.5 ms. At 7
+    // points, 1.67 ms apart, a sample at each corner alone would draw a
+    // step as a slope to the next sample.
+    std::vector<std::string> header;
+    import_report report;
+    const auto columns = sampled(k_data + "jumps.sph", 7, header, &report);
+    const auto& time = columns.at("time [s]");
+    const auto& step = columns.at("VSTEP [V]");
+    const auto& square = columns.at("VSQ [V]");
+    // The values on either side of a jump, in the rows of its abscissa to ten digits.
+    const auto sides = [&](const std::vector<double>& values, double x) {
+        std::vector<double> found;
+        for (std::size_t i = 0; i < time.size(); ++i)
+            if (std::abs(time[i] - x) < 1e-12)
+                found.push_back(values[i]);
+        return found;
+    };
+    for (const double x : {1e-3, 3e-3, 9e-3}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(sides(step, x), (std::vector<double>{1, 3}));
+    }
+    EXPECT_EQ(sides(square, 0.5e-3), (std::vector<double>{0, 2}));
+    EXPECT_EQ(sides(square, 1.5e-3), (std::vector<double>{2, 0}));
+    EXPECT_EQ(sides(square, 9.5e-3), (std::vector<double>{2, 0}));
+
+    // In the picture: a segment straight up or down at each jump, to the
+    // pixel, and no other.
+    const std::string svg = waveform_svg(report.waveforms, "jumps");
+    const auto upright = [&](const std::string& name) {
+        const auto drawn = drawn_points(svg, name);
+        int count = 0;
+        for (std::size_t i = 1; i < drawn.size(); ++i)
+            if (drawn[i].first == drawn[i - 1].first && drawn[i].second != drawn[i - 1].second)
+                ++count;
+        return count;
+    };
+    EXPECT_EQ(upright("VSTEP"), 5);
+    EXPECT_EQ(upright("VSQ"), 10);
+}
+
 TEST(Waveforms, AWaveformTooFastForTheLimitIsShownInPartAndSaysSo)
 {
     // PULSE(0 1 0 1n 1n 3n 10n) and a 1 GHz SIN over 10 ms, with a limit of

@@ -140,9 +140,9 @@ public:
     void period(double p) { plan_.period = p; }
     std::int32_t limit() const { return static_cast<std::int32_t>(limit_); }
 
-    // The samples, with one on either side of each corner shown where the
-    // waveform jumps, so that the step is drawn upright (beyond the limit,
-    // which counts the corners). The two lie a millionth of a
+    // The samples, with one beside each corner shown on the side where the
+    // waveform jumps away from its value at the corner, so that the step is
+    // drawn upright (beyond the limit, which counts the corners). The two lie a millionth of a
     // millionth of the window away: over so little a ramp changes by far
     // less than a millionth of the largest value at a corner, a jump by more.
     sample_plan done()
@@ -155,11 +155,12 @@ public:
             if (x - d < 0 || x + d > end_ || x > plan_.shown_to)
                 continue;
             const double before = value_at(e_, axis_, x - d);
+            const double at = value_at(e_, axis_, x);
             const double after = value_at(e_, axis_, x + d);
-            if (std::abs(after - before) > 1e-6 * scale) {
+            if (std::abs(at - before) > 1e-6 * scale)
                 plan_.at.push_back(x - d);
+            if (std::abs(after - at) > 1e-6 * scale)
                 plan_.at.push_back(x + d);
-            }
         }
         return std::move(plan_);
     }

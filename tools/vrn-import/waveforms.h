@@ -75,7 +75,7 @@ constexpr std::int32_t k_samples_per_period = 24;
 // ones and, for each waveform on it, what it takes to be drawn as it is with
 // straight lines between samples:
 // - every corner of a PULSE or PWL (its next_breakpoint), and at a jump a
-//   sample just before and just after it;
+//   sample just beside it on the side whose value differs from the corner's;
 // - the delays of an EXP, and samples along its rise and fall at fractions
 //   and multiples of its time constants;
 // - k_samples_per_period evenly spread ones for each period of a SIN, or of
