@@ -89,8 +89,7 @@ double value_at(vrn_element& e, std::size_t axis, double x)
 }
 
 // The abscissae one waveform needs beyond the evenly spread ones, over
-// [0, end], and how far they reach when there would be more than
-// limit of them.
+// [0, end], and how far they reach when there would be more than the limit.
 struct sample_plan {
     std::vector<double> at;
     double shown_to = 0;
@@ -119,8 +118,7 @@ public:
         plan_.at.push_back(x);
         return true;
     }
-    // A corner: itself, and, when done finds a jump there, a sample on
-    // either side of it.
+    // A corner: itself, and, when done finds a jump there, a sample beside it.
     bool corner(double x)
     {
         if (x >= 0 && x <= end_)
