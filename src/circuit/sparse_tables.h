@@ -167,7 +167,8 @@ private:
 // Node numbers to positions in the node table. The numbers a netlist gives are
 // the node names' numbers 0, 1, 2, ... in order, so small numbers are kept in
 // a table by number, which is read in order as the table grows; any other
-// number goes through a hash index.
+// number goes through a hash index. The terminal table indexes its terminal
+// ids with it too: a drawing numbers its terminals 1, 2, 3, ... as well.
 class node_number_index {
 public:
     void clear()
