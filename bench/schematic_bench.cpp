@@ -46,8 +46,10 @@ std::string duration_text(double seconds)
     char text[32];
     if (seconds < 1.0)
         std::snprintf(text, sizeof text, "%.3g ms", seconds * 1e3);
-    else
+    else if (seconds < 100.0)
         std::snprintf(text, sizeof text, "%.3g s", seconds);
+    else
+        std::snprintf(text, sizeof text, "%.0f s", seconds);
     return text;
 }
 
