@@ -44,6 +44,9 @@ const std::vector<warning_case> k_warning_cases = {
     {"net.sph", "V1 1 0 DC 1F\nR1 1 0 5\n", {{1, "femto-farad"}}},
     {"net.sph", "V1 1 0 DC 2e\nR1 1 0 5\n", {{1, "unknown-suffix"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 2x\n", {{2, "unknown-suffix"}}},
+    // Digits after the scale of a number no integer holds: the number is not
+    // taken for a whole one (a conversion that would be undefined).
+    {"net.sph", "V1 1 0 5\nR1 1 0 1e300k5\n", {{2, "unknown-suffix"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 5\nR2 1 0 +3M\n", {{3, "milli-not-mega"}}},
     {"net.sph", "V1 1 0 5\nR1 1 0 5 k\n", {{2, "separate-suffix"}}},
     {"net.sph", "V1 1 0 PULSE(0 5 0 1 u 1u 1m 2m)\nR1 1 0 5\n", {{1, "separate-suffix"}}},

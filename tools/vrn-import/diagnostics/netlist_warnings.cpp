@@ -1,6 +1,7 @@
 #include "diagnostics/netlist_warnings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,13 @@ std::string number_text(double value)
     char text[40];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// Whether value is a whole number that a 64-bit integer holds; a larger
+// value is never converted, which would be undefined.
+bool is_whole_number(double value)
+{
+    return std::abs(value) < 9e18 && value == std::floor(value);
 }
 
 // A word as a value: the finite decimal number read at its start (scan_decimal)
@@ -217,7 +225,7 @@ public:
         if (scale_size == 0)
             why = "'" + ignored + "' is neither a scale nor a unit word, so it is ignored";
         else if (std::all_of(ignored.begin(), ignored.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                 v.scanned == static_cast<double>(static_cast<long long>(v.scanned)))
+                 is_whole_number(v.scanned))
             why = "the scale is " + scale_word +
                   " and the digits after it are ignored, a scale is no decimal point; "
                   "write " +
