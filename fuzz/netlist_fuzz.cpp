@@ -1,6 +1,9 @@
 // A netlist import through the topology checks and every query. The first byte
 // chooses the form (bit 0: sph, else spi) and which of seven host windings are
-// declared (bits 1 to 7, one each); the rest is the file.
+// declared (bits 1 to 7, one each); the rest is the file. A successful import
+// is run once more as vrn-import runs it, and the tool's graph, deck, waveform
+// table and picture are made and checked (fuzz/tool_outputs.h), at the speed
+// the input's length chooses.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -10,6 +13,7 @@
 #include "circuit/error_text.h"
 #include "elements/element.h"
 #include "fuzz_support.h"
+#include "tool_outputs.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -30,6 +34,15 @@ std::vector<winding_record> windings_of(std::uint8_t choice)
         records.push_back(record);
     }
     return records;
+}
+
+// The same windings as the tool's --winding options.
+std::vector<winding_option> winding_options_of(const std::vector<winding_record>& records)
+{
+    std::vector<winding_option> options;
+    for (const winding_record& record : records)
+        options.push_back({record.name, record.initial_current, record.tag, record.non_strand != 0});
+    return options;
 }
 
 // An error message: present, terminated inside its buffer, at most 511 characters.
@@ -104,5 +117,13 @@ int fuzz_netlist(const std::uint8_t* data, std::size_t size)
     // Every query also answers on what a failed import left.
     ask_every_query(records);
     fuzz_expect(g_circuit == nullptr, "ClearMemory left a circuit");
+
+    if (imported) {
+        // The record goes before the outputs are made from the report.
+        const import_report report = tool_import(path, winding_options_of(records), fuzz_speed(size), false);
+        fuzz_expect(report.ok,
+                    "the tool's import of the file fails where the host's succeeded: " + report.error);
+        check_tool_outputs(report);
+    }
     return 0;
 }

@@ -3,7 +3,10 @@
 // "#src", the source-type file. The script, when one is written, must be the
 // whole script and safe to run: printable ASCII and line breaks only, every
 // string literal closed on its line, no code outside the header's, and every
-// name it writes one of the circuit's names as read.
+// name it writes one of the circuit's names as read. A successful import is
+// run once more as vrn-import runs it, and the tool's graph, deck, waveform
+// table and picture are made and checked (fuzz/tool_outputs.h), at the speed
+// the input's length chooses.
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,6 +16,7 @@
 #include "elements/elements.h"
 #include "fuzz_support.h"
 #include "support/script_check.h"
+#include "tool_outputs.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -149,5 +153,13 @@ int fuzz_schematic(const std::uint8_t* data, std::size_t size)
     if (g_circuit != nullptr && file_exists(script))
         check_script(read_all(script), *g_circuit);
     ClearMemory(nullptr, nullptr);
+
+    if (imported) {
+        // The record goes before the outputs are made from the report.
+        const import_report report = tool_import(path, {}, fuzz_speed(size), false);
+        fuzz_expect(report.ok,
+                    "the tool's import of the file fails where the host's succeeded: " + report.error);
+        check_tool_outputs(report);
+    }
     return 0;
 }
