@@ -149,7 +149,7 @@ int fuzz_schematic(const std::uint8_t* data, std::size_t size)
         const std::size_t length = strnlen(error, sizeof error);
         fuzz_expect(length > 0 && length < sizeof error, "a failed import without a proper message");
     }
-    fuzz_expect(!file_exists(fuzz_folder() + "VeltrCkt.vbs.part"), "a partial script was left");
+    fuzz_expect(partial_scripts(fuzz_folder()).empty(), "a partial script was left");
     if (g_circuit != nullptr && file_exists(script))
         check_script(read_all(script), *g_circuit);
     ClearMemory(nullptr, nullptr);

@@ -3,18 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/probes.h"
 #include "script/script_commands.h"
+#include "script/script_files.h"
 #include "script/script_text.h"
 #include "script/script_writer.h"
 
@@ -50,80 +45,76 @@ const char* const k_script_trailer[] = {
     "oProject.SaveAs oArgs(0), TRUE\n",
 };
 
-// The file the script is written to first, beside the script itself; it
-// replaces the script only once the whole of it is on the disk.
+// The script's name beside the schematic. It is written to a partial file of
+// its own first (script_files.h), which replaces the script only once the
+// whole of it is on the disk.
 const char k_script_name[] = "VeltrCkt.vbs";
-const char k_partial_name[] = "VeltrCkt.vbs.part";
 
 std::string error_words(int error)
 {
     return error != 0 ? std::strerror(error) : "unknown error";
 }
 
-// Removes a file, but never a directory that happens to have its name. Runs
-// while a failure unwinds, so it throws nothing: a name it cannot examine is
-// left alone.
-void remove_file(const std::string& path) noexcept
+// What the reason of a script that was not written adds about the earlier one.
+std::string earlier_words(const earlier_script& earlier)
 {
-    try {
-        std::error_code ignored;
-        if (!std::filesystem::is_directory(std::filesystem::path(path), ignored))
-            (void)std::remove(path.c_str());
-    } catch (...) {
+    switch (earlier.what) {
+        case earlier_script::removed:
+            return "; the earlier script was removed";
+        case earlier_script::emptied:
+            return "; the earlier script could not be removed (" + system_error_words(earlier.remove_error) +
+                   ") and was emptied";
+        case earlier_script::stays:
+            return "; the earlier script could be neither removed (" +
+                   system_error_words(earlier.remove_error) + ") nor emptied (" +
+                   system_error_words(earlier.empty_error) + ")";
+        case earlier_script::kept:
+            return "; a script put in place meanwhile was kept";
+        case earlier_script::none:
+            break;
     }
-}
-
-// Moves the finished script over the previous one, which it replaces.
-bool replace_script(const std::string& from, const std::string& to, std::string& reason)
-{
-#if defined(_WIN32)
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    reason = format_text("cannot replace %s (system error %lu)", to.c_str(),
-                         static_cast<unsigned long>(GetLastError()));
-    return false;
-#else
-    errno = 0;
-    if (std::rename(from.c_str(), to.c_str()) == 0)
-        return true;
-    reason = format_text("cannot replace %s: %s", to.c_str(), error_words(errno).c_str());
-    return false;
-#endif
+    return "";
 }
 
 // The script being written. However the writing ends short of a finished
-// script (a failed write, flush or close, an allocation failure part way),
-// the partial file is removed and so is the previous script: a missing script
-// is visible to the host, a stale one would draw another circuit.
+// script (the partial file cannot be made, a failed write, flush, close or
+// move, an allocation failure part way), its partial file is removed, and so is
+// the script that stood there when the writing began: a missing script is
+// visible to the host, a stale one would draw another circuit. Where that
+// script cannot be removed it is emptied. A script that another writing has
+// put in place meanwhile is left alone.
 class script_writing {
 public:
-    script_writing(vrn_circuit& circuit)
-        : circuit_(circuit), partial_(circuit.circuit_dir + k_partial_name), target_(circuit.script.path)
-    {
-    }
+    explicit script_writing(vrn_circuit& circuit) : circuit_(circuit), target_(circuit.script.path) {}
 
     ~script_writing()
     {
         if (script_file != nullptr)
             std::fclose(script_file);
         script_file = nullptr;
-        if (!done_) {
-            remove_file(partial_);
-            remove_file(target_);
+        if (done_)
+            return;
+        const earlier_script earlier =
+            retire_earlier_script(target_.c_str(), earlier_, made_ ? partial_.c_str() : nullptr);
+        try {
             if (circuit_.script.reason.empty())
                 circuit_.script.reason = "writing stopped part way (out of memory)";
+            circuit_.script.reason += earlier_words(earlier);
+        } catch (...) {
         }
     }
 
     bool open()
     {
         script_writes = script_write_state{};
-        errno = 0;
-        script_file = std::fopen(partial_.c_str(), "w");
-        if (script_file != nullptr)
+        earlier_ = identify_file(target_.c_str());
+        std::string error;
+        script_file = create_partial_file(circuit_.circuit_dir, partial_, error);
+        if (script_file != nullptr) {
+            made_ = true;
             return true;
-        circuit_.script.reason =
-            format_text("cannot create %s: %s", partial_.c_str(), error_words(errno).c_str());
+        }
+        circuit_.script.reason = format_text("cannot create %s: %s", partial_.c_str(), error.c_str());
         return false;
     }
 
@@ -146,7 +137,7 @@ public:
                 format_text("cannot write %s: %s", partial_.c_str(), error_words(error).c_str());
             return false;
         }
-        if (!replace_script(partial_, target_, circuit_.script.reason))
+        if (!replace_file(partial_, target_, circuit_.script.reason))
             return false;
         done_ = true;
         circuit_.script.written = true;
@@ -156,8 +147,10 @@ public:
 
 private:
     vrn_circuit& circuit_;
-    std::string partial_;
     std::string target_;
+    std::string partial_;    // this writing's own partial file, once made
+    bool made_ = false;      // whether partial_ was made (and is this writing's)
+    file_identity earlier_;  // the script that stood there as the writing began
     bool done_ = false;
 };
 

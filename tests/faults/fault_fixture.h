@@ -16,6 +16,7 @@
 #include "elements/element.h"
 #include "support/host_records.h"
 #include "support/scratch.h"
+#include "support/script_check.h"
 #include "vrncircuit/vrncircuit.h"
 
 struct bundled_circuit {
@@ -128,9 +129,11 @@ private:
     std::string path_;
 };
 
-// A script left beside a schematic is whole: it ends with the trailer.
+// No partial file is left beside a schematic, and a script left there is
+// whole: it ends with the trailer.
 inline void expect_no_partial_script(const circuit_copy& copy)
 {
+    EXPECT_EQ(partial_scripts(copy.script().parent_path()), std::vector<std::string>{});
     if (!std::filesystem::exists(copy.script()))
         return;
     const std::string script = file_text(copy.script());

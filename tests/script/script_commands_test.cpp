@@ -219,16 +219,17 @@ TEST_F(ScriptCommandsTest, IdsAreWholeNumbersPastAMillionAndPast2To31)
         }
         EXPECT_EQ(next_item_id, c.start + static_cast<std::int64_t>(c.ids.size()));
         const std::string text = logical_lines();
-        // Each id and each address as written, in script order.
-        std::vector<std::string> ids;
-        std::vector<std::string> addresses;
-        const std::string id_key = "\"Id:=\", \"";
-        const std::string address_key = "\"CompInst@Res;";
-        for (std::size_t at = text.find(id_key); at != std::string::npos; at = text.find(id_key, at + 1))
-            ids.push_back(text.substr(at + id_key.size(), text.find('"', at + id_key.size()) - at - id_key.size()));
-        for (std::size_t at = text.find(address_key); at != std::string::npos; at = text.find(address_key, at + 1))
-            addresses.push_back(
-                text.substr(at + address_key.size(), text.find('"', at + address_key.size()) - at - address_key.size()));
+        // Each text that follows key up to the next quote, in script order.
+        const auto values_after = [&text](const std::string& key) {
+            std::vector<std::string> values;
+            for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+                const std::size_t first = at + key.size();
+                values.push_back(text.substr(first, text.find('"', first) - first));
+            }
+            return values;
+        };
+        const std::vector<std::string> ids = values_after("\"Id:=\", \"");
+        const std::vector<std::string> addresses = values_after("\"CompInst@Res;");
         std::vector<std::string> expected_ids;
         for (const std::string& id : c.ids)
             expected_ids.insert(expected_ids.end(), 5, id);  // component, two leads, ground, its lead

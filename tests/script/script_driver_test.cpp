@@ -2,11 +2,16 @@
 // the schematic, and item numbers that go on from one script to the next.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "script/script_files.h"
 #include "script/script_writer.h"
 #include "script_fixture.h"
 #include "support/script_check.h"
@@ -81,6 +86,12 @@ protected:
 
     std::filesystem::path script_path() const { return dir_.file("VeltrCkt.vbs"); }
 
+    // Where the names of this process's partial files begin, up to their number.
+    std::string partial_path_start() const
+    {
+        return circuit_->circuit_dir + "VeltrCkt.vbs." + std::to_string(VRN_TEST_PID()) + "-";
+    }
+
     // Imports a drawing, which writes its script, with the library's own record
     // in place of the fixture's; the fixture's record is back afterwards.
     bool import_drawing(const std::filesystem::path& drawing, char (&error)[512])
@@ -103,6 +114,11 @@ std::string shifted(const std::string& entry, std::int64_t offset)
     const std::size_t end = hash != std::string::npos ? entry.find(' ', start) : colon;
     return entry.substr(0, start) + std::to_string(std::stoll(entry.substr(start, end - start)) + offset) +
            entry.substr(end);
+}
+
+bool ends_with(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 }  // namespace
@@ -222,7 +238,6 @@ TEST_F(ScriptDriverTest, ScriptThatCannotBeCreatedIsNotReported)
 TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
 {
     build_divider();
-    const std::filesystem::path partial = dir_.file("VeltrCkt.vbs.part");
     for (long long k = 0;; ++k) {
         SCOPED_TRACE("write " + std::to_string(k));
         std::ofstream(script_path()) << "earlier script\n";
@@ -235,7 +250,7 @@ TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
         g_script_writes_before_failure = -1;
         EXPECT_TRUE(result);
         EXPECT_EQ(script_file, nullptr);
-        EXPECT_FALSE(std::filesystem::exists(partial));
+        EXPECT_EQ(partial_scripts(dir_.path()), std::vector<std::string>{});
         EXPECT_EQ(circuit_->script.path, circuit_->circuit_dir + "VeltrCkt.vbs");
         if (!failed) {
             EXPECT_TRUE(circuit_->script.written);
@@ -245,36 +260,203 @@ TEST_F(ScriptDriverTest, ScriptIsReplacedOnlyWhenEveryWriteSucceeded)
         }
         EXPECT_FALSE(std::filesystem::exists(script_path()));
         EXPECT_FALSE(circuit_->script.written);
-        EXPECT_EQ(
-            circuit_->script.reason.rfind("cannot write " + circuit_->circuit_dir + "VeltrCkt.vbs.part: ", 0),
-            0u)
-            << circuit_->script.reason;
+        const std::string& reason = circuit_->script.reason;
+        EXPECT_EQ(reason.rfind("cannot write " + partial_path_start(), 0), 0u) << reason;
+        EXPECT_TRUE(ends_with(
+            reason, ".part: " + std::string(std::strerror(ENOSPC)) + "; the earlier script was removed"))
+            << reason;
         ASSERT_LT(k, 10000);
     }
 }
 
+// Every writing makes a partial file of its own, "VeltrCkt.vbs.<process
+// id>-<n>.part", and never opens one that exists: a name already taken is
+// passed over, and the file under it is left as it was.
+TEST_F(ScriptDriverTest, EachWritingMakesAPartialFileOfItsOwn)
+{
+    std::string first;
+    std::string error;
+    std::FILE* file = create_partial_file(circuit_->circuit_dir, first, error);
+    ASSERT_NE(file, nullptr) << error;
+    std::fclose(file);
+    const std::string start = partial_path_start();
+    ASSERT_EQ(first.rfind(start, 0), 0u) << first;
+    ASSERT_TRUE(ends_with(first, ".part")) << first;
+    const long long n = std::stoll(first.substr(start.size()));
+
+    // The next two names are taken (by a process of the same id, say).
+    const std::string taken[] = {start + std::to_string(n + 1) + ".part",
+                                 start + std::to_string(n + 2) + ".part"};
+    for (const std::string& name : taken)
+        std::ofstream(name) << "another writing\n";
+    std::string next;
+    file = create_partial_file(circuit_->circuit_dir, next, error);
+    ASSERT_NE(file, nullptr) << error;
+    std::fputs("mine\n", file);
+    std::fclose(file);
+    EXPECT_EQ(next, start + std::to_string(n + 3) + ".part");
+    for (const std::string& name : taken)
+        EXPECT_EQ(read_file(name), "another writing\n");
+    EXPECT_EQ(read_file(next), "mine\n");
+}
+
+// A writing that ends short removes its own partial file and the script that
+// stood there when it began, and nothing else: a script another writing has
+// put in place meanwhile stays, and so does a folder of the script's name.
+TEST_F(ScriptDriverTest, WritingThatEndsShortRemovesOnlyWhatIsItsOwn)
+{
+    struct retire_case {
+        const char* name;
+        bool earlier;      // a script stood there as the writing began
+        bool replaced;     // another writing put its script in place since
+        bool folder;       // the script's name is a folder
+        bool own_partial;  // the writing had made its partial file
+        earlier_script::outcome what;
+    };
+    const retire_case cases[] = {
+        {"earlier script", true, false, false, true, earlier_script::removed},
+        {"earlier script, no partial file", true, false, false, false, earlier_script::removed},
+        {"replaced meanwhile", true, true, false, true, earlier_script::kept},
+        {"replaced meanwhile, no partial file", true, true, false, false, earlier_script::kept},
+        {"none before, one put in place meanwhile", false, true, false, true, earlier_script::kept},
+        {"none at all", false, false, false, true, earlier_script::none},
+        {"a folder", false, false, true, true, earlier_script::none},
+    };
+    const std::string target = script_path().string();
+    for (const retire_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(script_path());
+        if (c.earlier)
+            std::ofstream(target) << "earlier script\n";
+        if (c.folder)
+            std::filesystem::create_directories(script_path() / "inside");
+        const file_identity earlier = identify_file(target.c_str());
+        EXPECT_EQ(earlier.regular, c.earlier);
+        std::string partial;
+        std::string error;
+        if (c.own_partial) {
+            std::FILE* file = create_partial_file(circuit_->circuit_dir, partial, error);
+            ASSERT_NE(file, nullptr) << error;
+            std::fputs("half a scr", file);
+            std::fclose(file);
+        }
+        if (c.replaced) {
+            // Moved over the earlier script as a writing puts its script in place.
+            const std::string other = dir_.file("other.part").string();
+            std::ofstream(other) << "another writing's script\n";
+            std::filesystem::rename(other, target);
+        }
+        const earlier_script result =
+            retire_earlier_script(target.c_str(), earlier, c.own_partial ? partial.c_str() : nullptr);
+        EXPECT_EQ(result.what, c.what);
+        EXPECT_EQ(partial_scripts(dir_.path()), std::vector<std::string>{});
+        if (c.replaced)
+            EXPECT_EQ(read_file(target), "another writing's script\n");
+        else if (c.folder)
+            EXPECT_TRUE(std::filesystem::is_directory(script_path() / "inside"));
+        else
+            EXPECT_FALSE(std::filesystem::exists(script_path()));
+    }
+    std::filesystem::remove_all(script_path());
+}
+
+// When no partial file can be made (a folder without the write right), no
+// stale script stays: the previous one is removed, or, where the folder
+// forbids that, emptied; only when it can be neither does it stay, and the
+// outcome says which. The folder's refusals are the test seam's, since
+// permissions do not bind a test run as root.
+TEST_F(ScriptDriverTest, ScriptOfAFolderThatTakesNoFileIsRemovedOrEmptied)
+{
+    build_divider();
+    const std::string refused = std::strerror(EACCES);
+#if defined(_WIN32)
+    const std::string removal_refused = "system error 5";
+#else
+    const std::string removal_refused = refused;
+#endif
+    struct folder_case {
+        int refusals;
+        bool earlier;
+        const char* left;  // the script afterwards; null for none
+        std::string words;
+    };
+    const folder_case cases[] = {
+        {1, true, nullptr, "; the earlier script was removed"},
+        {2, true, "", "; the earlier script could not be removed (" + removal_refused + ") and was emptied"},
+        {3, true, "earlier script\n",
+         "; the earlier script could be neither removed (" + removal_refused + ") nor emptied (" +
+             removal_refused + ")"},
+        {3, false, nullptr, ""},
+    };
+    for (const folder_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.refusals) + (c.earlier ? " with an earlier script" : " without"));
+        std::filesystem::remove(script_path());
+        if (c.earlier)
+            std::ofstream(script_path()) << "earlier script\n";
+        g_script_folder_refusals = c.refusals;
+        const bool result = write_editor_script(*circuit_);
+        g_script_folder_refusals = 0;
+        EXPECT_TRUE(result);
+        EXPECT_EQ(script_file, nullptr);
+        EXPECT_FALSE(circuit_->script.written);
+        EXPECT_EQ(partial_scripts(dir_.path()), std::vector<std::string>{});
+        if (c.left == nullptr)
+            EXPECT_FALSE(std::filesystem::exists(script_path()));
+        else
+            EXPECT_EQ(read_file(script_path()), c.left);
+        const std::string& reason = circuit_->script.reason;
+        EXPECT_EQ(reason.rfind("cannot create " + partial_path_start(), 0), 0u) << reason;
+        EXPECT_TRUE(ends_with(reason, ".part: " + refused + c.words)) << reason;
+    }
+}
+
+// The same with a folder made read-only for real: its script cannot be
+// removed, so it is emptied. Skipped where the folder takes a file all the
+// same (a run as root, or under wine).
+TEST_F(ScriptDriverTest, ScriptOfAReadOnlyFolderIsEmptied)
+{
+    build_divider();
+    std::ofstream(script_path()) << "earlier script\n";
+    const auto all = std::filesystem::perms::all;
+    std::filesystem::permissions(dir_.path(),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+    const std::string probe = dir_.file("probe").string();
+    std::FILE* file = std::fopen(probe.c_str(), "w");
+    if (file != nullptr) {
+        std::fclose(file);
+        std::filesystem::remove(probe);
+        std::filesystem::permissions(dir_.path(), all);
+        GTEST_SKIP() << "a read-only folder still takes files here (a run as root, or a file system without "
+                        "permissions)";
+    }
+    const bool result = write_editor_script(*circuit_);
+    std::filesystem::permissions(dir_.path(), all);
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(circuit_->script.written);
+    EXPECT_EQ(read_file(script_path()), "");
+    EXPECT_EQ(partial_scripts(dir_.path()), std::vector<std::string>{});
+    const std::string& reason = circuit_->script.reason;
+    EXPECT_EQ(reason.rfind("cannot create " + partial_path_start(), 0), 0u) << reason;
+    EXPECT_TRUE(ends_with(reason, "; the earlier script could not be removed (" +
+                                      std::string(std::strerror(EACCES)) + ") and was emptied"))
+        << reason;
+}
+
+// The script's name is taken by a folder that cannot be replaced: the folder
+// stays, and so does nothing of the writing.
 TEST_F(ScriptDriverTest, ScriptThatCannotBePutInPlaceLeavesNothingBehind)
 {
     build_divider();
-    // The partial file cannot be created: the previous script goes all the same.
-    std::ofstream(script_path()) << "earlier script\n";
-    std::filesystem::create_directory(dir_.file("VeltrCkt.vbs.part"));
-    EXPECT_TRUE(write_editor_script(*circuit_));
-    EXPECT_FALSE(std::filesystem::exists(script_path()));
-    EXPECT_FALSE(circuit_->script.written);
-    EXPECT_EQ(
-        circuit_->script.reason.rfind("cannot create " + circuit_->circuit_dir + "VeltrCkt.vbs.part", 0), 0u)
-        << circuit_->script.reason;
-    std::filesystem::remove(dir_.file("VeltrCkt.vbs.part"));
-
-    // The script's name is taken by a folder that cannot be replaced.
     std::filesystem::create_directories(dir_.file("VeltrCkt.vbs") / "inside");
     EXPECT_TRUE(write_editor_script(*circuit_));
     EXPECT_FALSE(circuit_->script.written);
+    // Nothing is said of an earlier script: there was none.
+    EXPECT_EQ(circuit_->script.reason.find(';'), std::string::npos) << circuit_->script.reason;
     EXPECT_EQ(circuit_->script.reason.rfind("cannot replace " + circuit_->circuit_dir + "VeltrCkt.vbs", 0),
               0u)
         << circuit_->script.reason;
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("VeltrCkt.vbs.part")));
+    EXPECT_EQ(partial_scripts(dir_.path()), std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::is_directory(script_path() / "inside"));
 }
 

@@ -3,7 +3,9 @@
 // quote standing for one, and the code outside the literals.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 struct script_line {
@@ -92,4 +94,22 @@ inline script_reading read_script(const std::string& text)
     if (!line.code.empty() || !line.literals.empty())
         reading.lines.push_back(line);
     return reading;
+}
+
+// The partial scripts in folder: every "VeltrCkt.vbs.<...>.part" a writing
+// makes for itself and must not leave behind.
+inline std::vector<std::string> partial_scripts(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string head = "VeltrCkt.vbs.";
+        const std::string tail = ".part";
+        if (name.size() >= head.size() + tail.size() && name.compare(0, head.size(), head) == 0 &&
+            name.compare(name.size() - tail.size(), tail.size(), tail) == 0)
+            names.push_back(name);
+    }
+    return names;
 }

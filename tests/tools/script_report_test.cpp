@@ -10,6 +10,7 @@
 #include "import_report.h"
 #include "report_json.h"
 #include "report_text.h"
+#include "script/script_files.h"
 #include "support/scratch.h"
 
 namespace {
@@ -47,15 +48,18 @@ TEST(ScriptReport, SchematicTellsWhereItsScriptWentOrWhyNot)
               std::string::npos)
         << json_report(report);
 
-    // The partial script cannot be made: the import still succeeds.
-    std::filesystem::create_directory(dir.file("VeltrCkt.vbs.part"));
+    // The partial script cannot be made (the folder takes no new file): the
+    // import still succeeds, and the earlier script is gone.
+    g_script_folder_refusals = 1;
     report = run_import(drawing, {});
+    g_script_folder_refusals = 0;
     ASSERT_TRUE(report.ok) << report.error;
     ASSERT_TRUE(report.script.has_value());
     EXPECT_FALSE(report.script->written);
     EXPECT_FALSE(std::filesystem::exists(script));
     const std::string reason = report.script->reason;
     EXPECT_EQ(reason.rfind("cannot create ", 0), 0u) << reason;
+    EXPECT_NE(reason.find("; the earlier script was removed"), std::string::npos) << reason;
     EXPECT_NE(text_report(report).find("\nscript: not written: " + reason + "\n"), std::string::npos);
     EXPECT_NE(json_report(report).find("\"script\": {\"path\": " + quoted(script) +
                                        ", \"written\": false, \"reason\": " + quoted(reason) + "}"),
