@@ -318,8 +318,8 @@ vrn_refusal_test(ckt.source_types_link CIRCUIT ${vrn_ckt} LINK "symbolic|types.t
   MESSAGE "--waveforms 'types.txt' is the source-type file the import of 'rectifier.ckt' reads" TAIL input)
 vrn_refusal_test(ckt.script CIRCUIT ${vrn_ckt} ARGS --dot VeltrCkt.vbs rectifier.ckt
   MESSAGE "--dot 'VeltrCkt.vbs' is where the import of 'rectifier.ckt' writes its editor script" TAIL script)
-vrn_refusal_test(ckt.partial_script CIRCUIT ${vrn_ckt} ARGS --plot ./VeltrCkt.vbs.part rectifier.ckt
-  MESSAGE "--plot './VeltrCkt.vbs.part' is where the import of 'rectifier.ckt' writes its editor script" TAIL script)
+vrn_refusal_test(ckt.partial_script CIRCUIT ${vrn_ckt} ARGS --plot ./VeltrCkt.vbs.4242-1.part rectifier.ckt
+  MESSAGE "--plot './VeltrCkt.vbs.4242-1.part' is where the import of 'rectifier.ckt' writes its editor script" TAIL script)
 # Two outputs naming one file that does not exist yet: by another spelling,
 # and through a symbolic link to it. The Windows build's file system library
 # follows no link to a missing file (it sees no links at all: a link to an

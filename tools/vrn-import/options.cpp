@@ -571,6 +571,31 @@ bool is_schematic(const std::string& path)
     return dot != std::string::npos && file.compare(dot, std::string::npos, ".ckt") == 0;
 }
 
+// Whether path names a partial editor script in folder: a file of the form
+// "VeltrCkt.vbs.<...>.part", the name the import writes its script under
+// before it is in place (the process id and a number in the middle), in the
+// drawing's folder however that is spelled.
+bool is_partial_script(const std::string& path, const std::string& folder)
+{
+    const std::string name = path.substr(circuit_folder(path).size());
+    std::string file = name;
+#if defined(_WIN32)
+    // A Windows file system tells no case apart in names.
+    for (char& c : file)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const std::string head = "VELTRCKT.VBS.";
+    const std::string tail = ".PART";
+#else
+    const std::string head = "VeltrCkt.vbs.";
+    const std::string tail = ".part";
+#endif
+    if (file.size() <= head.size() + tail.size() || file.compare(0, head.size(), head) != 0 ||
+        file.compare(file.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return same_file(path, folder + name);
+}
+
 std::string quoted(const std::string& text)
 {
     return "'" + text + "'";
@@ -621,12 +646,10 @@ bool check_output_files(const tool_options& options, std::string& error)
                     named + " is the source-type file the import of " + quoted(circuit) + " reads" + never;
                 return false;
             }
-            for (const char* script : {"VeltrCkt.vbs", "VeltrCkt.vbs.part"}) {
-                if (same_file(out.path, folder + script)) {
-                    error = named + " is where the import of " + quoted(circuit) +
-                            " writes its editor script; give the output another file";
-                    return false;
-                }
+            if (same_file(out.path, folder + "VeltrCkt.vbs") || is_partial_script(out.path, folder)) {
+                error = named + " is where the import of " + quoted(circuit) +
+                        " writes its editor script; give the output another file";
+                return false;
             }
         }
         for (std::size_t j = 0; j < i; ++j) {
