@@ -58,6 +58,18 @@ double as_stored(double x)
     return stored;
 }
 
+// The value v of a ramp from a to b at the fraction f of its way (0 to 1), as
+// the waveform's own arithmetic gives it; when that overflows (a and b so far
+// apart that their difference is beyond the double range, or a ramp so steep
+// that its slope is) the weighted sum of a and b, which lies between them.
+double on_ramp(double v, double a, double b, double f)
+{
+    if (std::isfinite(v) || !std::isfinite(a) || !std::isfinite(b))
+        return v;
+    f = f < 0 ? 0 : f > 1 ? 1 : f;
+    return a * (1 - f) + b * f;
+}
+
 double exp_value(const double* p, double x)
 {
     const double v1 = p[0], v2 = p[1], td1 = p[2], tau1 = p[3], td2 = p[4], tau2 = p[5];
@@ -67,11 +79,15 @@ double exp_value(const double* p, double x)
         // A time constant of 0 is an immediate step.
         if (tau1 == 0)
             return v2;
-        return v1 + (v2 - v1) * (1 - std::exp(-(x - td1) / tau1)) / (1 - std::exp(-(td2 - td1) / tau1));
+        const double f = (1 - std::exp(-(x - td1) / tau1)) / (1 - std::exp(-(td2 - td1) / tau1));
+        return on_ramp(
+            v1 + (v2 - v1) * (1 - std::exp(-(x - td1) / tau1)) / (1 - std::exp(-(td2 - td1) / tau1)), v1, v2,
+            f);
     }
     if (tau2 == 0)
         return v1;
-    return v2 - (v2 - v1) * (1 - std::exp(-(x - td2) / tau2));
+    const double f = 1 - std::exp(-(x - td2) / tau2);
+    return on_ramp(v2 - (v2 - v1) * f, v2, v1, f);
 }
 
 double pulse_value(const double* p, double x)
@@ -87,10 +103,10 @@ double pulse_value(const double* p, double x)
     if (z == 0 || z >= tr + pw + tf)
         return v1;
     if (z < tr)
-        return v1 + z * (v2 - v1) / tr;
+        return on_ramp(v1 + z * (v2 - v1) / tr, v1, v2, z / tr);
     if (z <= tr + pw)
         return v2;
-    return v2 + (z - tr - pw) * (v1 - v2) / tf;
+    return on_ramp(v2 + (z - tr - pw) * (v1 - v2) / tf, v2, v1, (z - tr - pw) / tf);
 }
 
 double pwl_value(const double* p, std::int32_t count, double x)
@@ -109,7 +125,7 @@ double pwl_value(const double* p, std::int32_t count, double x)
     // A vertical segment holds its end value.
     if (xb == xa)
         return yb;
-    return ya + (yb - ya) / (xb - xa) * (u - xa);
+    return on_ramp(ya + (yb - ya) / (xb - xa) * (u - xa), ya, yb, (u - xa) / (xb - xa));
 }
 
 double sffm_value(const double* p, double x)

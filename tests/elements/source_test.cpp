@@ -261,6 +261,42 @@ TEST_F(Source, WaveformValues)
     }
 }
 
+// A ramp between values so far apart that their difference is beyond the
+// double range, or so steep that its slope is, still runs between its ends.
+TEST_F(Source, RampsBetweenFarApartValuesStayBetweenThem)
+{
+    struct ramp_case {
+        const char* text;
+        double x;
+        double low, high;  // the ramp's ends
+        double expected;   // within a millionth of the span
+    };
+    const ramp_case cases[] = {
+        {"PWL(0 -1e308 1 1e308)", 0, -1e308, 1e308, -1e308},
+        {"PWL(0 -1e308 1 1e308)", 0.5, -1e308, 1e308, 0},
+        {"PWL(0 -1e308 1 1e308)", 0.75, -1e308, 1e308, 5e307},
+        {"PWL(0 0 1e-300 1e10 1 1e10)", 0, 0, 1e10, 0},  // a slope beyond the range
+        {"PWL(0 0 1e-300 1e10 1 1e10)", 5e-301, 0, 1e10, 5e9},
+        {"PULSE(-1e308 1e308 0 1 1 1 10)", 0.5, -1e308, 1e308, 0},
+        {"PULSE(-1e308 1e308 0 1 1 1 10)", 2.5, -1e308, 1e308, 0},
+        {"EXP(-1e308 1e308 0 1 2 1)", 1, -1e308, 1e308, 1e308 * (0.7310585786300049 - 0.2689414213699951)},
+        {"EXP(-1e308 1e308 0 1 2 1)", 3, -1e308, 1e308, 1e308 * (2 * 0.36787944117144233 - 1)},
+    };
+    for (const ramp_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " at " << c.x);
+        vrn_source source("V1", 1, 0, 0);
+        ASSERT_TRUE(source.parse_model(c.text));
+        g_time = g_position = g_speed = c.x;
+        double source_term = 0;
+        double coefficient = 0;
+        source.evaluate(source_term, coefficient);
+        EXPECT_TRUE(std::isfinite(source_term)) << source_term;
+        EXPECT_GE(source_term, c.low);
+        EXPECT_LE(source_term, c.high);
+        EXPECT_NEAR(source_term, c.expected, (c.high / 2 - c.low / 2) * 2e-6);
+    }
+}
+
 TEST_F(Source, AbscissaFollowsTheType)
 {
     vrn_source source("V1", 1, 0, 0);
