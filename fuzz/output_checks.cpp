@@ -290,6 +290,9 @@ std::string deck_fault(std::string_view deck, std::size_t min_elements, std::siz
             if (!balanced(line) || std::count(line.begin(), line.end(), '"') % 2 != 0 ||
                 line.find_first_of("'\\;`") != std::string_view::npos)
                 return where + "a command whose parentheses or quotes do not close, or with a comment";
+            // The run's stop time is the one number an if compares with.
+            if (word == "if" && holds_non_finite_number(line, 1, 1, std::string_view::npos))
+                return where + "a command compares with a number that is not finite";
             if (word == "if")
                 ++open_ifs;
             if ((word == "end" || word == "else") && open_ifs == 0)

@@ -186,6 +186,8 @@ TEST(FuzzOutputChecks, DeckFaults)
          "out of order"},
         {".control twice", [](std::string d) { return replaced(d, "\n.endc\n", "\n.control\n.endc\n"); },
          "out of order"},
+        {"a stop time not a number", [](std::string d) { return replaced(d, " ge 0.05 ", " ge NaN "); },
+         "not finite"},
         {"an if not closed", [](std::string d) { return replaced(d, "\nend\n", "\n"); },
          ".endc inside an if"},
         {"an end outside an if", [](std::string d) { return replaced(d, "\nquit 1\n", "\nend\nquit 1\n"); },
