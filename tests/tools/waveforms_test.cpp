@@ -434,3 +434,35 @@ TEST(Waveforms, LongCurvesAreSplitIntoBoundedPathsThatJoin)
     EXPECT_EQ(points, static_cast<std::size_t>(std::count(sine.own.begin(), sine.own.end(), true)));
     EXPECT_EQ(paths, (points - 1 + k_path_points - 2) / (k_path_points - 1));
 }
+
+TEST(Waveforms, ValuesAtTheEndsOfTheDoubleRangeStayInTheirPanelAndOutOfTheTable)
+{
+    // V1 swings over 3.4e308, more than a double holds; V2's samples grow
+    // past the double range part way and are no numbers from there on.
+    std::vector<std::string> header;
+    import_report report;
+    const auto columns = sampled(k_data + "huge_sine.sph", 200, header, &report);
+    const std::string svg = waveform_svg(report.waveforms, "huge");
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    // Every point of V1 lies inside its panel's frame, and the curve reaches
+    // near both edges of it.
+    const std::vector<std::pair<double, double>> points = drawn_points(svg, "V1");
+    ASSERT_GE(points.size(), 200u);
+    const auto [low, high] = std::minmax_element(points.begin(), points.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_GT(high->second - low->second, 100.0);
+    const std::size_t panel = svg.find(">V1</tspan>");
+    const std::size_t frame = svg.find("<rect x=", panel);
+    const double top = std::stod(svg.substr(svg.find(" y=\"", frame) + 4));
+    const double height = std::stod(svg.substr(svg.find(" height=\"", frame) + 9));
+    EXPECT_GT(low->second, top);
+    EXPECT_LT(high->second, top + height);
+    // The table holds finite numbers or nothing.
+    const std::vector<double>& v2 = columns.at("V2 [V]");
+    EXPECT_TRUE(std::any_of(v2.begin(), v2.end(), [](double v) { return std::isnan(v); }));
+    for (const auto& [name, cells] : columns)
+        for (const double v : cells)
+            EXPECT_FALSE(std::isinf(v)) << name;
+    EXPECT_EQ(waveform_csv(report.waveforms).find("INF"), std::string::npos);
+}

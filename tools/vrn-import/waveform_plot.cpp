@@ -85,10 +85,14 @@ std::vector<double> linear_ticks(double low, double high, bool degrees = false)
 }
 
 // The value range of a panel, widened a little so the curve does not touch
-// the frame; a flat curve gets a range around its value.
-void value_range(const std::vector<double>& values, bool log_scale, double& low, double& high)
+// the frame; a flat curve gets a range around its value. The range is in the
+// panel's units: the values times `scale`, a power of two below 1 when the
+// values span more than a double holds (a sine of amplitude 1.7e308), so
+// that the range, its padding and every position drawn stay finite.
+void value_range(const std::vector<double>& values, bool log_scale, double& low, double& high, double& scale)
 {
     low = high = 0;
+    scale = 1;
     bool any = false;
     for (const double v : values) {
         if (!std::isfinite(v))
@@ -104,6 +108,11 @@ void value_range(const std::vector<double>& values, bool log_scale, double& low,
         if (high <= low)
             high = low + 1;
         return;
+    }
+    if (!std::isfinite((high - low) * 1.2) || !std::isfinite(std::max(std::abs(low), std::abs(high)) * 1.2)) {
+        scale = 0.125;
+        low *= scale;
+        high *= scale;
     }
     if (high - low <= 1e-12 * std::max(std::abs(low), std::abs(high))) {
         const double pad = low == 0 ? 1 : std::abs(low) * 0.1;
@@ -142,8 +151,8 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
     const double plot_top = top + k_plot_top;
     const double plot_bottom = plot_top + k_plot_height;
     const bool log_scale = wants_log_scale(w);
-    double y_low = 0, y_high = 0;
-    value_range(w.values, log_scale, y_low, y_high);
+    double y_low = 0, y_high = 0, y_scale = 1;
+    value_range(w.values, log_scale, y_low, y_high, y_scale);
     const double x_low = axis.at.empty() ? 0 : axis.at.front();
     double x_high = axis.at.empty() ? 1 : axis.at.back();
     if (!(x_high > x_low))
@@ -172,11 +181,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
         y_ticks = linear_ticks(y_low, y_high);
     }
     for (const double t : y_ticks) {
+        const double value = log_scale ? std::pow(10, t) : t / y_scale;
+        if (!std::isfinite(value))
+            continue;  // a tick of the padding beyond the double range
         const double y = py(t);
         out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(y) + "\" x2=\"" +
                coordinate(right) + "\" y2=\"" + coordinate(y) + "\" stroke=\"#ddd\"/>\n";
         out += "<text x=\"" + coordinate(left - 6) + "\" y=\"" + coordinate(y + 4) +
-               "\" font-size=\"11\" text-anchor=\"end\">" + label(log_scale ? std::pow(10, t) : t) +
+               "\" font-size=\"11\" text-anchor=\"end\">" + label(value) +
                "</text>\n";
     }
     const double unit_y = (plot_top + plot_bottom) / 2;
@@ -218,7 +230,7 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
             last_point.clear();
             continue;
         }
-        y = log_scale ? std::log10(y) : y;
+        y = log_scale ? std::log10(y) : y * y_scale;
         const std::string point = coordinate(px(axis.at[i])) + "," + coordinate(py(y));
         if (path_points == k_path_points) {
             end_path();

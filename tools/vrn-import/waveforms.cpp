@@ -481,7 +481,9 @@ std::string waveform_csv(const waveform_samples& samples)
             cell(row < at.size() ? csv_number(at[row]) : "");
             for (const sampled_waveform& w : samples.waveforms)
                 if (w.axis == a)
-                    cell(row < w.values.size() && at[row] <= w.shown_to ? csv_number(w.values[row]) : "");
+                    cell(row < w.values.size() && at[row] <= w.shown_to && std::isfinite(w.values[row])
+                             ? csv_number(w.values[row])
+                             : "");
         }
         out += "\n";
     }
