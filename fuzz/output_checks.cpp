@@ -928,7 +928,7 @@ std::string svg_fault(std::string_view text, std::size_t max_path_points)
 
 // ---- The table ----
 
-std::string csv_fault(std::string_view text, std::size_t expected_columns, std::size_t expected_rows)
+std::string csv_fault(std::string_view text, const csv_layout& layout)
 {
     if (text.empty() || text.back() != '\n')
         return "the table does not end with a line feed";
@@ -971,35 +971,55 @@ std::string csv_fault(std::string_view text, std::size_t expected_columns, std::
     }
     // A table with no waveforms is its empty header alone.
     const std::size_t columns = rows[0].size() == 1 && rows[0][0].empty() ? 0 : rows[0].size();
-    if (columns != expected_columns)
-        return "a header of " + std::to_string(columns) + " cells, not " + std::to_string(expected_columns);
+    if (columns != layout.columns)
+        return "a header of " + std::to_string(columns) + " cells, not " + std::to_string(layout.columns);
     if (columns == 0 && rows.size() > 1)
         return "rows below an empty header";
-    if (rows.size() - 1 != expected_rows)
-        return std::to_string(rows.size() - 1) + " rows below the header, not " +
-               std::to_string(expected_rows);
-    // A column whose samples end early (a shorter axis, a waveform shown
-    // over part of its axis) has empty cells after its last number; the
-    // first row holds a number in every column.
+    if (rows.size() - 1 != layout.rows)
+        return std::to_string(rows.size() - 1) + " rows below the header, not " + std::to_string(layout.rows);
+    // Each column's abscissa column: the nearest at or before it.
+    std::vector<std::size_t> abscissa_of(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c) {
+        const bool is_abscissa =
+            std::find(layout.abscissae.begin(), layout.abscissae.end(), c) != layout.abscissae.end();
+        if (c == 0 && !is_abscissa)
+            return "the first column is no abscissa";
+        abscissa_of[c] = is_abscissa ? c : abscissa_of[c - 1];
+    }
+    std::vector<double> last(columns, 0);
     std::vector<bool> ended(columns, false);
     for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::string where = "row " + std::to_string(r + 1);
         if (rows[r].size() != columns)
-            return "row " + std::to_string(r + 1) + " has " + std::to_string(rows[r].size()) +
-                   " cells, the header " + std::to_string(columns);
+            return where + " has " + std::to_string(rows[r].size()) + " cells, the header " +
+                   std::to_string(columns);
+        bool any = false;
         for (std::size_t c = 0; c < columns; ++c) {
             const std::string& number = rows[r][c];
-            if (number.empty() && r > 1) {
-                ended[c] = true;
+            const bool abscissa = abscissa_of[c] == c;
+            if (number.empty()) {
+                // An axis with fewer samples ends early; a waveform leaves a
+                // cell empty past its shown part and where a sample overflowed.
+                if (abscissa && r == 1)
+                    return where + " holds no abscissa";
+                ended[c] = ended[c] || abscissa;
                 continue;
             }
             if (ended[c])
-                return "row " + std::to_string(r + 1) + " holds a number below an empty cell of its column";
+                return where + " holds an abscissa below an empty one";
+            if (ended[abscissa_of[c]] || rows[r][abscissa_of[c]].empty())
+                return where + " holds a value where its abscissa has none";
             double value = 0;
             const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-            if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
-                !std::isfinite(value))
-                return "row " + std::to_string(r + 1) + " holds " + shown(number) + ", not a finite number";
+            if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+                return where + " holds " + shown(number) + ", not a finite number";
+            if (abscissa && r > 1 && value < last[c])
+                return where + " holds an abscissa below the one before it";
+            last[c] = value;
+            any = true;
         }
+        if (!any)
+            return where + " is empty";
     }
     return std::string();
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The longest attribute value the picture may hold: XML parsers refuse longer
 // values unless told to take them (10,000,000 characters, the limit of a
@@ -57,9 +58,19 @@ dot_reading read_dot(std::string_view text);
 // as infinite or not a number.
 std::string svg_fault(std::string_view text, std::size_t max_path_points);
 
-// Checks text as CSV: rows end with a line feed, quoted fields are closed with
-// their quotes doubled, every row has the header's cells, every cell below
-// the header reads whole as a finite number or is empty, empty cells only
-// after the last number of their column and none in the first row, and there
-// are expected_columns columns and expected_rows rows below the header.
-std::string csv_fault(std::string_view text, std::size_t expected_columns, std::size_t expected_rows);
+// The columns of a waveform table: each axis' abscissa column, then one per
+// waveform on it; and its rows below the header.
+struct csv_layout {
+    std::size_t columns = 0;
+    std::vector<std::size_t> abscissae;  // the abscissa columns, by index
+    std::size_t rows = 0;
+};
+
+// Checks text as CSV of that layout: rows end with a line feed, quoted fields
+// are closed with their quotes doubled, every row has the header's cells and
+// one at least that is not empty, and every cell below the header is empty or
+// reads whole as a finite number. An abscissa column rises (never goes down)
+// and ends, if it does, with empty cells only (an axis of fewer samples); a
+// waveform column is empty where its abscissa is and may be empty elsewhere
+// (past the part shown, a sample that overflowed).
+std::string csv_fault(std::string_view text, const csv_layout& layout);

@@ -6,7 +6,6 @@
 
 #include "elements/element_types.h"
 #include "fuzz_support.h"
-#include "output_checks.h"
 #include "report_dot.h"
 #include "waveforms.h"
 
@@ -29,6 +28,18 @@ import_report tool_import(const std::string& path, std::vector<winding_option> w
     request.spice_deck = true;
     request.keep_record = keep_record;
     return run_import(path, std::move(windings), request);
+}
+
+csv_layout table_layout(const waveform_samples& samples)
+{
+    csv_layout layout;
+    for (std::size_t a = 0; a < samples.axes.size(); ++a) {
+        layout.abscissae.push_back(layout.columns++);
+        for (const sampled_waveform& w : samples.waveforms)
+            layout.columns += w.axis == a ? 1 : 0;
+        layout.rows = std::max(layout.rows, samples.axes[a].at.size());
+    }
+    return layout;
 }
 
 namespace {
@@ -77,14 +88,10 @@ void check_tool_outputs(const import_report& report)
                     report);
 
     const waveform_samples& samples = report.waveforms;
-    std::size_t rows = 0;
-    for (const waveform_axis& axis : samples.axes) {
+    for (const waveform_axis& axis : samples.axes)
         fuzz_expect(axis.at.size() >= static_cast<std::size_t>(k_fuzz_points),
                     "an axis of the waveforms of " + report.file + " with fewer samples than asked for");
-        rows = std::max(rows, axis.at.size());
-    }
-    expect_no_fault(csv_fault(waveform_csv(samples), samples.axes.size() + samples.waveforms.size(), rows),
-                    "the waveform table", report);
+    expect_no_fault(csv_fault(waveform_csv(samples), table_layout(samples)), "the waveform table", report);
     expect_no_fault(svg_fault(waveform_svg(samples, "Waveforms of " + report.file), k_path_points),
                     "the waveform picture", report);
 }

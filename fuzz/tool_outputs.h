@@ -9,6 +9,7 @@
 
 #include "import_report.h"
 #include "options.h"
+#include "output_checks.h"
 
 // Samples per waveform in the fuzz runs, evenly spread and of a waveform's
 // own (its corners, its periods' samples) at most: sampling costs an
@@ -30,6 +31,10 @@ std::optional<double> fuzz_speed(std::size_t input_size);
 // sanitizers.
 import_report tool_import(const std::string& path, std::vector<winding_option> windings,
                           const std::optional<double>& speed, bool keep_record);
+
+// The layout waveform_csv gives samples: per axis its abscissa column, then
+// one per waveform on it, and a row per sample of the longest axis.
+csv_layout table_layout(const waveform_samples& samples);
 
 // Makes the graph of report, and after a successful import the deck (made by
 // the import), the table and the picture, and reports every fault the output

@@ -33,6 +33,7 @@ const std::vector<circuit_case>& circuits()
         {"tests/tools/data/waveforms.sph", {}},
         {"tests/tools/data/reason_ground.sph", {}},  // a failed check: the graph in red and grey
         {"tests/tools/data/sample_limit.sph", {}},  // curves of many paths, and shown over part of their axis
+        {"tests/tools/data/huge_sine.sph", {}},     // samples at the ends of the double range
     };
     return cases;
 }
@@ -113,11 +114,7 @@ TEST(FuzzOutputChecks, TakeTheToolsOutputsOfTheExamplesAndTestCircuits)
                            report.elements.size() + report.couplings.size() + report.current_probes.size()),
                 "");
             const waveform_samples& samples = report.waveforms;
-            std::size_t rows = 0;
-            for (const waveform_axis& axis : samples.axes)
-                rows = std::max(rows, axis.at.size());
-            EXPECT_EQ(csv_fault(waveform_csv(samples), samples.axes.size() + samples.waveforms.size(), rows),
-                      "");
+            EXPECT_EQ(csv_fault(waveform_csv(samples), table_layout(samples)), "");
             const std::string picture = waveform_svg(samples, "Waveforms of " + report.file);
             EXPECT_EQ(svg_fault(picture, k_path_points), "");
             if (std::string(c.path).find("sample_limit") != std::string::npos) {
@@ -317,37 +314,50 @@ TEST(FuzzOutputChecks, PictureFaults)
 
 TEST(FuzzOutputChecks, TableFaults)
 {
+    // One axis of two waveforms, the second's name quoted.
+    const csv_layout three = {3, {0}, 2};
     const std::string table = "position [deg],\"V\"\"A, B\"\" [V]\",VB [V]\n0,1.5,-2E-07\n180,1E+300,0\n";
-    EXPECT_EQ(csv_fault(table, 3, 2), "");
-    EXPECT_EQ(csv_fault("\n", 0, 0), "");  // no waveforms: the empty header alone
-    // A shorter axis and a waveform shown over part of its axis end early.
-    EXPECT_EQ(csv_fault("time [s],V1 [V],position [deg],B1 [ohm]\n0,1,0,2\n1,,90,3\n,,180,\n", 4, 3), "");
+    EXPECT_EQ(csv_fault(table, three), "");
+    EXPECT_EQ(csv_fault("\n", {0, {}, 0}), "");  // no waveforms: the empty header alone
+    // A shorter axis ends early; a waveform leaves cells empty past its shown
+    // part and where a sample overflowed; abscissae may repeat as printed.
+    const csv_layout two_axes = {4, {0, 2}, 4};
+    EXPECT_EQ(
+        csv_fault("time [s],V1 [V],position [deg],B1 [ohm]\n0,1,0,2\n1,,90,\n1,3,180,4\n,,270,\n", two_axes),
+        "");
+    const csv_layout two = {2, {0}, 1};
     const struct {
         const char* what;
         std::string text;
-        std::size_t columns, rows;
+        csv_layout layout;
         const char* said;
     } cases[] = {
-        {"a ragged row", "a,b,c\n0,1\n2,3,4\n", 3, 2, "row 2 has 2 cells"},
-        {"a row too long", "a,b\n0,1\n2,3,4\n", 2, 2, "row 3 has 3 cells"},
-        {"a cell not a number", "a,b\n0,x\n", 2, 1, "not a finite number"},
-        {"an empty cell in the first row", "a,b\n0,\n1,2\n", 2, 2, "not a finite number"},
-        {"a number below an empty cell", "a,b\n0,1\n1,\n2,3\n", 2, 3, "a number below an empty cell"},
-        {"an infinite cell", "a,b\n0,INF\n", 2, 1, "not a finite number"},
-        {"a cell not a number", "a,b\n0,NAN\n", 2, 1, "not a finite number"},
-        {"a number with more after it", "a,b\n0,1.5V\n", 2, 1, "not a finite number"},
-        {"a quote not closed", "\"a,b\n0,1\n", 2, 1, "not closed"},
-        {"more after a quoted cell", "\"a\"x,b\n0,1\n", 2, 1, "more after a quoted cell"},
-        {"a quote inside a cell", "a\"b,c\n0,1\n", 2, 1, "quote"},
-        {"carriage returns", "a,b\r\n0,1\r\n", 2, 1, "carriage return"},
-        {"no line feed at the end", "a,b\n0,1", 2, 1, "line feed"},
-        {"columns missing", "a,b\n0,1\n", 3, 1, "a header of 2 cells, not 3"},
-        {"rows missing", "a,b\n0,1\n", 2, 2, "1 rows below the header, not 2"},
-        {"rows below no header", "\n1\n", 0, 0, "rows below an empty header"},
+        {"a ragged row", "a,b,c\n0,1\n2,3,4\n", three, "row 2 has 2 cells"},
+        {"a row too long", "a,b\n0,1\n2,3,4\n", {2, {0}, 2}, "row 3 has 3 cells"},
+        {"a cell not a number", "a,b\n0,x\n", two, "not a finite number"},
+        {"an infinite cell", "a,b\n0,INF\n", two, "not a finite number"},
+        {"a cell not a number", "a,b\n0,NAN\n", two, "not a finite number"},
+        {"a number with more after it", "a,b\n0,1.5V\n", two, "not a finite number"},
+        {"no first abscissa", "a,b\n,1\n", two, "holds no abscissa"},
+        {"an abscissa below an empty one",
+         "t,v,p,w\n0,1,0,1\n,,1,1\n2,3,2,2\n",
+         {4, {0, 2}, 3},
+         "below an empty one"},
+        {"a value without its abscissa", "a,b\n0,1\n,1\n", {2, {0}, 2}, "where its abscissa has none"},
+        {"an abscissa going back", "a,b\n0,1\n2,1\n1,3\n", {2, {0}, 3}, "below the one before it"},
+        {"an empty row", "a,b\n0,1\n,\n", {2, {0}, 2}, "is empty"},
+        {"a quote not closed", "\"a,b\n0,1\n", two, "not closed"},
+        {"more after a quoted cell", "\"a\"x,b\n0,1\n", two, "more after a quoted cell"},
+        {"a quote inside a cell", "a\"b,c\n0,1\n", two, "quote"},
+        {"carriage returns", "a,b\r\n0,1\r\n", two, "carriage return"},
+        {"no line feed at the end", "a,b\n0,1", two, "line feed"},
+        {"columns missing", "a,b\n0,1\n", {3, {0}, 1}, "a header of 2 cells, not 3"},
+        {"rows missing", "a,b\n0,1\n", {2, {0}, 2}, "1 rows below the header, not 2"},
+        {"rows below no header", "\n1\n", {0, {}, 0}, "rows below an empty header"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string fault = csv_fault(c.text, c.columns, c.rows);
+        const std::string fault = csv_fault(c.text, c.layout);
         EXPECT_NE(fault, "");
         EXPECT_NE(fault.find(c.said), std::string::npos) << "the check said: " << fault;
     }
