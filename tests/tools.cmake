@@ -157,6 +157,8 @@ vrn_spice_test(spice_mapping.spice DIR ${vrn_tool_data} ARGS spice_mapping.sph)
 # deck's status says so. Names beginning with "#" run as they are named.
 vrn_spice_test(runaway.spice DIR ${vrn_tool_data} ARGS runaway.sph GIVES_UP)
 vrn_spice_test(hash_names.spice DIR ${vrn_tool_data} ARGS hash_names.spi)
+# A bar whose contact resistance is beyond the limit: the limit throughout.
+vrn_spice_test(bar_huge_contact.spice DIR ${vrn_tool_data} ARGS --speed 1500 bar_huge_contact.spi)
 
 # The readable report and the netlist listing, each checked once.
 vrn_tool_test(example.three_phase_motor.text DIR ${PROJECT_SOURCE_DIR}/examples

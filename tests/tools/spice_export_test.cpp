@@ -132,6 +132,18 @@ TEST(SpiceDeck, SpeedTurnsPositionSourcesAndBarsIntoFunctionsOfTime)
         << machine.spice_deck;
 }
 
+TEST(SpiceDeck, BarWithAContactResistanceBeyondTheLimitReadsAsTheLimit)
+{
+    // R is near the double range: scaled for the partial contact it would be
+    // beyond it, a word ngspice does not take. The bar is the limit throughout.
+    const import_report bar = imported(k_data + "bar_huge_contact.spi", {}, 1500.0);
+    EXPECT_EQ(bar.spice_deck.find("INF"), std::string::npos) << bar.spice_deck;
+    EXPECT_EQ(bar.spice_deck.find("inf"), std::string::npos) << bar.spice_deck;
+    EXPECT_NE(bar.spice_deck.find("\nRBP1 1 0 R={(abs((9000*time-(0))-360*floor((9000*time-(0))/360+0.5))<=5)?100000000:"),
+              std::string::npos)
+        << bar.spice_deck;
+}
+
 TEST(SpiceDeck, WaveformsTakeTheFormNgspiceGivesTheSameValues)
 {
     const import_report report = imported(k_data + "waveforms.sph", {}, 300.0);

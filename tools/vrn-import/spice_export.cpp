@@ -383,11 +383,17 @@ std::string bar_expression(const vrn_bar& bar, double degrees_per_second)
     if (bar.period != 0)
         delta = "abs(" + d + "-" + number(bar.period) + "*floor(" + d + "/" + number(bar.period) + "+0.5))";
     const std::string limit = number(g_resistance_limit);
-    const std::string full = number(std::min(bar.r, g_resistance_limit));
+    // The partial contact is at least the full contact's resistance, so a
+    // contact resistance beyond the limit reads as the limit throughout: with
+    // it kept within the limit first, the scaled resistance stays a number
+    // unless the limit itself is near the double range, where it is the limit.
+    const double r = std::min(bar.r, g_resistance_limit);
+    const double scaled = r * (hs - hd);
     std::string partial = limit;
-    if (hs > hd)
-        partial = "(" + delta + "<" + number(hs) + ")?min(" + limit + "," + number(bar.r * (hs - hd)) + "/(" +
-                  number(hs) + "-" + delta + ")):" + limit;
+    if (hs > hd && std::isfinite(scaled))
+        partial = "(" + delta + "<" + number(hs) + ")?min(" + limit + "," + number(scaled) + "/(" + number(hs) +
+                  "-" + delta + ")):" + limit;
+    const std::string full = number(r);
     return "(" + delta + "<=" + number(hd) + ")?" + full + ":(" + partial + ")";
 }
 
