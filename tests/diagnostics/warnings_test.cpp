@@ -76,6 +76,19 @@ TEST_F(DiagnosticsTest, EachDoubtfulLineGetsItsWarning)
     }
 }
 
+TEST_F(DiagnosticsTest, DigitsAfterAScaleGetTheNumberTheAuthorMeant)
+{
+    // The suggestion spells the number out: "1e+06.5k" would read as 1e6.
+    for (const auto& [value, meant] : {std::pair{"4k7", "write 4.7k"}, std::pair{"1000000k5", "write 1000000.5k"},
+                                       std::pair{"25000000G2", "write 25000000.2G"}}) {
+        SCOPED_TRACE(value);
+        const circuit_diagnostics d = import("net.sph", std::string("V1 1 0 5\nR1 1 0 ") + value + "\n");
+        ASSERT_EQ(d.warnings.size(), 1u);
+        EXPECT_EQ(d.warnings[0].code, "unknown-suffix");
+        EXPECT_NE(d.warnings[0].text.find(meant), std::string::npos) << d.warnings[0].text;
+    }
+}
+
 TEST_F(DiagnosticsTest, LinesMeantAsReadGetNoWarning)
 {
     const circuit_diagnostics d = import("net.spi",

@@ -33,6 +33,15 @@ std::string number_text(double value)
     return text;
 }
 
+// A whole number written out in its digits, as the author would type it
+// (%g writes 1e+06 for a million).
+std::string whole_number_text(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
+}
+
 // Whether value is a whole number that a 64-bit integer holds; a larger
 // value is never converted, which would be undefined.
 bool is_whole_number(double value)
@@ -229,7 +238,7 @@ public:
             why = "the scale is " + scale_word +
                   " and the digits after it are ignored, a scale is no decimal point; "
                   "write " +
-                  number_text(v.scanned) + "." + ignored + scale_word;
+                  whole_number_text(v.scanned) + "." + ignored + scale_word;
         else
             why = "the scale is " + scale_word + ", and the '" + ignored +
                   "' after it is no unit word, so it is ignored";
