@@ -1,10 +1,11 @@
 #include "script/script_commands.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "circuit/error_text.h"
 #include "script/script_text.h"
 
 std::int64_t next_item_id = 0;
@@ -20,10 +21,22 @@ namespace {
 
 // An id as a whole number, every digit written: the same text wherever the id
 // appears, in a command or in a property change's address.
-std::string id_text(std::int64_t id)
-{
-    return format_text("%lld", static_cast<long long>(id));
-}
+struct id_text {
+    explicit id_text(std::int64_t id) : length(static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, id).ptr - digits)) {}
+    std::string_view view() const { return {digits, length}; }
+
+    char digits[24];
+    std::size_t length;
+};
+
+// A number as emit_number writes it.
+struct number_text {
+    explicit number_text(double x) : length(format_number(x, digits)) {}
+    std::string_view view() const { return {digits, length}; }
+
+    char digits[k_number_text_size];
+    std::size_t length;
+};
 
 }  // namespace
 
@@ -61,7 +74,8 @@ bool script_item::create_component(const placement& at, std::int32_t lead, std::
     emit_quoted("NAME:ComponentProps", ", ");
     if (emit_quoted("Name:=", ", "))
         emit_quoted(name.c_str(), ", ");
-    emit_pair("Id:=", id_text(id).c_str(), "), ");
+    if (emit_quoted("Id:=", ", "))
+        emit_quoted_pieces({id_text(id).view()}, "), ");
     emit_attributes(at);
     const bool written = end_line();
     created = true;
@@ -82,7 +96,7 @@ bool script_item::create_ground(const placement& at, std::int32_t lead)
     emit_token("oEditor.CreateGround Array(");
     emit_quoted("NAME:GroundProps", ", ");
     if (emit_quoted("Id:=", ", "))
-        emit_quoted(id_text(id).c_str(), "), ");
+        emit_quoted_pieces({id_text(id).view()}, "), ");
     emit_attributes(at);
     const bool written = end_line();
     draw_lead(at, lead, at.angle_code, 1);
@@ -95,12 +109,14 @@ bool script_item::create_wire(const std::int64_t* xs, const std::int64_t* ys, in
         return false;
     emit_token("oEditor.CreateWire Array(");
     emit_quoted("NAME:WireData", ", ");
-    emit_pair("Id:=", id_text(id).c_str(), ", ");
+    if (emit_quoted("Id:=", ", "))
+        emit_quoted_pieces({id_text(id).view()}, ", ");
     emit_quoted("Points:=", ", ");
     emit_token("Array(");
     for (int i = 0; i < count; ++i) {
-        const std::string point = format_text("(%g, %g)", editor_coordinate(xs[i]), editor_coordinate(ys[i]));
-        emit_quoted(point.c_str(), i + 1 < count ? ", " : ")), ");
+        const number_text x(editor_coordinate(xs[i]));
+        const number_text y(editor_coordinate(ys[i]));
+        emit_quoted_pieces({"(", x.view(), ", ", y.view(), ")"}, i + 1 < count ? ", " : ")), ");
     }
     emit_token("Array(");
     emit_quoted("NAME:Attributes", ", ");
@@ -138,36 +154,50 @@ bool script_item::draw_lead(const placement& at, std::int64_t length, std::int32
     return create_wire(xs, ys, 2);
 }
 
-bool script_item::change_property(const char* property, const char* value, std::int64_t id_override,
-                                  const char* name_override)
+namespace {
+
+// One ChangeProperty command setting property to the value the pieces make on
+// the component "CompInst@<component>;<id>".
+bool write_property_change(std::string_view component, std::int64_t id, const char* property,
+                           std::initializer_list<std::string_view> value)
 {
-    if (script_file == nullptr || value == nullptr || value[0] == '\0')
-        return false;
-    const std::string address =
-        format_text("CompInst@%s;%s", name_override != nullptr ? name_override : name.c_str(),
-                    id_text(id_override > 0 ? id_override : id).c_str());
-    const std::string changed = format_text("NAME:%s", property != nullptr ? property : "");
     emit_token("oEditor.ChangeProperty Array(");
     emit_quoted("NAME:AllTabs", ", ");
     emit_token("Array(");
     emit_quoted("NAME:PassedParameterTab", ", ");
     emit_token("Array(");
     emit_quoted("NAME:PropServers", ", ");
-    emit_quoted(address.c_str(), "), ");
+    emit_quoted_pieces({"CompInst@", component, ";", id_text(id).view()}, "), ");
     emit_token("Array(");
     emit_quoted("NAME:ChangedProps", ", ");
     emit_token("Array(");
-    emit_quoted(changed.c_str(), ", ");
+    emit_quoted_pieces({"NAME:", property != nullptr ? property : ""}, ", ");
     emit_flag("OverridingDef:=", true, nullptr);
-    emit_pair("Value:=", value, ")");
+    if (emit_quoted("Value:=", ", "))
+        emit_quoted_pieces(value, ")");
     // The closing parentheses follow the value on its line, unmeasured.
     write_script_text(")))");
     return end_line();
 }
 
+}  // namespace
+
+bool script_item::change_property(const char* property, const char* value, std::int64_t id_override,
+                                  const char* name_override)
+{
+    if (script_file == nullptr || value == nullptr || value[0] == '\0')
+        return false;
+    return write_property_change(name_override != nullptr ? std::string_view(name_override) : std::string_view(name),
+                                 id_override > 0 ? id_override : id, property, {value});
+}
+
 bool script_item::change_number_property(const char* property, double value, const char* unit,
                                          std::int64_t id_override, const char* name_override)
 {
-    const std::string text = format_text("%g%s", value, unit != nullptr ? unit : "");
-    return change_property(property, text.c_str(), id_override, name_override);
+    if (script_file == nullptr)
+        return false;
+    const number_text number(value);
+    return write_property_change(name_override != nullptr ? std::string_view(name_override) : std::string_view(name),
+                                 id_override > 0 ? id_override : id, property,
+                                 {number.view(), unit != nullptr ? unit : ""});
 }

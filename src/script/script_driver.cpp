@@ -122,6 +122,7 @@ public:
     // when anything written did not reach the disk.
     bool finish()
     {
+        flush_script_buffer();
         std::FILE* file = script_file;
         script_file = nullptr;
         errno = 0;

@@ -99,8 +99,10 @@ protected:
     // Closes the script opened by open_script and returns what it holds.
     std::string close_script()
     {
-        if (script_file != nullptr)
+        if (script_file != nullptr) {
+            flush_script_buffer();
             std::fclose(script_file);
+        }
         script_file = nullptr;
         return read_file(dir_.file("out.vbs"));
     }

@@ -1,8 +1,14 @@
 // Line breaking, quoting and argument forms of the script text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "script/script_text.h"
 #include "script_fixture.h"
@@ -94,11 +100,13 @@ TEST_F(ScriptTextTest, PositionCountedIsTheOneTheFileReports)
         emit_quoted("NAME:Attributes", ", ");
         emit_number(i * 0.25, nullptr);
         if (i % 7 == 0) {
+            flush_script_buffer();
             const long before_end = std::ftell(script_file);
             end_line();
             EXPECT_EQ(line_start, before_end);
         }
     }
+    flush_script_buffer();
     EXPECT_EQ(script_writes.position, static_cast<long long>(std::ftell(script_file)));
     // A write that fails moves nothing.
     const long long before = script_writes.position;
@@ -185,6 +193,70 @@ TEST_F(ScriptTextTest, NumbersUseShortestGeneralForm)
         EXPECT_TRUE(emit_number(c.x, nullptr));
         EXPECT_EQ(close_script(), c.text);
     }
+}
+
+// format_number writes what printf's "%g" writes (in the "C" locale the
+// tests run in), whichever way the library formats it: the edge values of the
+// general form, the drawing's coordinates, and random doubles of every
+// magnitude and of the short decimal kind a schematic holds.
+TEST(ScriptNumberTest, NumbersAreWhatPrintfWrites)
+{
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1e-5,
+                                  -1e-5,
+                                  1e-4,
+                                  9.99999e-5,
+                                  9.999995e-5,
+                                  0.0001,
+                                  123456,
+                                  -123456,
+                                  999999,
+                                  999999.5,
+                                  9999995,
+                                  1234567,
+                                  1e6,
+                                  0.5,
+                                  2.5,
+                                  1.0000005,
+                                  1e300,
+                                  -1.7976931348623157e308,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    for (std::int64_t v = -2000; v <= 2000; ++v)
+        for (const std::int32_t grid : {1, 3, 10, 7, 254})
+            values.push_back(static_cast<double>(v) * 0.00254 / grid);
+    for (const std::int64_t v : {std::int64_t{2147483647}, std::int64_t{-2147483648}, std::int64_t{4294967294}})
+        values.push_back(static_cast<double>(v) * 0.00254);
+    std::mt19937_64 random(20270104);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    std::uniform_int_distribution<int> digits(0, 999999);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t b = bits(random);
+        double any = 0;
+        std::memcpy(&any, &b, sizeof any);
+        values.push_back(any);
+        // Six digits and halfway cases just above and below them.
+        const double decimal = digits(random) * std::pow(10.0, exponent(random));
+        values.push_back(decimal);
+        values.push_back(decimal + 0.5 * std::pow(10.0, exponent(random)));
+        values.push_back(std::nextafter(decimal, 0.0));
+    }
+    int differing = 0;
+    for (const double x : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%g", x);
+        char text[k_number_text_size];
+        const std::size_t length = format_number(x, text);
+        if (std::string(text, length) != expected && ++differing <= 10)
+            ADD_FAILURE() << "%g of " << std::hexfloat << x << " is " << expected << ", written "
+                          << std::string(text, length);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ScriptTextTest, NothingIsWrittenWithoutScriptFile)
