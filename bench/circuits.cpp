@@ -172,7 +172,31 @@ void add_device(std::string& out, const char* type, std::int64_t number, const s
 
 }  // namespace
 
-generated_schematic make_schematic(std::int32_t terminals)
+const char* schematic_shape_name(schematic_shape shape)
+{
+    switch (shape) {
+        case schematic_shape::ladder:
+            return "ladder";
+        case schematic_shape::probes:
+            return "probes";
+        case schematic_shape::switches:
+            return "switches";
+    }
+    return "";
+}
+
+bool schematic_shape_of(const std::string& name, schematic_shape& shape)
+{
+    for (const schematic_shape s : {schematic_shape::ladder, schematic_shape::probes, schematic_shape::switches}) {
+        if (name == schematic_shape_name(s)) {
+            shape = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+generated_schematic make_schematic(std::int32_t terminals, schematic_shape shape)
 {
     // V1 on terminals 1 (node 1, top) and 2 (node 0); section k (from 1) on
     // terminals 4k - 1 .. 4k + 2: the series inductor from node k to node k + 1,
@@ -204,9 +228,21 @@ generated_schematic make_schematic(std::int32_t terminals)
     for (std::int64_t k = 1; k <= sections; ++k) {
         const std::string number = std::to_string(k);
         add_device(out, "Inductor", 2 * k, "L" + number, 4 * k - 1, 4 * k, "1e-3");
-        add_device(out, "Resistor", 2 * k + 1, "R" + number, 4 * k + 1, 4 * k + 2, "100");
+        if (shape == schematic_shape::probes)
+            out += "B_DEVICE IProbe " + std::to_string(2 * k + 1) + " P" + number + " 0 Terms " +
+                   std::to_string(4 * k + 1) + " " + std::to_string(4 * k + 2) + "\n";
+        else if (shape == schematic_shape::switches)
+            out += "B_DEVICE Vswitch " + std::to_string(2 * k + 1) + " S" + number + " 0\nB_TERMS 2 " +
+                   std::to_string(4 * k + 1) + " " + std::to_string(4 * k + 2) + "\nTRM1 plus 1 " +
+                   std::to_string(4 * k - 1) + "\nTRM2 minus 2 " + std::to_string(4 * k) +
+                   "\nModel SMOD\nE_DEVICE\n";
+        else
+            add_device(out, "Resistor", 2 * k + 1, "R" + number, 4 * k + 1, 4 * k + 2, "100");
     }
-    out += "E_DEVCS\nE_DATA\nB_WIRES\n";
+    out += "E_DEVCS\nE_DATA\n";
+    if (shape == schematic_shape::switches)
+        out += "B_MODELS\nB_MODEL SW SMOD\nVT 0.5\nE_MODEL\nE_MODELS\n";
+    out += "B_WIRES\n";
     for (std::int64_t k = 1; k < n; ++k) {
         out += "B_WIRE w ";
         out += std::to_string(k);

@@ -47,4 +47,15 @@ struct generated_schematic {
     std::int32_t elements = 0;
 };
 
-generated_schematic make_schematic(std::int32_t terminals);
+// What the sections of a generated schematic are made of: the ladder's series
+// inductor and shunt resistor; a current probe in place of every resistor (a
+// zero-volt source drawn as an ammeter in every section, every loop still
+// short); or a voltage switch in place of every resistor, sensing the voltage
+// across its section's inductor (one switch model for all).
+enum class schematic_shape { ladder, probes, switches };
+
+// The shape's name as the command line spells it, and back (false when unknown).
+const char* schematic_shape_name(schematic_shape shape);
+bool schematic_shape_of(const std::string& name, schematic_shape& shape);
+
+generated_schematic make_schematic(std::int32_t terminals, schematic_shape shape = schematic_shape::ladder);

@@ -1,11 +1,13 @@
 // Whole in-process imports of generated schematics through the host's
 // functions, the editor script written beside the file included:
 //
-//   schematic_bench [-r REPETITIONS] [TERMINALS...]
+//   schematic_bench [-r REPETITIONS] [-s ladder|probes|switches] [TERMINALS...]
 //
-// Defaults: 5 repetitions, 10000 100000 1000000 terminals. Prints one table
-// row per size: the terminals, wires and elements, the median time of an
-// import and its growth from the size before.
+// Defaults: 5 repetitions, the ladder, 10000 100000 1000000 terminals. Prints
+// one table row per size: the terminals, wires and elements, the median time
+// of an import and its growth from the size before. The probes and switches
+// shapes (bench/circuits.h) draw a current probe or a voltage switch in every
+// section, for the script's lookups of ammeters and controlling elements.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -88,7 +90,7 @@ void keep_freed_memory()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: schematic_bench [-r REPETITIONS] [TERMINALS...]\n");
+    std::fprintf(stderr, "usage: schematic_bench [-r REPETITIONS] [-s ladder|probes|switches] [TERMINALS...]\n");
     return 2;
 }
 
@@ -97,11 +99,17 @@ int usage()
 int main(int argc, char** argv)
 {
     int repetitions = 5;
+    schematic_shape shape = schematic_shape::ladder;
     std::vector<std::int32_t> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
             repetitions = std::atoi(argv[++i]);
             if (repetitions < 1)
+                return usage();
+            continue;
+        }
+        if (std::strcmp(argv[i], "-s") == 0 && i + 1 < argc) {
+            if (!schematic_shape_of(argv[++i], shape))
                 return usage();
             continue;
         }
@@ -123,8 +131,9 @@ int main(int argc, char** argv)
     double previous_time = 0;
     std::int32_t previous_size = 0;
     for (const std::int32_t size : sizes) {
-        const generated_schematic s = make_schematic(size);
-        const std::string path = (dir / ("ladder" + std::to_string(size) + ".ckt")).string();
+        const generated_schematic s = make_schematic(size, shape);
+        const std::string path =
+            (dir / (schematic_shape_name(shape) + std::to_string(size) + ".ckt")).string();
         std::ofstream(path, std::ios::binary) << s.text;
         const double time = median_import(path, repetitions);
         if (time < 0) {

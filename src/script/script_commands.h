@@ -4,12 +4,55 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class vrn_circuit;
 class vrn_element;
 class vrn_vprobe;
+class vrn_iprobe;
 struct vrn_coupling;
 struct terminal_pair;
+
+// The answers the layout asks of the circuit for every element, each found in
+// an index made once per script rather than by a scan of every probe or
+// element per question (a scan made the script grow with the square of the
+// zero-volt sources or voltage switches). The circuit must stay as it is
+// while the lookups are used.
+class script_lookups {
+public:
+    explicit script_lookups(const vrn_circuit& circuit);
+
+    // True for the zero-volt source that carries a current probe: a voltage
+    // source of value exactly 0 whose name some current probe of the circuit
+    // measures, at the same two terminals.
+    bool is_ammeter(const vrn_element& element) const;
+
+    // The element that controls a switch, or null. A current switch names its
+    // control source (null when it names none; same_orientation untouched). A
+    // voltage switch looks for an element across its control nodes: an element
+    // named with "I" wins at once, else the last one named with "V", else the
+    // first other one, in the order of the circuit's elements (the switch
+    // itself among them); same_orientation then tells whether the element found
+    // runs from the positive to the negative control node (untouched when none
+    // is found). Any other element has none.
+    const char* control_element_name(const vrn_element& element, bool& same_orientation) const;
+
+private:
+    // The elements across one pair of nodes, taken in either direction, that a
+    // voltage switch can be controlled by.
+    struct spanning {
+        const vrn_element* first_current = nullptr;  // the first named with "I"
+        const vrn_element* last_voltage = nullptr;   // the last named with "V"
+        const vrn_element* first = nullptr;          // the first of any name
+    };
+
+    // The current probes by the name of the element they measure.
+    std::unordered_multimap<std::string_view, const vrn_iprobe*> probes_;
+    // Every pair of control nodes of a voltage switch (the smaller node in the
+    // high half), with the elements across it.
+    std::unordered_map<std::uint64_t, spanning> spans_;
+};
 
 // Where and how an editor object is drawn, in the schematic's drawing units.
 struct placement {
@@ -117,8 +160,8 @@ struct script_item {
     bool write_model_component(const char* text);
     // One "IndM" component with the coupling's name, inductors and factor.
     bool write_coupling(const vrn_coupling& coupling);
-    // The free is_ammeter and control_element_name below, asked of this item's
-    // circuit; false and null while the item has no circuit.
+    // The script_lookups answers for this item's circuit, through lookups when
+    // it is set; false and null while the item has no circuit.
     bool is_ammeter(const vrn_element& element) const;
     const char* control_element_name(const vrn_element& element, bool& same_orientation) const;
 
@@ -127,19 +170,7 @@ struct script_item {
     bool created = false;
     placement where;  // working placement of the script's own item
     vrn_circuit* circuit = nullptr;
+    // The lookups of the circuit, made once for the whole script by its writer;
+    // null: every element drawn makes its own (for components drawn alone).
+    const script_lookups* lookups = nullptr;
 };
-
-// True for the zero-volt source that carries a current probe: a voltage source
-// of value exactly 0 whose name some current probe of the circuit measures, at
-// the same two terminals.
-bool is_ammeter(const vrn_circuit& circuit, const vrn_element& element);
-
-// The element that controls a switch, or null. A current switch names its
-// control source (null when it names none; same_orientation untouched). A
-// voltage switch looks for an element across its control nodes: an element
-// named with "I" wins at once, else the last one named with "V", else the first
-// other one; same_orientation then tells whether the element found runs from
-// the positive to the negative control node (untouched when none is found).
-// Any other element has none.
-const char* control_element_name(const vrn_circuit& circuit, const vrn_element& element,
-                                 bool& same_orientation);

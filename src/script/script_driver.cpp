@@ -194,6 +194,8 @@ bool write_editor_script(vrn_circuit& circuit)
     if (!writing.open())
         return true;
 
+    const script_lookups lookups(circuit);
+    script.lookups = &lookups;
     write_all(k_script_header, sizeof k_script_header / sizeof k_script_header[0]);
     end_line();
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -215,7 +216,7 @@ void write_source_properties(script_item& component, vrn_source& source, bool cu
 }
 
 // MOD, the initial state and the controlling element of a switch.
-bool write_switch_properties(script_item& component, const vrn_circuit& circuit, const vrn_element& element,
+bool write_switch_properties(script_item& component, const script_lookups& lookups, const vrn_element& element,
                              std::int32_t editor_kind)
 {
     if (!element.model_name.empty())
@@ -223,7 +224,7 @@ bool write_switch_properties(script_item& component, const vrn_circuit& circuit,
     if (element.initial_value != 0)
         component.change_property("IC", "ON");
     bool same_orientation = true;
-    const char* control = control_element_name(circuit, element, same_orientation);
+    const char* control = lookups.control_element_name(element, same_orientation);
     if (control == nullptr)
         return false;
     if (editor_kind == kind_iswitch)
@@ -289,21 +290,60 @@ std::string word_at(const char* text, int n)
 
 }  // namespace
 
-bool is_ammeter(const vrn_circuit& circuit, const vrn_element& element)
+namespace {
+
+// The key of an unordered pair of nodes: the smaller in the high half.
+std::uint64_t node_pair_key(std::int32_t a, std::int32_t b) noexcept
+{
+    const auto low = static_cast<std::uint32_t>(a < b ? b : a);
+    const auto high = static_cast<std::uint32_t>(a < b ? a : b);
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+}  // namespace
+
+script_lookups::script_lookups(const vrn_circuit& circuit)
+{
+    for (const auto& iprobe : circuit.iprobes)
+        if (iprobe != nullptr)
+            probes_.emplace(iprobe->probed_element, iprobe.get());
+    for (const auto& slot : circuit.elements)
+        if (slot != nullptr && slot->kind == kind_vswitch)
+            spans_.emplace(node_pair_key(slot->control_node_pos(), slot->control_node_neg()), spanning{});
+    if (spans_.empty())
+        return;
+    // A current source across the control nodes is the best match, then the
+    // last voltage source, then whatever else spans them first.
+    for (const auto& slot : circuit.elements) {
+        const vrn_element* candidate = slot.get();
+        if (candidate == nullptr)
+            continue;
+        const auto span = spans_.find(node_pair_key(candidate->node1, candidate->node2));
+        if (span == spans_.end())
+            continue;
+        spanning& across = span->second;
+        const char first = candidate->name.empty() ? '\0' : candidate->name[0];
+        if (first == 'I' && across.first_current == nullptr)
+            across.first_current = candidate;
+        if (first == 'V')
+            across.last_voltage = candidate;
+        if (across.first == nullptr)
+            across.first = candidate;
+    }
+}
+
+bool script_lookups::is_ammeter(const vrn_element& element) const
 {
     if (element.kind != kind_voltage_source || element.value != 0)
         return false;
-    for (const auto& iprobe : circuit.iprobes) {
-        const vrn_iprobe* probe = iprobe.get();
-        if (probe != nullptr && probe->probed_element == element.name &&
-            probe->terminal1 == element.terminal1 && probe->terminal2 == element.terminal2)
+    const auto [first, last] = probes_.equal_range(element.name);
+    for (auto probe = first; probe != last; ++probe)
+        if (probe->second->terminal1 == element.terminal1 && probe->second->terminal2 == element.terminal2)
             return true;
-    }
     return false;
 }
 
-const char* control_element_name(const vrn_circuit& circuit, const vrn_element& element,
-                                 bool& same_orientation)
+const char* script_lookups::control_element_name(const vrn_element& element, bool& same_orientation) const
 {
     if (element.kind == kind_iswitch) {
         const auto* current_switch = dynamic_cast<const vrn_iswitch*>(&element);
@@ -315,48 +355,31 @@ const char* control_element_name(const vrn_circuit& circuit, const vrn_element& 
         return nullptr;
     const std::int32_t a = element.control_node_pos();
     const std::int32_t b = element.control_node_neg();
-    const char* remembered = nullptr;
-    bool remembered_same = true;
-    for (const auto& slot : circuit.elements) {
-        const vrn_element* candidate = slot.get();
-        if (candidate == nullptr)
-            continue;
-        bool same = true;
-        if (candidate->node1 == a && candidate->node2 == b)
-            same = true;
-        else if (candidate->node1 == b && candidate->node2 == a)
-            same = false;
-        else
-            continue;
-        // A current source across the control nodes is the best match, then the
-        // last voltage source, then whatever else spans them first. The
-        // orientation reported is that of the element named, so that the
-        // switch senses the control voltage with the right sign.
-        const char first = candidate->name.empty() ? '\0' : candidate->name[0];
-        if (first == 'I') {
-            same_orientation = same;
-            return candidate->name.c_str();
-        }
-        if (first == 'V' || remembered == nullptr) {
-            remembered = candidate->name.c_str();
-            remembered_same = same;
-        }
-    }
-    if (remembered != nullptr)
-        same_orientation = remembered_same;
-    return remembered;
+    const auto span = spans_.find(node_pair_key(a, b));
+    if (span == spans_.end())
+        return nullptr;
+    const spanning& across = span->second;
+    const vrn_element* found = across.first_current != nullptr  ? across.first_current
+                               : across.last_voltage != nullptr ? across.last_voltage
+                                                                : across.first;
+    if (found == nullptr)
+        return nullptr;
+    // The orientation reported is that of the element named, so that the
+    // switch senses the control voltage with the right sign.
+    same_orientation = found->node1 == a && found->node2 == b;
+    return found->name.c_str();
 }
 
 namespace {
 
 // Every text a component of this element writes can be a script literal: its
 // name, its model name and the name of the element that controls it.
-bool element_texts_are_literals(const vrn_circuit& circuit, const vrn_element& element)
+bool element_texts_are_literals(const script_lookups& lookups, const vrn_element& element)
 {
     if (!is_script_literal(element.name.c_str()) || !is_script_literal(element.model_name.c_str()))
         return false;
     bool same_orientation = true;
-    const char* control = control_element_name(circuit, element, same_orientation);
+    const char* control = lookups.control_element_name(element, same_orientation);
     return control == nullptr || is_script_literal(control);
 }
 
@@ -370,12 +393,17 @@ bool coupling_texts_are_literals(const vrn_coupling& coupling)
 
 bool script_item::is_ammeter(const vrn_element& element) const
 {
-    return circuit != nullptr && ::is_ammeter(*circuit, element);
+    if (circuit == nullptr)
+        return false;
+    return lookups != nullptr ? lookups->is_ammeter(element) : script_lookups(*circuit).is_ammeter(element);
 }
 
 const char* script_item::control_element_name(const vrn_element& element, bool& same_orientation) const
 {
-    return circuit != nullptr ? ::control_element_name(*circuit, element, same_orientation) : nullptr;
+    if (circuit == nullptr)
+        return nullptr;
+    return lookups != nullptr ? lookups->control_element_name(element, same_orientation)
+                              : script_lookups(*circuit).control_element_name(element, same_orientation);
 }
 
 namespace {
@@ -383,11 +411,12 @@ namespace {
 // The editor kind an element is drawn as: a winding inductor as a winding, the
 // zero-volt source of a current probe as an ammeter, any other element as its
 // own kind.
-std::int32_t editor_kind_of(const vrn_circuit& circuit, std::int32_t index, const vrn_element& element)
+std::int32_t editor_kind_of(const vrn_circuit& circuit, const script_lookups& lookups, std::int32_t index,
+                            const vrn_element& element)
 {
     if (index < circuit.winding_element_count)
         return k_editor_winding;
-    if (::is_ammeter(circuit, element))
+    if (lookups.is_ammeter(element))
         return k_editor_ammeter;
     return element.kind;
 }
@@ -441,7 +470,7 @@ component_place place_component(std::int32_t x1, std::int32_t y1, std::int32_t x
 }
 
 // The properties of an element that differ from the editor's defaults.
-bool write_element_properties(script_item& component, const vrn_circuit& circuit, vrn_element& element,
+bool write_element_properties(script_item& component, const script_lookups& lookups, vrn_element& element,
                               std::int32_t editor_kind)
 {
     switch (editor_kind) {
@@ -469,7 +498,7 @@ bool write_element_properties(script_item& component, const vrn_circuit& circuit
             break;
         case kind_iswitch:
         case kind_vswitch:
-            return write_switch_properties(component, circuit, element, editor_kind);
+            return write_switch_properties(component, lookups, element, editor_kind);
         case kind_current_source:
         case kind_voltage_source:
             if (auto* source = dynamic_cast<vrn_source*>(&element))
@@ -505,15 +534,17 @@ bool script_item::write_element_component(std::int32_t index)
         return false;
     // An element with a text that cannot be a literal is left out whole, so
     // that none of its commands stands half written.
-    if (!element_texts_are_literals(*circuit, *element))
+    std::optional<script_lookups> own_lookups;
+    const script_lookups& ask = lookups != nullptr ? *lookups : own_lookups.emplace(*circuit);
+    if (!element_texts_are_literals(ask, *element))
         return false;
 
-    const std::int32_t editor_kind = editor_kind_of(*circuit, index, *element);
+    const std::int32_t editor_kind = editor_kind_of(*circuit, ask, index, *element);
     const component_place place = place_component(x1, y1, x2, y2, grid_unit, is_source_like(editor_kind));
     component.name = component_name(editor_kind, *element);
     component.create_component(place.centre, clamp_to_int32(-place.lead), place.lead_direction);
     component.change_property("Name", without_letter(element->name));
-    return write_element_properties(component, *circuit, *element, editor_kind);
+    return write_element_properties(component, ask, *element, editor_kind);
 }
 
 bool script_item::write_voltmeter(const vrn_vprobe& probe)

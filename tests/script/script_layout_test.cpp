@@ -204,6 +204,17 @@ TEST_F(ScriptLayoutTest, ZeroVoltSourceOfCurrentProbeIsAnAmmeter)
     EXPECT_TRUE(script.is_ammeter(*circuit_->elements[1]));
     EXPECT_FALSE(script.is_ammeter(*circuit_->elements[2]));
     EXPECT_FALSE(script_item().is_ammeter(*circuit_->elements[0]));
+    // A probe of the same name elsewhere does not hide the one at the source's
+    // terminals.
+    renew_circuit();
+    add_terminal(1, 0, 0);
+    add_terminal(2, 0, 40);
+    add_source("VA", nullptr, 1, 2);
+    add_iprobe("A1", "VA", 2, 1);
+    add_iprobe("A2", "VA", 1, 2);
+    add_iprobe("A3", "VA", 1, 1);
+    const script_lookups lookups(*circuit_);
+    EXPECT_TRUE(lookups.is_ammeter(*circuit_->elements[0]));
 }
 
 TEST_F(ScriptLayoutTest, WaveformSourcesWriteTheirValues)
@@ -316,6 +327,28 @@ TEST_F(ScriptLayoutTest, SwitchNamesItsControllingElement)
         EXPECT_EQ(drawn[1], "2:Name=1");
         EXPECT_EQ(entries(drawn.begin() + 2, drawn.end()), c.expected);
     }
+
+    // Switches that share their control nodes each get the orientation from
+    // their own side, and a switch across its own control nodes is a candidate
+    // like any other element.
+    renew_circuit();
+    use_grid(10);
+    add_terminal(1, 0, 0);
+    add_terminal(2, 40, 0);
+    add_element(std::make_unique<vrn_vswitch>("S1", 1, 0, 3, 4, nullptr, 0.0), 1, 2);
+    add_element(std::make_unique<vrn_vswitch>("S2", 1, 0, 4, 3, nullptr, 0.0), 1, 2);
+    add_element(std::make_unique<vrn_resistor>("R5", 4, 3, 0.0, nullptr, 0.0), 9, 9);
+    add_element(std::make_unique<vrn_vswitch>("S3", 5, 6, 5, 6, nullptr, 0.0), 1, 2);
+    EXPECT_EQ(draw_elements(), (entries{"SW_V#2 (20, 0) 0", "2:Name=1", "2:ID_V=R5", "2:CP=NEG", "SW_V#3 (20, 0) 0",
+                                        "3:Name=2", "3:ID_V=R5", "SW_V#5 (20, 0) 0", "5:Name=3", "5:ID_V=S3"}));
+    // The script's writer asks the same through the lookups it makes once.
+    const script_lookups lookups(*circuit_);
+    bool same = true;
+    EXPECT_STREQ(lookups.control_element_name(*circuit_->elements[0], same), "R5");
+    EXPECT_FALSE(same);
+    EXPECT_STREQ(lookups.control_element_name(*circuit_->elements[1], same), "R5");
+    EXPECT_TRUE(same);
+    EXPECT_EQ(lookups.control_element_name(*circuit_->elements[2], same), nullptr);
 
     renew_circuit();
     add_terminal(1, 0, 0);
