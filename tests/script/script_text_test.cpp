@@ -196,9 +196,10 @@ TEST_F(ScriptTextTest, NumbersUseShortestGeneralForm)
 }
 
 // format_number writes what printf's "%g" writes (in the "C" locale the
-// tests run in), whichever way the library formats it: the edge values of the
-// general form, the drawing's coordinates, and random doubles of every
-// magnitude and of the short decimal kind a schematic holds.
+// tests run in), on its own path for plain six-digit numbers and whichever way
+// the library formats the others: the edge values of the general form, the
+// decades and the roundings into them, the drawing's coordinates, and random
+// doubles of every magnitude and of the short decimal kind a schematic holds.
 TEST(ScriptNumberTest, NumbersAreWhatPrintfWrites)
 {
     std::vector<double> values = {0.0,
@@ -231,6 +232,14 @@ TEST(ScriptNumberTest, NumbersAreWhatPrintfWrites)
             values.push_back(static_cast<double>(v) * 0.00254 / grid);
     for (const std::int64_t v : {std::int64_t{2147483647}, std::int64_t{-2147483648}, std::int64_t{4294967294}})
         values.push_back(static_cast<double>(v) * 0.00254);
+    // Either side of every decade and of the roundings into the next one.
+    for (double decade = 1e-6; decade < 1e8; decade *= 10) {
+        for (const double x : {decade, decade * 0.9999995, decade * 0.99999949, decade * 0.99999951}) {
+            values.push_back(x);
+            values.push_back(std::nextafter(x, 0.0));
+            values.push_back(-std::nextafter(x, 1e300));
+        }
+    }
     std::mt19937_64 random(20270104);
     std::uniform_int_distribution<std::uint64_t> bits;
     std::uniform_int_distribution<int> digits(0, 999999);
