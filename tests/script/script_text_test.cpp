@@ -1,6 +1,7 @@
 // Line breaking, quoting and argument forms of the script text.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -226,7 +227,8 @@ TEST(ScriptNumberTest, NumbersAreWhatPrintfWrites)
                                   std::numeric_limits<double>::denorm_min(),
                                   std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN()};
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN()};
     for (std::int64_t v = -2000; v <= 2000; ++v)
         for (const std::int32_t grid : {1, 3, 10, 7, 254})
             values.push_back(static_cast<double>(v) * 0.00254 / grid);
@@ -259,6 +261,12 @@ TEST(ScriptNumberTest, NumbersAreWhatPrintfWrites)
     for (const double x : values) {
         char expected[64];
         std::snprintf(expected, sizeof expected, "%g", x);
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+        // A NaN keeps its sign, as the GNU C library writes it and to_chars
+        // does everywhere; the C library of Windows drops it.
+        if (std::isnan(x))
+            std::snprintf(expected, sizeof expected, "%s", std::signbit(x) ? "-nan" : "nan");
+#endif
         char text[k_number_text_size];
         const std::size_t length = format_number(x, text);
         if (std::string(text, length) != expected && ++differing <= 10)
