@@ -53,6 +53,12 @@ void* operator new[](std::size_t size)
     return operator new(size);
 }
 
+// Kept out of line: inlined into a container's deallocation, GCC pairs the
+// free below with the operator new the container called and warns of a
+// mismatch that is none (this operator new allocates with malloc).
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::noinline]]
+#endif
 void operator delete(void* p) noexcept
 {
     if (p == nullptr)
