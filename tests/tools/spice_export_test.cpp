@@ -144,6 +144,22 @@ TEST(SpiceDeck, BarWithAContactResistanceBeyondTheLimitReadsAsTheLimit)
         << bar.spice_deck;
 }
 
+TEST(SpiceDeck, SourceBeyondTheDoubleRangeWhereItIsHeldGetsANumber)
+{
+    // At 1500 rpm each of these sines has grown past the double range (or is
+    // no number at all): the deck holds a number ngspice takes and says why.
+    const import_report report = imported(k_data + "speed_overflow.sph", {}, 1500.0);
+    const std::string& deck = report.spice_deck;
+    EXPECT_EQ(deck.find("INF"), std::string::npos) << deck;
+    EXPECT_EQ(deck.find("NAN"), std::string::npos) << deck;
+    EXPECT_TRUE(has_line(deck, "VA a 0 DC -1.797693134862315E+308")) << deck;
+    EXPECT_TRUE(has_line(deck, "VB b 0 DC 1.797693134862315E+308")) << deck;
+    EXPECT_TRUE(has_line(deck, "VC c 0 DC 0")) << deck;
+    EXPECT_NE(deck.find("which is beyond the double range: the largest number of its sign instead"),
+              std::string::npos);
+    EXPECT_NE(deck.find("which is no number: 0 instead"), std::string::npos);
+}
+
 TEST(SpiceDeck, WaveformsTakeTheFormNgspiceGivesTheSameValues)
 {
     const import_report report = imported(k_data + "waveforms.sph", {}, 300.0);

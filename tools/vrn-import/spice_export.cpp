@@ -300,10 +300,20 @@ source_form source_form_of(const vrn_source& s, const std::optional<double>& rpm
     }
     const motion m = motion_of(s, rpm);
     if (!m.moves) {
-        form.text = "DC " + number(s.value_at(m.fixed));
+        const double value = s.value_at(m.fixed);
         form.note = s.name + " follows the rotor " +
                     (s.type_code == source_speed ? "speed; here its value at " + number(m.fixed) + " rpm"
                                                  : std::string("position; here its value at position 0"));
+        // ngspice takes no infinity and no NaN: a waveform grown beyond the
+        // double range where it is held gets the largest number of its sign,
+        // one that is no number 0, and the note says so.
+        if (std::isfinite(value)) {
+            form.text = "DC " + number(value);
+        } else {
+            form.text = std::isnan(value) ? "DC 0" : value > 0 ? "DC 1.797693134862315E+308" : "DC -1.797693134862315E+308";
+            form.note += std::isnan(value) ? ", which is no number: 0 instead"
+                                           : ", which is beyond the double range: the largest number of its sign instead";
+        }
         return form;
     }
     const std::vector<double>& p = s.points;
