@@ -158,6 +158,13 @@ TEST(SpiceDeck, SourceBeyondTheDoubleRangeWhereItIsHeldGetsANumber)
     EXPECT_NE(deck.find("which is beyond the double range: the largest number of its sign instead"),
               std::string::npos);
     EXPECT_NE(deck.find("which is no number: 0 instead"), std::string::npos);
+    EXPECT_NE(deck.find("\n* Numbers beyond the double range, or no number, are written here as the largest number "
+                        "of their sign, or 0.\n"),
+              std::string::npos)
+        << deck;
+    // A deck of ordinary numbers says nothing of the kind.
+    EXPECT_EQ(imported(k_examples + "dc_machine.spi", {}, 1500.0).spice_deck.find("beyond the double range"),
+              std::string::npos);
 }
 
 TEST(SpiceDeck, WaveformsTakeTheFormNgspiceGivesTheSameValues)

@@ -30,8 +30,20 @@ constexpr double k_placeholder_inductance = 1e-9;
 // collapsing, small against the circuits' own capacitors.
 constexpr double k_diode_capacitance = 1e-8;
 
+// Whether a number of the deck being written lay beyond the double range or
+// was no number: counted from the deck's start (one deck is written at a time).
+int g_numbers_out_of_range = 0;
+
+// A number as the deck writes it. ngspice takes no infinity and no NaN, so a
+// value that arithmetic on an extreme waveform carried beyond the double range
+// is written as the largest number of its sign, and one that is no number as
+// 0; the deck then says so.
 std::string number(double value)
 {
+    if (!std::isfinite(value)) {
+        ++g_numbers_out_of_range;
+        return std::isnan(value) ? "0" : value > 0 ? "1.797693134862315E+308" : "-1.797693134862315E+308";
+    }
     char text[40];
     std::snprintf(text, sizeof text, "%.16G", value);
     return text;
@@ -304,16 +316,11 @@ source_form source_form_of(const vrn_source& s, const std::optional<double>& rpm
         form.note = s.name + " follows the rotor " +
                     (s.type_code == source_speed ? "speed; here its value at " + number(m.fixed) + " rpm"
                                                  : std::string("position; here its value at position 0"));
-        // ngspice takes no infinity and no NaN: a waveform grown beyond the
-        // double range where it is held gets the largest number of its sign,
-        // one that is no number 0, and the note says so.
-        if (std::isfinite(value)) {
-            form.text = "DC " + number(value);
-        } else {
-            form.text = std::isnan(value) ? "DC 0" : value > 0 ? "DC 1.797693134862315E+308" : "DC -1.797693134862315E+308";
-            form.note += std::isnan(value) ? ", which is no number: 0 instead"
-                                           : ", which is beyond the double range: the largest number of its sign instead";
-        }
+        form.text = "DC " + number(value);
+        if (std::isnan(value))
+            form.note += ", which is no number: 0 instead";
+        else if (!std::isfinite(value))
+            form.note += ", which is beyond the double range: the largest number of its sign instead";
         return form;
     }
     const std::vector<double>& p = s.points;
@@ -894,6 +901,7 @@ void deck_writer::control()
 
 spice_export deck_writer::write(const std::string& file)
 {
+    g_numbers_out_of_range = 0;
     header(file);
     name_nodes();
     name_elements();
@@ -905,6 +913,9 @@ spice_export deck_writer::write(const std::string& file)
     for (const std::string& model : models_.lines())
         line(model);
     settings();
+    if (g_numbers_out_of_range > 0)
+        comment("Numbers beyond the double range, or no number, are written here as the largest number of "
+                "their sign, or 0.");
     control();
     line(".end");
     return {out_, warnings_};
