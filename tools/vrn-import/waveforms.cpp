@@ -352,12 +352,11 @@ std::string csv_number(double x)
     return text;
 }
 
-}  // namespace
 
-waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<double>& speed_rpm,
-                                  std::int32_t points, std::int32_t max_samples)
+// The elements with a waveform, by the axis they follow: 0 time, 1 position
+// (and every commutator bar), 2 speed.
+void waveforms_by_axis(const vrn_circuit& circuit, std::vector<vrn_element*> (&by_axis)[3])
 {
-    std::vector<vrn_element*> by_axis[3];
     for (const auto& slot : circuit.elements) {
         if (!slot)
             continue;
@@ -375,8 +374,13 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
                                                : 0]
             .push_back(slot.get());
     }
+}
 
-    double ends[3] = {};
+// Where each axis ends: the .TRAN stop, the common period of the position
+// waveforms, and twice the speed given or the speeds the sources reach.
+void axis_ends(const vrn_circuit& circuit, const std::vector<vrn_element*> (&by_axis)[3],
+               const std::optional<double>& speed_rpm, double (&ends)[3])
+{
     ends[0] = circuit.tran_step > 0 && circuit.tran_stop > 0 ? circuit.tran_stop : k_default_tran_stop;
     std::vector<double> periods;
     for (const vrn_element* e : by_axis[1])
@@ -385,11 +389,66 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
     if (speed_rpm && *speed_rpm > 0) {
         ends[2] = 2 * *speed_rpm;
     } else {
+        ends[2] = 0;
         for (const vrn_element* e : by_axis[2])
             ends[2] = std::max(ends[2], speed_extent(static_cast<const vrn_source&>(*e)));
         if (!(ends[2] > 0))
             ends[2] = k_default_speed_range;
     }
+}
+
+// Marks the rows of the axis at which the abscissae xs lie.
+void mark_rows(const std::vector<double>& at, const std::vector<double>& xs, std::vector<bool>& rows)
+{
+    for (const double x : xs)
+        rows[static_cast<std::size_t>(std::lower_bound(at.begin(), at.end(), x) - at.begin())] = true;
+}
+
+// One waveform sampled at every row of its axis (a value that is no number
+// past the part shown), its own rows its plan's samples and the evenly spread ones.
+sampled_waveform sample_one(vrn_element& e, std::size_t a, const waveform_axis& axis, std::size_t axis_index,
+                            const sample_plan& plan, const std::vector<double>& evenly)
+{
+    sampled_waveform w;
+    w.name = e.name;
+    w.axis = axis_index;
+    w.description = e.kind == kind_bar              ? "commutator bar"
+                    : e.kind == kind_voltage_source ? "voltage source"
+                                                    : "current source";
+    w.unit = e.kind == kind_bar ? "ohm" : e.kind == kind_voltage_source ? "V" : "A";
+    w.period = plan.period;
+    w.shown_to = plan.shown_to;
+    w.limited = plan.limited;
+    w.own.assign(axis.at.size(), false);
+    mark_rows(axis.at, evenly, w.own);
+    mark_rows(axis.at, plan.at, w.own);
+    w.values.reserve(axis.at.size());
+    for (const double x : axis.at)
+        w.values.push_back(x <= plan.shown_to ? value_at(e, a, x) : NAN);
+    return w;
+}
+
+// The warning of a waveform shown over part of its axis only.
+std::string sample_limit_warning(const sampled_waveform& w, const waveform_axis& axis, double end,
+                                 std::int32_t max_samples)
+{
+    return "the " + w.description + " " + w.name +
+           (w.period > 0 ? " repeats every " + short_number(w.period) + " " + axis.unit : " has many corners") +
+           ": drawing it from 0 to " + short_number(end) + " " + axis.unit + " takes more than the " +
+           std::to_string(max_samples) +
+           " samples a waveform may have, so the waveform table and picture show it from 0 to " +
+           short_number(w.shown_to) + " " + axis.unit + " only";
+}
+
+}  // namespace
+
+waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<double>& speed_rpm,
+                                  std::int32_t points, std::int32_t max_samples)
+{
+    std::vector<vrn_element*> by_axis[3];
+    waveforms_by_axis(circuit, by_axis);
+    double ends[3] = {};
+    axis_ends(circuit, by_axis, speed_rpm, ends);
 
     static const char* const names[3] = {"time", "position", "speed"};
     static const char* const units[3] = {"s", "deg", "rpm"};
@@ -405,51 +464,21 @@ waveform_samples sample_waveforms(vrn_circuit& circuit, const std::optional<doub
         axis.kind = kinds[a];
         axis.name = names[a];
         axis.unit = units[a];
-        axis.at = spread(0, ends[a], points);
+        const std::vector<double> evenly = spread(0, ends[a], points);
+        axis.at = evenly;
         std::vector<sample_plan> plans;
         for (vrn_element* e : by_axis[a]) {
             plans.push_back(plan_samples(*e, a, ends[a], points, max_samples));
             axis.at.insert(axis.at.end(), plans.back().at.begin(), plans.back().at.end());
         }
-        const std::vector<double> evenly = spread(0, ends[a], points);
         std::sort(axis.at.begin(), axis.at.end());
         axis.at.erase(std::unique(axis.at.begin(), axis.at.end()), axis.at.end());
-        // The rows of the axis at which a waveform's own samples or the evenly spread ones lie.
-        const auto rows_of = [&](const std::vector<double>& xs, std::vector<bool>& rows) {
-            for (const double x : xs)
-                rows[static_cast<std::size_t>(std::lower_bound(axis.at.begin(), axis.at.end(), x) -
-                                              axis.at.begin())] = true;
-        };
 
         const std::size_t axis_index = samples.axes.size();
         for (std::size_t i = 0; i < by_axis[a].size(); ++i) {
-            vrn_element* e = by_axis[a][i];
-            const sample_plan& plan = plans[i];
-            sampled_waveform w;
-            w.name = e->name;
-            w.axis = axis_index;
-            w.description = e->kind == kind_bar              ? "commutator bar"
-                            : e->kind == kind_voltage_source ? "voltage source"
-                                                             : "current source";
-            w.unit = e->kind == kind_bar ? "ohm" : e->kind == kind_voltage_source ? "V" : "A";
-            w.period = plan.period;
-            w.shown_to = plan.shown_to;
-            w.limited = plan.limited;
-            w.own.assign(axis.at.size(), false);
-            rows_of(evenly, w.own);
-            rows_of(plan.at, w.own);
-            w.values.reserve(axis.at.size());
-            for (const double x : axis.at)
-                w.values.push_back(x <= plan.shown_to ? value_at(*e, a, x) : NAN);
-            if (plan.limited)
-                samples.warnings.push_back(
-                    "the " + w.description + " " + w.name +
-                    (plan.period > 0 ? " repeats every " + short_number(plan.period) + " " + axis.unit
-                                     : " has many corners") +
-                    ": drawing it from 0 to " + short_number(ends[a]) + " " + axis.unit +
-                    " takes more than the " + std::to_string(max_samples) +
-                    " samples a waveform may have, so the waveform table and picture show it from 0 to " +
-                    short_number(plan.shown_to) + " " + axis.unit + " only");
+            sampled_waveform w = sample_one(*by_axis[a][i], a, axis, axis_index, plans[i], evenly);
+            if (w.limited)
+                samples.warnings.push_back(sample_limit_warning(w, axis, ends[a], max_samples));
             samples.waveforms.push_back(std::move(w));
         }
         samples.axes.push_back(std::move(axis));
