@@ -352,7 +352,6 @@ std::string csv_number(double x)
     return text;
 }
 
-
 // The elements with a waveform, by the axis they follow: 0 time, 1 position
 // (and every commutator bar), 2 speed.
 void waveforms_by_axis(const vrn_circuit& circuit, std::vector<vrn_element*> (&by_axis)[3])
