@@ -143,24 +143,35 @@ bool wants_log_scale(const sampled_waveform& w)
     return high / low > 1e3;
 }
 
-void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& w, double top,
-           const char* color, std::int32_t samples_limit)
-{
-    const double left = k_left;
-    const double right = k_width - k_right;
-    const double plot_top = top + k_plot_top;
-    const double plot_bottom = plot_top + k_plot_height;
-    const bool log_scale = wants_log_scale(w);
+// Where a panel draws and how its abscissae and values map onto it.
+struct panel_frame {
+    double left = k_left;
+    double right = k_width - k_right;
+    double top = 0;  // the panel's heading
+    double plot_top = 0;
+    double plot_bottom = 0;
+    bool log_scale = false;
     double y_low = 0, y_high = 0, y_scale = 1;
-    value_range(w.values, log_scale, y_low, y_high, y_scale);
-    const double x_low = axis.at.empty() ? 0 : axis.at.front();
-    double x_high = axis.at.empty() ? 1 : axis.at.back();
-    if (!(x_high > x_low))
-        x_high = x_low + 1;
-    const auto px = [&](double x) { return left + (x - x_low) / (x_high - x_low) * (right - left); };
-    const auto py = [&](double y) { return plot_bottom - (y - y_low) / (y_high - y_low) * k_plot_height; };
+    double x_low = 0, x_high = 1;
 
-    out += "<g>\n";
+    panel_frame(const waveform_axis& axis, const sampled_waveform& w, double panel_top)
+        : top(panel_top), plot_top(panel_top + k_plot_top), plot_bottom(plot_top + k_plot_height),
+          log_scale(wants_log_scale(w))
+    {
+        value_range(w.values, log_scale, y_low, y_high, y_scale);
+        x_low = axis.at.empty() ? 0 : axis.at.front();
+        x_high = axis.at.empty() ? 1 : axis.at.back();
+        if (!(x_high > x_low))
+            x_high = x_low + 1;
+    }
+    double px(double x) const { return left + (x - x_low) / (x_high - x_low) * (right - left); }
+    double py(double y) const { return plot_bottom - (y - y_low) / (y_high - y_low) * k_plot_height; }
+};
+
+// The panel's heading and the frame of its plot.
+void heading_and_frame(std::string& out, const panel_frame& f, const waveform_axis& axis, const sampled_waveform& w)
+{
+    const double left = f.left, right = f.right, top = f.top, plot_top = f.plot_top;
     const std::string heading = w.description + " following the " + axis.name;
     out +=
         "<text x=\"" + coordinate(left) + "\" y=\"" + coordinate(top + 18) +
@@ -169,8 +180,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
     out += "<rect x=\"" + coordinate(left) + "\" y=\"" + coordinate(plot_top) + "\" width=\"" +
            coordinate(right - left) + "\" height=\"" + coordinate(k_plot_height) +
            "\" fill=\"#fafafa\" stroke=\"#888\"/>\n";
+}
 
-    // Value axis: grid lines, tick labels and the unit.
+// Value axis: grid lines, tick labels and the unit.
+void value_axis(std::string& out, const panel_frame& f, const sampled_waveform& w)
+{
+    const double left = f.left, right = f.right, plot_top = f.plot_top, plot_bottom = f.plot_bottom;
+    const bool log_scale = f.log_scale;
+    const double y_low = f.y_low, y_high = f.y_high, y_scale = f.y_scale;
     std::vector<double> y_ticks;
     if (log_scale) {
         const double decades = y_high - y_low;
@@ -184,7 +201,7 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
         const double value = log_scale ? std::pow(10, t) : t / y_scale;
         if (!std::isfinite(value))
             continue;  // a tick of the padding beyond the double range
-        const double y = py(t);
+        const double y = f.py(t);
         out += "<line x1=\"" + coordinate(left) + "\" y1=\"" + coordinate(y) + "\" x2=\"" +
                coordinate(right) + "\" y2=\"" + coordinate(y) + "\" stroke=\"#ddd\"/>\n";
         out += "<text x=\"" + coordinate(left - 6) + "\" y=\"" + coordinate(y + 4) +
@@ -195,10 +212,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
     out += "<text x=\"16\" y=\"" + coordinate(unit_y) +
            "\" font-size=\"12\" text-anchor=\"middle\" transform=\"rotate(-90 16 " + coordinate(unit_y) +
            ")\">" + xml_text(w.unit + (log_scale ? " (log scale)" : "")) + "</text>\n";
+}
 
-    // Abscissa: grid lines, tick labels and the axis' name with its unit.
-    for (const double t : linear_ticks(x_low, x_high, axis.kind == waveform_axis_kind::position)) {
-        const double x = px(t);
+// Abscissa: grid lines, tick labels and the axis' name with its unit.
+void abscissa(std::string& out, const panel_frame& f, const waveform_axis& axis)
+{
+    const double left = f.left, right = f.right, plot_top = f.plot_top, plot_bottom = f.plot_bottom;
+    for (const double t : linear_ticks(f.x_low, f.x_high, axis.kind == waveform_axis_kind::position)) {
+        const double x = f.px(t);
         out += "<line x1=\"" + coordinate(x) + "\" y1=\"" + coordinate(plot_top) + "\" x2=\"" +
                coordinate(x) + "\" y2=\"" + coordinate(plot_bottom) + "\" stroke=\"#ddd\"/>\n";
         out += "<text x=\"" + coordinate(x) + "\" y=\"" + coordinate(plot_bottom + 15) +
@@ -207,10 +228,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
     out += "<text x=\"" + coordinate((left + right) / 2) + "\" y=\"" + coordinate(plot_bottom + 32) +
            "\" font-size=\"12\" text-anchor=\"middle\">" + xml_text(axis.name + " [" + axis.unit + "]") +
            "</text>\n";
+}
 
-    // The curve, as paths of at most k_path_points points each; a path
-    // starts where the one before ended, and a value that is not a number
-    // (past the part shown) leaves a gap.
+// The curve, as paths of at most k_path_points points each; a path starts
+// where the one before ended, and a value that is not a number (past the
+// part shown) leaves a gap.
+void curve(std::string& out, const panel_frame& f, const waveform_axis& axis, const sampled_waveform& w,
+           const char* color)
+{
     std::string path;
     std::size_t path_points = 0;
     std::string last_point;
@@ -225,13 +250,13 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
         if (i < w.own.size() && !w.own[i])
             continue;
         double y = w.values[i];
-        if (!std::isfinite(y) || (log_scale && !(y > 0))) {
+        if (!std::isfinite(y) || (f.log_scale && !(y > 0))) {
             end_path();
             last_point.clear();
             continue;
         }
-        y = log_scale ? std::log10(y) : y * y_scale;
-        const std::string point = coordinate(px(axis.at[i])) + "," + coordinate(py(y));
+        y = f.log_scale ? std::log10(y) : y * f.y_scale;
+        const std::string point = coordinate(f.px(axis.at[i])) + "," + coordinate(f.py(y));
         if (path_points == k_path_points) {
             end_path();
             path = "M" + last_point;
@@ -242,9 +267,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
         last_point = point;
     }
     end_path();
+}
 
-    // A waveform shown over part of its axis says so across the plot, in
-    // the picture's own words: the empty part is not a value of 0.
+// A waveform shown over part of its axis says so across the plot, in the
+// picture's own words: the empty part is not a value of 0.
+void limit_notice(std::string& out, const panel_frame& f, const waveform_axis& axis, const sampled_waveform& w,
+                  std::int32_t samples_limit)
+{
+    const double left = f.left, right = f.right, plot_bottom = f.plot_bottom;
     if (w.limited) {
         const std::string notice = "Shown from 0 to " + label(w.shown_to) + " " + axis.unit +
                                    " only: the whole axis takes over " + std::to_string(samples_limit) +
@@ -257,10 +287,14 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
         out += "<text class=\"notice\" x=\"" + coordinate(nx + 8) + "\" y=\"" + coordinate(ny + 15.5) +
                "\" font-size=\"12.5\" font-weight=\"bold\" fill=\"#b00020\">" + xml_text(notice) + "</text>\n";
     }
+}
 
-    // Legend: the line's colour, the waveform's name and unit.
-    const std::string legend = w.name + " [" + w.unit + "]";
-    const double legend_width = 40 + 7 * static_cast<double>(std::min<std::size_t>(legend.size(), 60));
+// Legend: the line's colour, the waveform's name and unit.
+void legend(std::string& out, const panel_frame& f, const sampled_waveform& w, const char* color)
+{
+    const double right = f.right, plot_top = f.plot_top;
+    const std::string text = w.name + " [" + w.unit + "]";
+    const double legend_width = 40 + 7 * static_cast<double>(std::min<std::size_t>(text.size(), 60));
     const double lx = right - legend_width - 6;
     const double ly = plot_top + 6;
     out += "<rect x=\"" + coordinate(lx) + "\" y=\"" + coordinate(ly) + "\" width=\"" +
@@ -270,7 +304,20 @@ void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& 
            coordinate(lx + 28) + "\" y2=\"" + coordinate(ly + 10) + "\" stroke=\"" + color +
            "\" stroke-width=\"2\"/>\n";
     out += "<text x=\"" + coordinate(lx + 34) + "\" y=\"" + coordinate(ly + 14) + "\" font-size=\"11\">" +
-           xml_text(legend) + "</text>\n";
+           xml_text(text) + "</text>\n";
+}
+
+void panel(std::string& out, const waveform_axis& axis, const sampled_waveform& w, double top,
+           const char* color, std::int32_t samples_limit)
+{
+    const panel_frame f(axis, w, top);
+    out += "<g>\n";
+    heading_and_frame(out, f, axis, w);
+    value_axis(out, f, w);
+    abscissa(out, f, axis);
+    curve(out, f, axis, w, color);
+    limit_notice(out, f, axis, w, samples_limit);
+    legend(out, f, w, color);
     out += "</g>\n";
 }
 
