@@ -115,14 +115,12 @@ constexpr std::size_t k_winding_line_max = 4096;                 // characters, 
 constexpr std::uintmax_t k_winding_file_max = 64 * 1024 * 1024;  // bytes
 constexpr std::size_t k_windings_max = 1000000;
 
-// Takes the windings a file lists, one SPEC per line, as if each were given
-// with --winding where the option stands. A field model of thousands of
-// windings outgrows a command line (Windows takes 32,767 characters in all),
-// and a file of them is what a solver's own windings export would give.
-// Blank lines and lines whose first non-blank character is '#' are skipped;
-// a line feed ends a line, with or without a carriage return before it. The
-// file is read a block at a time and each line checked as it ends, so that
-// nothing larger than a line is ever held of it.
+// The error of a winding file that cannot be read, with the reason.
+std::string winding_file_error(const std::string& path, const std::string& reason)
+{
+    return "cannot read the winding file '" + path + "': " + reason;
+}
+
 // The error of a line of a winding file: the file, the line and the reason.
 std::string winding_line_error(const std::string& path, std::size_t line_number, const std::string& reason)
 {
@@ -171,7 +169,7 @@ bool read_winding_lines(std::FILE* file, const std::string& path, std::string& e
         const std::size_t got = std::fread(block.data(), 1, block.size(), file);
         total += got;
         if (total > k_winding_file_max) {
-            error = "cannot read the winding file '" + path + "': " + k_winding_file_too_large;
+            error = winding_file_error(path, k_winding_file_too_large);
             return false;
         }
         const char* next = block.data();
@@ -209,13 +207,21 @@ bool read_winding_lines(std::FILE* file, const std::string& path, std::string& e
             break;
     }
     if (std::ferror(file) != 0) {
-        error = "cannot read the winding file '" + path + "': " + (errno != 0 ? std::strerror(errno) : "a read failed");
+        error = winding_file_error(path, errno != 0 ? std::strerror(errno) : "a read failed");
         return false;
     }
     // The last line needs no line feed.
     return line.empty() || take_line(line, line_number);
 }
 
+// Takes the windings a file lists, one SPEC per line, as if each were given
+// with --winding where the option stands. A field model of thousands of
+// windings outgrows a command line (Windows takes 32,767 characters in all),
+// and a file of them is what a solver's own windings export would give.
+// Blank lines and lines whose first non-blank character is '#' are skipped;
+// a line feed ends a line, with or without a carriage return before it. The
+// file is read a block at a time and each line checked as it ends, so that
+// nothing larger than a line is ever held of it.
 bool take_winding_file(tool_options& options, std::string_view value, std::string& error)
 {
     if (value.empty()) {
@@ -224,7 +230,7 @@ bool take_winding_file(tool_options& options, std::string_view value, std::strin
     }
     const std::string path(value);
     const auto unreadable = [&](const std::string& reason) {
-        error = "cannot read the winding file '" + path + "': " + reason;
+        error = winding_file_error(path, reason);
         return false;
     };
     if (const std::string refusal = winding_file_refusal(path); !refusal.empty())
