@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "circuit/text.h"
+
 namespace {
 
 constexpr std::size_t k_name_max = 511;  // a winding record's name field holds 511 characters
@@ -599,17 +601,15 @@ bool same_file(const std::string& a, const std::string& b)
 // including the last "/", backslash or ":".
 std::string circuit_folder(const std::string& path)
 {
-    const std::size_t cut = path.find_last_of("/\\:");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    return path.substr(0, static_cast<std::size_t>(path_file_part(path.c_str()) - path.c_str()));
 }
 
-// Whether the import takes path for a schematic: its file part ends in
-// ".ckt" from its last "." on, compared exactly as the import compares it.
+// Whether the import takes path for a schematic: its extension, as the import
+// finds it, is exactly ".ckt".
 bool is_schematic(const std::string& path)
 {
-    const std::string file = path.substr(circuit_folder(path).size());
-    const std::size_t dot = file.rfind('.');
-    return dot != std::string::npos && file.compare(dot, std::string::npos, ".ckt") == 0;
+    const char* dot = path_extension(path_file_part(path.c_str()));
+    return dot != nullptr && std::string_view(dot) == ".ckt";
 }
 
 // Whether path names a partial editor script in folder: a file of the form
