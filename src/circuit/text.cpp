@@ -17,11 +17,6 @@
 
 namespace {
 
-bool is_digit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
 // number scaled by the scale word at after (the rest of the number's word or
 // the next word); infinite when the scale takes it beyond the double range.
 double scaled_number(double number, const char* after) noexcept;

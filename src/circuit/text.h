@@ -18,6 +18,12 @@ constexpr bool is_space_char(char c) noexcept
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// True for the decimal digits 0 to 9, whatever the C locale of the host says.
+constexpr bool is_digit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
 // c upper-cased as an unsigned byte, ASCII only: 'a' to 'z' become 'A' to 'Z',
 // every other byte (those above 127 too) stays.
 constexpr unsigned char upper_byte(char c) noexcept

@@ -17,10 +17,6 @@ bool is_blank(int c) noexcept
     return c != EOF && is_space_char(static_cast<char>(c));
 }
 
-bool is_decimal_digit(char c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 
@@ -48,13 +44,13 @@ bool scan_int(const char*& p, std::int32_t& value, int base) noexcept
         const bool negative = *q == '-';
         if (*q == '+' || *q == '-')
             ++q;
-        if (!is_decimal_digit(*q))
+        if (!is_digit(*q))
             return false;
         // The magnitude stops growing once it is past the int32 range; the
         // digits after it are passed over all the same.
         constexpr std::int64_t k_beyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 2;
         std::int64_t magnitude = 0;
-        for (; is_decimal_digit(*q); ++q)
+        for (; is_digit(*q); ++q)
             magnitude = std::min(magnitude * 10 + (*q - '0'), k_beyond);
         const std::int64_t number = negative ? -magnitude : magnitude;
         if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max())
