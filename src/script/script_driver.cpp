@@ -50,11 +50,6 @@ const char* const k_script_trailer[] = {
 // whole of it is on the disk.
 const char k_script_name[] = "VeltrCkt.vbs";
 
-std::string error_words(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
-
 // What the reason of a script that was not written adds about the earlier one.
 std::string earlier_words(const earlier_script& earlier)
 {

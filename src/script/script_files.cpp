@@ -18,6 +18,11 @@
 
 int g_script_folder_refusals = 0;
 
+std::string error_words(int error)
+{
+    return error != 0 ? std::strerror(error) : "unknown error";
+}
+
 namespace {
 
 // Numbers the partial files of this process; never reset, so a name is not
@@ -27,11 +32,6 @@ std::uint64_t partial_number = 0;
 // Names tried before a writing gives up on a partial file of its own; only a
 // folder full of leftovers of this process id gets that far.
 constexpr int k_partial_attempts = 1000;
-
-std::string error_words(int error)
-{
-    return error != 0 ? std::strerror(error) : "unknown error";
-}
 
 #if defined(_WIN32)
 constexpr int k_refused = ERROR_ACCESS_DENIED;

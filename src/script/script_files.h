@@ -66,6 +66,9 @@ struct earlier_script {
 earlier_script retire_earlier_script(const char* target, const file_identity& earlier,
                                      const char* own) noexcept;
 
+// The C library's words for an errno value; "unknown error" for 0.
+std::string error_words(int error);
+
 // The words of an error number of earlier_script: the C library's text on
 // POSIX, "system error N" on Windows.
 std::string system_error_words(int error);
