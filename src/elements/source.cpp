@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "circuit/error_text.h"
 #include "circuit/fixed_text.h"
@@ -38,17 +40,6 @@ std::int32_t waveform_for(const char* keyword, std::int32_t count)
     }
 }
 
-// True when the word at `at` is a value: a finite decimal number, with a scale
-// word that keeps it within the double range. A word that only starts like a
-// number (an overflow, an infinity, NaN, a hexadecimal form, a lone sign) is
-// no value, as a word is that does not start like one.
-bool is_value_word(const char* at)
-{
-    char word[k_text_size];
-    double unused = 0;
-    return at != nullptr && copy_first_word(at, word) && read_value(word, unused);
-}
-
 // x rounded to a stored double. A 32-bit x87 build keeps quotients in wider
 // registers, where 1/0.05 lies just below 20; the period test must see the
 // double that the arithmetic gives.
@@ -79,10 +70,9 @@ double exp_value(const double* p, double x)
         // A time constant of 0 is an immediate step.
         if (tau1 == 0)
             return v2;
-        const double f = (1 - std::exp(-(x - td1) / tau1)) / (1 - std::exp(-(td2 - td1) / tau1));
-        return on_ramp(
-            v1 + (v2 - v1) * (1 - std::exp(-(x - td1) / tau1)) / (1 - std::exp(-(td2 - td1) / tau1)), v1, v2,
-            f);
+        const double rise = 1 - std::exp(-(x - td1) / tau1);
+        const double whole = 1 - std::exp(-(td2 - td1) / tau1);
+        return on_ramp(v1 + (v2 - v1) * rise / whole, v1, v2, rise / whole);
     }
     if (tau2 == 0)
         return v1;
@@ -209,10 +199,8 @@ bool vrn_source::parse_model(const char* text)
         copy_first_word(at, second);
     waveform = waveform_dc;
 
-    if (std::strcmp(keyword, "DC") == 0 && is_value_word(second)) {
-        value = parse_value(second);
+    if (std::strcmp(keyword, "DC") == 0 && read_value(second, value))
         return true;
-    }
 
     type_code = source_time;
     if (std::strstr(received, "TYPE=POS") != nullptr)
@@ -222,19 +210,24 @@ bool vrn_source::parse_model(const char* text)
     if (std::strstr(received, "SPEED") != nullptr)
         type_code = source_speed;
 
-    std::int32_t count = 0;
-    for (const char* at = token_at(copy, 1); is_value_word(at); at = token_at(copy, count + 1))
-        ++count;
+    // The values: the words after the keyword up to the first that is none. A
+    // value is a finite decimal number, with a scale word that keeps it within
+    // the double range; a word that only starts like a number (an overflow,
+    // an infinity, NaN, a hexadecimal form, a lone sign) is none.
+    std::vector<double> values;
+    for (const char* at = token_at(copy, 1); at != nullptr; at = token_at(at, 1)) {
+        char word[k_text_size];
+        double v = 0;
+        if (!copy_first_word(at, word) || !read_value(word, v))
+            break;
+        values.push_back(v);
+    }
+    const auto count = static_cast<std::int32_t>(values.size());
     const std::int32_t code = waveform_for(keyword, count);
     if (code < 0)
         return fail("Invalid source %s format.", name.c_str());
 
-    points.assign(static_cast<std::size_t>(count), 0.0);
-    for (std::int32_t j = 0; j < count; ++j) {
-        char word[k_text_size];
-        copy_first_word(token_at(copy, j + 1), word);
-        points[static_cast<std::size_t>(j)] = parse_value(word);
-    }
+    points = std::move(values);
     point_count = count;
     waveform = code;
 
