@@ -32,9 +32,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/vrncircuit/vrncircuit.h
 install(TARGETS vrn-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
   # The tool's manual page and bash completion, made from its option table
-  # (tests/tools/manual_test.cpp keeps the files equal to what it makes).
-  install(FILES ${PROJECT_SOURCE_DIR}/tools/vrn-import/vrn-import.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/tools/vrn-import/vrn-import.bash
+  # (tests/tools/cli/manual_test.cpp keeps the files equal to what it makes).
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/vrn-import/cli/vrn-import.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/tools/vrn-import/cli/vrn-import.bash
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME vrn-import)
 endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/

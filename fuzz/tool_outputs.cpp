@@ -6,8 +6,8 @@
 
 #include "elements/element_types.h"
 #include "fuzz_support.h"
-#include "report_dot.h"
-#include "waveforms.h"
+#include "report/report_dot.h"
+#include "deck/waveforms.h"
 
 std::optional<double> fuzz_speed(std::size_t input_size)
 {

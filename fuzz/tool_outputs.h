@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "import_report.h"
-#include "options.h"
+#include "report/import_report.h"
+#include "cli/options.h"
 #include "output_checks.h"
 
 // Samples per waveform in the fuzz runs, evenly spread and of a waveform's

@@ -4,10 +4,7 @@
 
 if(TARGET tools_tests)
   target_compile_definitions(tools_tests PRIVATE VRN_PROJECT_VERSION="${PROJECT_VERSION}")
-  file(GLOB vrn_tool_parts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/vrn-import/*.cpp)
-  list(FILTER vrn_tool_parts EXCLUDE REGEX "/main\\.cpp$")
-  target_sources(tools_tests PRIVATE ${vrn_tool_parts})
-  target_include_directories(tools_tests PRIVATE ${PROJECT_SOURCE_DIR}/tools/vrn-import)
+  target_link_libraries(tools_tests PRIVATE vrn_tool_parts)
 endif()
 
 find_program(VRN_DOT_PROGRAM dot)
@@ -390,6 +387,6 @@ find_program(VRN_BASH_PROGRAM bash)
 if(VRN_BASH_PROGRAM AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME tool.bash_completion
     COMMAND ${VRN_BASH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/tools/check_completion.sh
-      ${PROJECT_SOURCE_DIR}/tools/vrn-import/vrn-import.bash ${vrn_tool_data})
+      ${PROJECT_SOURCE_DIR}/tools/vrn-import/cli/vrn-import.bash ${vrn_tool_data})
   set_tests_properties(tool.bash_completion PROPERTIES LABELS tools)
 endif()

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "import_report.h"
+#include "report/import_report.h"
 #include "output_checks.h"
-#include "report_dot.h"
+#include "report/report_dot.h"
 #include "tool_outputs.h"
-#include "waveforms.h"
+#include "deck/waveforms.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // JSON strings stay valid UTF-8 whatever bytes a circuit holds; numbers read back exactly.
-#include "json_text.h"
+#include "report/json_text.h"
 
 #include <gtest/gtest.h>
 

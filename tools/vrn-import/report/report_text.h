@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "import_report.h"
-#include "report_blocks.h"
+#include "report/import_report.h"
+#include "report/report_blocks.h"
 
 // The text summary: result and message first (the message after FILE:LINE:
 // when it points at a line of the file) with the elements a failed check is

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "import_report.h"
-#include "report_blocks.h"
+#include "report/import_report.h"
+#include "report/report_blocks.h"
 
 // The report as one JSON object followed by a line feed. Arrays of objects
 // have one object a line and each loop row is one line, so reports diff well.

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "import_report.h"
+#include "report/import_report.h"
 
 // The error of a failed import (the library's message unchanged after
 // "error: ", its line breaks kept; "FILE: error: MESSAGE" when no line is

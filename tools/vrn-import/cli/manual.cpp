@@ -1,6 +1,6 @@
-#include "manual.h"
+#include "cli/manual.h"
 
-#include "options.h"
+#include "cli/options.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The Graphviz picture of the circuit graph.
-#include "report_dot.h"
+#include "report/report_dot.h"
 
 #include <cstdio>
 #include <set>
 
 #include "circuit/error_text.h"
 #include "elements/element_types.h"
-#include "json_text.h"
+#include "report/json_text.h"
 
 namespace {
 

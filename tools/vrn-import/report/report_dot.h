@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "import_report.h"
+#include "report/import_report.h"
 
 // A directed graph: one graph node per circuit node (labelled with its number,
 // the ground drawn apart), one edge per element from its node1 to its node2,

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "import_report.h"
-#include "report_dot.h"
-#include "report_json.h"
-#include "report_text.h"
+#include "report/import_report.h"
+#include "report/report_dot.h"
+#include "report/report_json.h"
+#include "report/report_text.h"
 
 namespace {
 

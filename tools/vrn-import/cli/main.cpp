@@ -21,12 +21,12 @@
 #define VRN_TUNE_HEAP 1
 #endif
 
-#include "import_report.h"
-#include "options.h"
-#include "report_dot.h"
-#include "report_json.h"
-#include "report_stderr.h"
-#include "report_text.h"
+#include "report/import_report.h"
+#include "cli/options.h"
+#include "report/report_dot.h"
+#include "report/report_json.h"
+#include "report/report_stderr.h"
+#include "report/report_text.h"
 
 #ifndef VRN_VERSION
 #define VRN_VERSION "unknown"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import_report.h"
+#include "report/import_report.h"
 
 namespace {
 

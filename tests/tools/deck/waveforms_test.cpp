@@ -1,6 +1,6 @@
 // The sampled waveforms against values worked out by hand from each rule, and
 // the table and picture made of them.
-#include "waveforms.h"
+#include "deck/waveforms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "elements/element.h"
-#include "import_report.h"
+#include "report/import_report.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The SPICE deck of an import: how elements without a plain equal are written,
 // the author's node names, the speed, and what the deck prints.
-#include "spice_export.h"
+#include "deck/spice_export.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "import_report.h"
+#include "report/import_report.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "waveforms.h"
+#include "deck/waveforms.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The JSON report.
-#include "report_json.h"
+#include "report/report_json.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "json_text.h"
+#include "report/json_text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "import_report.h"
-#include "report_json.h"
-#include "report_text.h"
+#include "report/import_report.h"
+#include "report/report_json.h"
+#include "report/report_text.h"
 #include "script/script_files.h"
 #include "support/scratch.h"
 

@@ -1,5 +1,5 @@
 // JSON string escaping and number formatting.
-#include "json_text.h"
+#include "report/json_text.h"
 
 #include <array>
 #include <charconv>

@@ -14,7 +14,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "import_report.h"
+#include "report/import_report.h"
 #include "support/scratch.h"
 
 namespace {

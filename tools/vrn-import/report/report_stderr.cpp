@@ -1,6 +1,6 @@
-#include "report_stderr.h"
+#include "report/report_stderr.h"
 
-#include "report_text.h"
+#include "report/report_text.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "circuit/sparse_tables.h"
 #include "diagnostics/diagnostics.h"
-#include "options.h"
-#include "waveforms.h"
+#include "cli/options.h"
+#include "deck/waveforms.h"
 
 struct winding_result {
     std::string name;    // as declared, without the leading L

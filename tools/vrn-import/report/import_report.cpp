@@ -1,5 +1,5 @@
 // Runs one import as a host would and copies out everything the reports show.
-#include "import_report.h"
+#include "report/import_report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,8 +14,8 @@
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "short_copy.h"
-#include "spice_export.h"
+#include "report/short_copy.h"
+#include "deck/spice_export.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The SPICE deck of an imported circuit.
-#include "spice_export.h"
+#include "deck/spice_export.h"
 
 #include <algorithm>
 #include <cctype>

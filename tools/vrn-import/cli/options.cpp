@@ -1,5 +1,5 @@
 // Command-line parsing of vrn-import.
-#include "options.h"
+#include "cli/options.h"
 
 #include <algorithm>
 #include <cerrno>

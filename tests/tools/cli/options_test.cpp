@@ -1,5 +1,5 @@
 // The command line: winding specs, report forms and the usage errors.
-#include "options.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The installed manual page and bash completion are the texts the option
 // table makes; VRN_UPDATE_GOLDEN=1 rewrites the files after a change.
-#include "manual.h"
+#include "cli/manual.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "options.h"
+#include "cli/options.h"
 
 namespace {
 
-const std::string k_tool_dir = std::string(VRN_SOURCE_DIR) + "/tools/vrn-import/";
+const std::string k_tool_dir = std::string(VRN_SOURCE_DIR) + "/tools/vrn-import/cli/";
 
 void expect_file_holds(const std::string& path, const std::string& text)
 {

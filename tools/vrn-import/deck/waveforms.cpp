@@ -1,5 +1,5 @@
 // Sampling the circuit's sources and bars, and the samples as CSV.
-#include "waveforms.h"
+#include "deck/waveforms.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "circuit/circuit.h"
 #include "elements/bar.h"
 #include "elements/source.h"
-#include "spice_export.h"
+#include "deck/spice_export.h"
 
 namespace {
 

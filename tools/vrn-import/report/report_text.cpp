@@ -1,5 +1,5 @@
 // The text summary and the netlist listing.
-#include "report_text.h"
+#include "report/report_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "circuit/error_text.h"
-#include "short_copy.h"
+#include "report/short_copy.h"
 
 namespace {
 
