@@ -42,3 +42,4 @@ while IFS= read -r file; do
     done
   done
 done
+exit 0
