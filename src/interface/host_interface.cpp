@@ -19,7 +19,7 @@
 #include "elements/probes.h"
 #include "import/import_driver.h"
 #include "interface/host_arrays.h"
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "circuit/element_layout.h"
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 #include "netlist/netlist_words.h"
 #include "netlist/node_names.h"
 

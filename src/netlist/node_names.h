@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 
 // Gives every node name its node number: "0", the ground, is entry 0, and the
 // other names get 1, 2, ... in the order they are first met. Names are compared

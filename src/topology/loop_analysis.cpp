@@ -10,7 +10,7 @@
 #include "circuit/error_text.h"
 #include "circuit/text.h"
 #include "elements/element.h"
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 #include "topology/topology.h"
 
 bool isolate_loop(const std::int32_t* end_a, const std::int32_t* end_b, std::int32_t* active, std::int32_t n)

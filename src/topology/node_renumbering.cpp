@@ -11,7 +11,7 @@
 #include "circuit/text.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 #include "topology/topology.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "netlist/name_table.h"
+#include "circuit/name_table.h"
 
 #include <new>
 
