@@ -77,10 +77,14 @@ std::size_t take_piece(std::FILE* file, char* buffer) noexcept
             length = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
         else if (held >= k_text_max)
             length = k_text_max;
-        else if (!refill_block(file))
-            length = g_block_end - g_block_at;  // the end of the file; 0 after a failed read
-        else
+        else if (refill_block(file))
             continue;
+        else {
+            // The end of the file (nothing after a failed read): the rest, which
+            // the refill moved to the start of the block.
+            start = g_block + g_block_at;
+            length = g_block_end - g_block_at;
+        }
         std::memcpy(buffer, start, length);
         buffer[length] = '\0';
         g_block_at += length;

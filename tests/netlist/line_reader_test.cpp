@@ -141,6 +141,27 @@ TEST(LineReaderTest, ContinuationsCommentsAndBlankLines)
     }
 }
 
+// The last line of a file without a line feed arrives after the block read
+// before it is used up: it is read whole even when it is longer than what
+// was read of the block before it.
+TEST(LineReaderTest, LastLineWithoutLineFeedAfterShorterLines)
+{
+    struct row {
+        const char* what;
+        std::string input;
+        lines expected;
+    };
+    const row rows[] = {
+        {"short title", "T\nR1 1 0 5", {"T", "R1 1 0 5", "<end>"}},
+        {"blank lines before", "\n\nR1 1 0 5", {"R1 1 0 5", "<end>"}},
+        {"a line as long as the one before", "R1 1\nR2 1 0", {"R1 1", "R2 1 0", "<end>"}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(statements_of(r.input), r.expected);
+    }
+}
+
 TEST(LineReaderTest, DefinitionBlocks)
 {
     struct row {
