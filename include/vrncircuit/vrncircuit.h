@@ -35,6 +35,24 @@ extern "C" {
 #define VRNCIRCUIT_API __attribute__((visibility("default")))
 #endif
 
+/* Every function uses the C calling convention: __cdecl on 32-bit Windows,
+ * where the caller removes the arguments from the stack. It is the default
+ * convention of C compilers there, and the library is built with it; the
+ * header names it as well, so that a host compiled with another default
+ * (/Gz, /Gr or /Gv for its own functions) still calls the library correctly.
+ * Naming the default changes nothing in the DLL: its exports keep their plain
+ * names. 64-bit Windows has one convention, and its compilers accept __cdecl
+ * and ignore it; elsewhere the macro is empty.
+ *
+ * Each function has a pointer type beside it, vrn_<function>_fn, for a host
+ * that loads the library by name (LoadLibrary and GetProcAddress, dlopen and
+ * dlsym) instead of linking it. */
+#if defined(_WIN32)
+#define VRNCIRCUIT_CALL __cdecl
+#else
+#define VRNCIRCUIT_CALL
+#endif
+
 /* One winding of the host's field model (536 bytes). The padding is explicit so
  * that the layout is the same on every ABI, whatever it does with a double. */
 typedef struct winding_record {
@@ -59,40 +77,50 @@ typedef struct name_entry {
 } name_entry;
 
 /* Destroys any circuit and creates an empty one with these windings. */
-VRNCIRCUIT_API void InitializeWinding(const winding_record* windings, int32_t count);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL InitializeWinding(const winding_record* windings, int32_t count);
+typedef void (VRNCIRCUIT_CALL* vrn_InitializeWinding_fn)(const winding_record* windings, int32_t count);
 
 /* Creates an empty circuit without windings and imports path into it. */
-VRNCIRCUIT_API bool InitializeCircuit(const char* path, char* error_text);
+VRNCIRCUIT_API bool VRNCIRCUIT_CALL InitializeCircuit(const char* path, char* error_text);
+typedef bool (VRNCIRCUIT_CALL* vrn_InitializeCircuit_fn)(const char* path, char* error_text);
 
 /* Imports the circuit file at path (at most 511 characters) into the present
  * circuit. On failure error_text (512 bytes) holds the message. A null path asks
  * for the stored message of the last failure: true when there is none. */
-VRNCIRCUIT_API bool ImportCircuit(const char* path, char* error_text);
+VRNCIRCUIT_API bool VRNCIRCUIT_CALL ImportCircuit(const char* path, char* error_text);
+typedef bool (VRNCIRCUIT_CALL* vrn_ImportCircuit_fn)(const char* path, char* error_text);
 
 /* Writes `found` of each declared winding; the array holds as many records as
  * InitializeWinding was given. */
-VRNCIRCUIT_API bool CheckWinding(winding_record* windings);
+VRNCIRCUIT_API bool VRNCIRCUIT_CALL CheckWinding(winding_record* windings);
+typedef bool (VRNCIRCUIT_CALL* vrn_CheckWinding_fn)(winding_record* windings);
 
 /* Lists the inductors whose names do not continue with a number. The array
  * belongs to the library: pass it back to the next call or to ClearMemory. */
-VRNCIRCUIT_API void GetInductorName(name_entry** names, int32_t* count);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL GetInductorName(name_entry** names, int32_t* count);
+typedef void (VRNCIRCUIT_CALL* vrn_GetInductorName_fn)(name_entry** names, int32_t* count);
 
 /* Lists the sources with a waveform and their types. Pass the previous array
  * back (possibly with host types written into it); it is released here. The
  * result tells whether host types were merged. */
-VRNCIRCUIT_API bool GetSourceType(source_type_record** list, int32_t* count);
+VRNCIRCUIT_API bool VRNCIRCUIT_CALL GetSourceType(source_type_record** list, int32_t* count);
+typedef bool (VRNCIRCUIT_CALL* vrn_GetSourceType_fn)(source_type_record** list, int32_t* count);
 
 /* Lists the current probes, then (second function) the voltage probes. The
  * array belongs to the library: pass it back to the next call or to ClearMemory. */
-VRNCIRCUIT_API void GetCurrentProbe(name_entry** names, int32_t* count);
-VRNCIRCUIT_API void GetVoltageProbe(name_entry** names, int32_t* count);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL GetCurrentProbe(name_entry** names, int32_t* count);
+typedef void (VRNCIRCUIT_CALL* vrn_GetCurrentProbe_fn)(name_entry** names, int32_t* count);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL GetVoltageProbe(name_entry** names, int32_t* count);
+typedef void (VRNCIRCUIT_CALL* vrn_GetVoltageProbe_fn)(name_entry** names, int32_t* count);
 
 /* Destroys the circuit and releases two arrays handed out earlier (either may
  * be null); both pointers are set to null. */
-VRNCIRCUIT_API void ClearMemory(void** list_a, void** list_b);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL ClearMemory(void** list_a, void** list_b);
+typedef void (VRNCIRCUIT_CALL* vrn_ClearMemory_fn)(void** list_a, void** list_b);
 
 /* Releases two arrays handed out earlier, leaving the circuit alone. */
-VRNCIRCUIT_API void ClearProbeMemory(void** list_a, void** list_b);
+VRNCIRCUIT_API void VRNCIRCUIT_CALL ClearProbeMemory(void** list_a, void** list_b);
+typedef void (VRNCIRCUIT_CALL* vrn_ClearProbeMemory_fn)(void** list_a, void** list_b);
 
 #ifdef __cplusplus
 } /* extern "C" */
