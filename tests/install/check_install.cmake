@@ -1,7 +1,7 @@
 # Installs the build tree into a fresh prefix, builds the consumer program
 # against it twice (through the CMake package and through pkg-config, as the
-# README's recipes do) and runs each build on the three-phase motor example
-# with no library path set by hand. Invoked by CTest with cmake -P.
+# recipes of docs/embedding.md do) and runs each build on the three-phase
+# motor example with no library path set by hand. Invoked by CTest with cmake -P.
 #
 #   BUILD_DIR, SOURCE_DIR, WORK  the build tree, the source tree, a scratch folder
 #   LIBDIR                       the library folder below the prefix
