@@ -40,8 +40,8 @@ extern "C" {
  * convention of C compilers there, and the library is built with it; the
  * header names it as well, so that a host compiled with another default
  * (/Gz, /Gr or /Gv for its own functions) still calls the library correctly.
- * Naming the default changes nothing in the DLL: its exports keep their plain
- * names. 64-bit Windows has one convention, and its compilers accept __cdecl
+ * Naming the default changes nothing in the DLL: its exports keep the plain,
+ * undecorated names its module-definition file lists. 64-bit Windows has one convention, and its compilers accept __cdecl
  * and ignore it; elsewhere the macro is empty.
  *
  * Each function has a pointer type beside it, vrn_<function>_fn, for a host
