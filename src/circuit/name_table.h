@@ -29,6 +29,7 @@ public:
     };
     lookup find(std::string_view name) const;
     std::int32_t index_of(std::string_view name) const { return find(name).index; }
+    bool contains(std::string_view name) const { return index_of(name) >= 0; }
 
     // Adds a name that `found` (the answer of find for the same name, with no
     // add in between) says is absent, and returns its number. Throws
@@ -62,6 +63,9 @@ private:
     // one where it would go.
     std::size_t slot_of(std::string_view name, std::uint64_t hash) const noexcept;
     void grow(std::size_t slots);
+    // Numbers name and keeps its characters; throws std::bad_alloc with the
+    // table unchanged when it cannot.
+    std::int32_t append(std::string_view name);
 
     // A slot's tag byte: 0 when the slot is empty, else the high bit set and
     // seven bits of the name's hash, so that a search mostly reads tags alone
@@ -73,7 +77,7 @@ private:
     }
     bool ignore_case_;
     std::string characters_;
-    std::vector<std::size_t> starts_{0};  // where each name starts, and one past the last
+    std::vector<std::uint32_t> starts_{0};  // where each name starts, and one past the last
     // The slots, a power of two of them, at most half used: each one's tag and
     // the number of the name it holds.
     std::vector<std::uint8_t> tags_;

@@ -35,7 +35,8 @@ std::int64_t element_counts::elements() const
            voltage_sources;
 }
 
-netlist_read_state::netlist_read_state(vrn_circuit& c, bool sph) : circuit(c), sph_form(sph), layout(c)
+netlist_read_state::netlist_read_state(vrn_circuit& read_into, bool sph_file)
+    : circuit(read_into), sph_form(sph_file), layout(read_into)
 {
     const std::size_t windings = circuit.winding_specs.size();
     first_winding.reserve(windings);
@@ -70,108 +71,6 @@ std::int32_t netlist_read_state::winding_of(std::string_view name) const
     return first_winding[static_cast<std::size_t>(key)];
 }
 
-bool name_set::split_number(std::string_view name, std::string_view& prefix,
-                            std::size_t& number) const noexcept
-{
-    // The digits at the end, read from the last one back.
-    std::size_t digits = 0;
-    std::size_t value = 0;
-    std::size_t scale = 1;
-    while (digits < name.size() && digits < 10) {
-        const char c = name[name.size() - 1 - digits];
-        if (c < '0' || c > '9')
-            break;
-        value += static_cast<std::size_t>(c - '0') * scale;
-        scale *= 10;
-        ++digits;
-    }
-    if (digits == 0 || digits > 9)
-        return false;
-    const std::size_t first = name.size() - digits;
-    if (name[first] == '0' && digits > 1)
-        return false;
-    if (value >= bound_)
-        return false;
-    prefix = name.substr(0, first);
-    number = value;
-    return true;
-}
-
-std::uint64_t name_set::key_of(std::string_view prefix) noexcept
-{
-    if (prefix.size() >= 8)
-        return k_long_prefix;
-    std::uint64_t key = std::uint64_t{prefix.size()} << 56;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        key |= std::uint64_t{static_cast<unsigned char>(prefix[i])} << (8 * i);
-    return key;
-}
-
-std::size_t name_set::group_of(std::string_view prefix) const noexcept
-{
-    // A prefix of up to seven characters is told by its key alone.
-    const std::uint64_t key = key_of(prefix);
-    std::size_t g = 0;
-    while (g < groups_.size() &&
-           (groups_[g].key != key || (key == k_long_prefix && groups_[g].prefix != prefix)))
-        ++g;
-    return g;
-}
-
-void name_set::reserve(std::size_t names)
-{
-    // The bound stays as it was once a name is in the set, so that every name
-    // keeps the place it was put in.
-    if (bound_ == 0 && groups_.empty() && names_.size() == 0)
-        bound_ = names;
-}
-
-void name_set::insert(std::string_view name)
-{
-    std::string_view prefix;
-    std::size_t number = 0;
-    if (split_number(name, prefix, number)) {
-        std::size_t g = group_of(prefix);
-        // A new prefix takes a bit set while there is room for one; once the
-        // prefixes are full, the names of further prefixes go to the table.
-        if (g == groups_.size() && groups_.size() < k_most_prefixes) {
-            numbered fresh{std::string(prefix), key_of(prefix),
-                           std::vector<std::uint64_t>((bound_ + 63) / 64, 0)};
-            groups_.push_back(std::move(fresh));
-        }
-        if (g < groups_.size()) {
-            groups_[g].marks[number / 64] |= std::uint64_t{1} << (number % 64);
-            return;
-        }
-    }
-    (void)names_.intern(name);
-}
-
-name_set::spot name_set::find(std::string_view name) const
-{
-    spot at;
-    std::string_view prefix;
-    if (split_number(name, prefix, at.number)) {
-        at.group = group_of(prefix);
-        if (at.group < groups_.size()) {
-            at.marked = true;
-            at.present = (groups_[at.group].marks[at.number / 64] >> (at.number % 64) & 1) != 0;
-            return at;
-        }
-    }
-    at.present = names_.index_of(name) >= 0;
-    return at;
-}
-
-void name_set::insert(std::string_view name, const spot& at)
-{
-    if (!at.marked) {
-        insert(name);
-        return;
-    }
-    groups_[at.group].marks[at.number / 64] |= std::uint64_t{1} << (at.number % 64);
-}
-
 std::int64_t netlist_read_state::lay_out_blocks()
 {
     const std::int64_t sizes[block_count] = {
@@ -194,7 +93,7 @@ void netlist_read_state::lay_out_windings()
     for (std::size_t i = 0; i < winding_named.size(); ++i)
         winding_slot[i] = winding_named[i] != 0 ? next++ : -1;
     nodes = std::make_unique<node_name_table>(static_cast<std::int32_t>(counts.elements()));
-    // Bit sets with room for every element's number.
+    // Room for every element's name.
     built_names.reserve(static_cast<std::size_t>(counts.elements()));
 }
 
@@ -277,128 +176,130 @@ struct element_line {
     const char* line;     // as read: messages quote this
     std::int32_t a = 0;   // node numbers of words 2 and 3
     std::int32_t b = 0;
-    name_set::spot name_spot;  // where the name of word 1 goes among the built names
+    name_table::lookup name_found;  // where the name of word 1 was looked for among the built names
 };
 
 // Records the name of a built element among the built names.
-void add_built_name(element_line& l, const std::string& name)
+void add_built_name(element_line& pending, const std::string& name)
 {
-    if (name == l.words[1])
-        l.state.built_names.insert(name, l.name_spot);
+    // The element of a line is placed before any control source it makes, so
+    // nothing was added since its name was looked for.
+    if (name == pending.words[1])
+        (void)pending.state.built_names.add(name, pending.name_found);
     else
-        l.state.built_names.insert(name);
+        (void)pending.state.built_names.intern(name);
 }
 
 // Puts element into the next free slot of block; fails when the block is full,
 // which only a file changed since the counting pass can cause.
-bool place(element_line& l, element_block block, std::unique_ptr<vrn_element> element)
+bool place(element_line& pending, element_block block, std::unique_ptr<vrn_element> element)
 {
-    vrn_element* stored = l.state.layout.place(block, std::move(element));
+    vrn_element* stored = pending.state.layout.place(block, std::move(element));
     if (stored == nullptr)
-        return fail_changed_file(l.line);
-    stored->circuit = &l.state.circuit;
-    add_built_name(l, stored->name);
+        return fail_changed_file(pending.line);
+    stored->circuit = &pending.state.circuit;
+    add_built_name(pending, stored->name);
     if (!stored->model_name.empty())
-        ++l.state.named_models;
+        ++pending.state.named_models;
     return true;
 }
 
 // The text of word k to the end of the working line; empty when there is none.
-const char* text_from(const element_line& l, int k)
+const char* text_from(const element_line& pending, int k)
 {
-    const char* text = token_at(l.working, k - 1);
+    const char* text = token_at(pending.working, k - 1);
     return text ? text : "";
 }
 
 // A switch starts on when the rest of the line from word 7 is exactly "ON".
-double switch_state_from_word7(const element_line& l)
+double switch_state_from_word7(const element_line& pending)
 {
-    const char* rest = token_at(l.working, 6);
+    const char* rest = token_at(pending.working, 6);
     return rest != nullptr && compare_names(rest, "ON") == 0 ? 1.0 : 0.0;
 }
 
 // The next generated control source name, "IC%d" or "VC%d".
-std::string next_control_name(element_line& l, char letter)
+std::string next_control_name(element_line& pending, char letter)
 {
     char name[32];
-    std::snprintf(name, sizeof name, "%cC%d", letter, static_cast<int>(l.state.control_counter));
-    if (l.state.control_counter < std::numeric_limits<std::int32_t>::max())
-        ++l.state.control_counter;
+    std::snprintf(name, sizeof name, "%cC%d", letter, static_cast<int>(pending.state.control_counter));
+    if (pending.state.control_counter < std::numeric_limits<std::int32_t>::max())
+        ++pending.state.control_counter;
     return name;
 }
 
 // A generated 0 A or 0 V control source between c+ and c-, whose nodes join the
 // circuit's node table.
-bool place_control_source(element_line& l, const std::string& name, std::int32_t cp, std::int32_t cn)
+bool place_control_source(element_line& pending, const std::string& name, std::int32_t cp, std::int32_t cn)
 {
     const element_block block = name[0] == 'V' ? block_voltage_sources : block_current_sources;
-    if (!place(l, block, std::make_unique<vrn_source>(name.c_str(), cp, cn, 0.0)))
+    if (!place(pending, block, std::make_unique<vrn_source>(name.c_str(), cp, cn, 0.0)))
         return false;
-    return l.state.circuit.add_nodes(cp, cn);
+    return pending.state.circuit.add_nodes(cp, cn);
 }
 
 // The control node pair of words 4 and 5; false with the invalid-data message
 // when the node-name table refuses either.
-bool control_nodes(element_line& l, std::int32_t& cp, std::int32_t& cn)
+bool control_nodes(element_line& pending, std::int32_t& cp, std::int32_t& cn)
 {
-    cp = l.state.nodes->node_index(l.words[4]);
-    cn = l.state.nodes->node_index(l.words[5]);
+    cp = pending.state.nodes->node_index(pending.words[4]);
+    cn = pending.state.nodes->node_index(pending.words[5]);
     if (cp == -1 || cn == -1)
-        return fail_invalid_data(l.line);
+        return fail_invalid_data(pending.line);
     return true;
 }
 
 // Value and IC= of an R, L or C line: word 4 must be positive, and an "IC=" in
 // word 5 gives the initial value from its fourth character on.
-bool positive_value(element_line& l, double& value, double& initial)
+bool positive_value(element_line& pending, double& value, double& initial)
 {
-    value = parse_value(l.words.c_str(4));
+    value = parse_value(pending.words.c_str(4));
     if (!(value > 0))
-        return fail_zero_value(l.line);
-    if (l.words[5].find("IC=") != std::string_view::npos)
-        initial = parse_value(l.words.c_str(5) + 3);
+        return fail_zero_value(pending.line);
+    if (pending.words[5].find("IC=") != std::string_view::npos)
+        initial = parse_value(pending.words.c_str(5) + 3);
     return true;
 }
 
-bool build_resistor(element_line& l)
+bool build_resistor(element_line& pending)
 {
-    const double value = parse_value(l.words.c_str(4));
+    const double value = parse_value(pending.words.c_str(4));
     if (!(value > 0))
-        return fail_zero_value(l.line);
-    return place(l, block_resistors,
-                 std::make_unique<vrn_resistor>(l.words.c_str(1), l.a, l.b, value, nullptr, 0.0));
+        return fail_zero_value(pending.line);
+    return place(pending, block_resistors,
+                 std::make_unique<vrn_resistor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr, 0.0));
 }
 
-bool build_inductor(element_line& l)
+bool build_inductor(element_line& pending)
 {
     double value = 0;
     double initial = 0;
-    if (!positive_value(l, value, initial))
+    if (!positive_value(pending, value, initial))
         return false;
-    const char* name = l.words.c_str(1);
-    netlist_read_state& state = l.state;
-    const std::int32_t winding = state.winding_of(l.words[1]);
+    const char* name = pending.words.c_str(1);
+    netlist_read_state& state = pending.state;
+    const std::int32_t winding = state.winding_of(pending.words[1]);
     if (winding < 0) {
         // An inductor marked WINDING that stands for no host winding carries no
         // inductance of its own.
-        if (compare_names(l.words.c_str(5), "WINDING") == 0)
+        if (compare_names(pending.words.c_str(5), "WINDING") == 0)
             value = 0;
-        return place(l, block_inductors,
-                     std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, initial));
+        return place(pending, block_inductors,
+                     std::make_unique<vrn_inductor>(name, pending.a, pending.b, value, nullptr, initial));
     }
     // A winding's initial current comes from the host, not from an IC= here.
     const std::int32_t slot = state.winding_slot[static_cast<std::size_t>(winding)];
     vrn_circuit& circuit = state.circuit;
     if (slot < 0 || slot >= state.layout.size(block_windings))
-        return fail_changed_file(l.line);
+        return fail_changed_file(pending.line);
     auto& target = circuit.elements[static_cast<std::size_t>(slot)];
     // Two lines for one winding (their names differ only in case) would share
     // the slot.
     if (target)
-        return fail_device_name(name, "redefined", l.line);
-    target = std::make_unique<vrn_inductor>(name, l.a, l.b, value, nullptr, 0.0);
+        return fail_device_name(name, "redefined", pending.line);
+    target = std::make_unique<vrn_inductor>(name, pending.a, pending.b, value, nullptr, 0.0);
     target->circuit = &circuit;
-    add_built_name(l, target->name);
+    add_built_name(pending, target->name);
     state.layout.count_placed(block_windings);
     if (static_cast<std::size_t>(winding) < circuit.winding_found.size())
         circuit.winding_found[static_cast<std::size_t>(winding)] = 1;
@@ -407,163 +308,163 @@ bool build_inductor(element_line& l)
 
 // A capacitor reads its value and IC= like an inductor; the WINDING marker means
 // nothing to it and leaves its value alone.
-bool build_capacitor(element_line& l)
+bool build_capacitor(element_line& pending)
 {
     double value = 0;
     double initial = 0;
-    if (!positive_value(l, value, initial))
+    if (!positive_value(pending, value, initial))
         return false;
-    return place(l, block_capacitors,
-                 std::make_unique<vrn_capacitor>(l.words.c_str(1), l.a, l.b, value, nullptr, initial));
+    return place(pending, block_capacitors,
+                 std::make_unique<vrn_capacitor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr, initial));
 }
 
-bool build_diode(element_line& l)
+bool build_diode(element_line& pending)
 {
     double area = 1;
-    if (is_number_start(l.words.at(5, 0)))
-        area = parse_value(l.words.c_str(5));
+    if (is_number_start(pending.words.at(5, 0)))
+        area = parse_value(pending.words.c_str(5));
     if (!(area > 0))
-        return fail_zero_value(l.line);
-    return place(l, block_diodes,
-                 std::make_unique<vrn_diode>(l.words.c_str(1), l.a, l.b, area, l.words.c_str(4), 0.0));
+        return fail_zero_value(pending.line);
+    return place(pending, block_diodes,
+                 std::make_unique<vrn_diode>(pending.words.c_str(1), pending.a, pending.b, area, pending.words.c_str(4), 0.0));
 }
 
-bool build_bar(element_line& l)
+bool build_bar(element_line& pending)
 {
-    if (l.words.count < 5)
-        return fail_invalid_data(l.line);
-    const double position = parse_value(l.words.c_str(4));
-    return place(l, block_resistors,
-                 std::make_unique<vrn_bar>(l.words.c_str(1), l.a, l.b, position, l.words.c_str(5), 0.0));
+    if (pending.words.count < 5)
+        return fail_invalid_data(pending.line);
+    const double position = parse_value(pending.words.c_str(4));
+    return place(pending, block_resistors,
+                 std::make_unique<vrn_bar>(pending.words.c_str(1), pending.a, pending.b, position, pending.words.c_str(5), 0.0));
 }
 
-bool build_coupling(element_line& l)
+bool build_coupling(element_line& pending)
 {
-    vrn_circuit& circuit = l.state.circuit;
-    const double coefficient = parse_value(l.words.c_str(4));
+    vrn_circuit& circuit = pending.state.circuit;
+    const double coefficient = parse_value(pending.words.c_str(4));
     if (circuit.couplings.full())
-        return fail_changed_file(l.line);
+        return fail_changed_file(pending.line);
     auto coupling =
-        std::make_unique<vrn_coupling>(l.words.c_str(1), l.words.c_str(2), l.words.c_str(3), coefficient);
+        std::make_unique<vrn_coupling>(pending.words.c_str(1), pending.words.c_str(2), pending.words.c_str(3), coefficient);
     coupling->circuit = &circuit;
     (void)circuit.couplings.append(std::move(coupling));
     return true;
 }
 
-bool build_vccs(element_line& l)
+bool build_vccs(element_line& pending)
 {
-    if (l.words.count < 6)
-        return fail_invalid_data(l.line);
-    const double gain = parse_value(l.words.c_str(6));
+    if (pending.words.count < 6)
+        return fail_invalid_data(pending.line);
+    const double gain = parse_value(pending.words.c_str(6));
     if (gain == 0)
-        return fail_zero_value(l.line);
+        return fail_zero_value(pending.line);
     std::int32_t cp = 0;
     std::int32_t cn = 0;
-    if (!control_nodes(l, cp, cn))
+    if (!control_nodes(pending, cp, cn))
         return false;
-    if (!place(l, block_vccs, std::make_unique<vrn_vccs>(l.words.c_str(1), l.a, l.b, cp, cn, gain)))
+    if (!place(pending, block_vccs, std::make_unique<vrn_vccs>(pending.words.c_str(1), pending.a, pending.b, cp, cn, gain)))
         return false;
-    if (!l.state.sph_form)
+    if (!pending.state.sph_form)
         return true;
-    return place_control_source(l, next_control_name(l, 'I'), cp, cn);
+    return place_control_source(pending, next_control_name(pending, 'I'), cp, cn);
 }
 
-bool build_source(element_line& l)
+bool build_source(element_line& pending)
 {
-    const char* name = l.words.c_str(1);
+    const char* name = pending.words.c_str(1);
     const element_block block = name[0] == 'V' ? block_voltage_sources : block_current_sources;
-    if (!place(l, block, std::make_unique<vrn_source>(name, l.a, l.b, 0.0)))
+    if (!place(pending, block, std::make_unique<vrn_source>(name, pending.a, pending.b, 0.0)))
         return false;
-    const element_layout& layout = l.state.layout;
+    const element_layout& layout = pending.state.layout;
     vrn_element& source =
-        *l.state.circuit.elements[static_cast<std::size_t>(layout.start(block) + layout.used(block) - 1)];
-    const char* text = text_from(l, 4);
+        *pending.state.circuit.elements[static_cast<std::size_t>(layout.start(block) + layout.used(block) - 1)];
+    const char* text = text_from(pending, 4);
     if (!source.parse_model(text))
-        return fail_invalid_data(l.line);
+        return fail_invalid_data(pending.line);
     // A current source connects the ground only when its text is not "DC 0".
-    if (!l.state.ground_found && std::strstr(text, "DC 0") == nullptr && (l.a == 0 || l.b == 0))
-        l.state.ground_found = true;
+    if (!pending.state.ground_found && std::strstr(text, "DC 0") == nullptr && (pending.a == 0 || pending.b == 0))
+        pending.state.ground_found = true;
     return true;
 }
 
-bool build_vswitch(element_line& l)
+bool build_vswitch(element_line& pending)
 {
-    if (l.words.count < 6)
-        return fail_invalid_data(l.line);
-    const double state = switch_state_from_word7(l);
-    const char* model = l.words.c_str(6);
-    if (l.state.sph_form && l.words.at(1, 1) != 'S') {
+    if (pending.words.count < 6)
+        return fail_invalid_data(pending.line);
+    const double state = switch_state_from_word7(pending);
+    const char* model = pending.words.c_str(6);
+    if (pending.state.sph_form && pending.words.at(1, 1) != 'S') {
         // Word 4 names the controller, word 5 its polarity: resolved once every
         // element and voltage probe exists. Until then the name holds the line.
-        return place(l, block_switches,
-                     std::make_unique<vrn_vswitch>(l.working, l.a, l.b, -1, -1, model, state));
+        return place(pending, block_switches,
+                     std::make_unique<vrn_vswitch>(pending.working, pending.a, pending.b, -1, -1, model, state));
     }
     std::int32_t cp = 0;
     std::int32_t cn = 0;
-    if (!control_nodes(l, cp, cn))
+    if (!control_nodes(pending, cp, cn))
         return false;
-    if (!place(l, block_switches,
-               std::make_unique<vrn_vswitch>(l.words.c_str(1), l.a, l.b, cp, cn, model, state)))
+    if (!place(pending, block_switches,
+               std::make_unique<vrn_vswitch>(pending.words.c_str(1), pending.a, pending.b, cp, cn, model, state)))
         return false;
-    if (!l.state.sph_form)
+    if (!pending.state.sph_form)
         return true;
-    return place_control_source(l, next_control_name(l, 'I'), cp, cn);
+    return place_control_source(pending, next_control_name(pending, 'I'), cp, cn);
 }
 
-bool build_iswitch(element_line& l)
+bool build_iswitch(element_line& pending)
 {
-    if (l.words.count < 5)
-        return fail_invalid_data(l.line);
-    const char* name = l.words.c_str(1);
-    if (l.state.sph_form && l.words.at(1, 1) == 'W') {
+    if (pending.words.count < 5)
+        return fail_invalid_data(pending.line);
+    const char* name = pending.words.c_str(1);
+    if (pending.state.sph_form && pending.words.at(1, 1) == 'W') {
         // Controlled by a generated 0 V source between words 4 and 5.
         std::int32_t cp = 0;
         std::int32_t cn = 0;
-        if (!control_nodes(l, cp, cn))
+        if (!control_nodes(pending, cp, cn))
             return false;
-        const double state = switch_state_from_word7(l);
-        const std::string control = next_control_name(l, 'V');
-        if (!place(l, block_switches,
-                   std::make_unique<vrn_iswitch>(name, l.a, l.b, control.c_str(), l.words.c_str(6), state)))
+        const double state = switch_state_from_word7(pending);
+        const std::string control = next_control_name(pending, 'V');
+        if (!place(pending, block_switches,
+                   std::make_unique<vrn_iswitch>(name, pending.a, pending.b, control.c_str(), pending.words.c_str(6), state)))
             return false;
-        return place_control_source(l, control, cp, cn);
+        return place_control_source(pending, control, cp, cn);
     }
-    const double state = compare_names(l.words.c_str(6), "ON") == 0 ? 1.0 : 0.0;
-    return place(l, block_switches,
-                 std::make_unique<vrn_iswitch>(name, l.a, l.b, l.words.c_str(4), l.words.c_str(5), state));
+    const double state = compare_names(pending.words.c_str(6), "ON") == 0 ? 1.0 : 0.0;
+    return place(pending, block_switches,
+                 std::make_unique<vrn_iswitch>(name, pending.a, pending.b, pending.words.c_str(4), pending.words.c_str(5), state));
 }
 
-bool build_by_letter(element_line& l)
+bool build_by_letter(element_line& pending)
 {
-    switch (l.words.at(1, 0)) {
+    switch (pending.words.at(1, 0)) {
         case 'R':
-            return build_resistor(l);
+            return build_resistor(pending);
         case 'L':
-            return build_inductor(l);
+            return build_inductor(pending);
         case 'C':
-            return build_capacitor(l);
+            return build_capacitor(pending);
         case 'D':
-            return build_diode(l);
+            return build_diode(pending);
         case 'B':
-            return build_bar(l);
+            return build_bar(pending);
         case 'K':
-            return build_coupling(l);
+            return build_coupling(pending);
         case 'G':
-            return build_vccs(l);
+            return build_vccs(pending);
         case 'I':
             // The sph marker line: its nodes are registered, nothing is built.
-            if (l.state.sph_form && l.words[4] == "DC")
+            if (pending.state.sph_form && pending.words[4] == "DC")
                 return true;
-            return build_source(l);
+            return build_source(pending);
         case 'V':
-            return build_source(l);
+            return build_source(pending);
         case 'S':
-            return build_vswitch(l);
+            return build_vswitch(pending);
         case 'W':
-            return build_iswitch(l);
+            return build_iswitch(pending);
         default:
             // The counting pass refused every other first character.
-            return fail_device_name(l.words.c_str(1), "unsupported", l.line);
+            return fail_device_name(pending.words.c_str(1), "unsupported", pending.line);
     }
 }
 
@@ -574,25 +475,25 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
 {
     if (words.count < 4)
         return fail_invalid_data(line);
-    element_line l{state, words, working, line, 0, 0, {}};
+    element_line pending{state, words, working, line, 0, 0, {}};
     const char letter = words.at(1, 0);
     if (letter != 'K') {
         // Coupling lines name inductors, not nodes.
-        l.a = state.nodes->node_index(words[2]);
-        l.b = state.nodes->node_index(words[3]);
-        if (l.a == -1 || l.b == -1 || l.a == l.b)
+        pending.a = state.nodes->node_index(words[2]);
+        pending.b = state.nodes->node_index(words[3]);
+        if (pending.a == -1 || pending.b == -1 || pending.a == pending.b)
             return fail_invalid_data(line);
-        if (!state.circuit.add_nodes(l.a, l.b))
+        if (!state.circuit.add_nodes(pending.a, pending.b))
             return false;
-        if (!state.ground_found && letter != 'I' && (l.a == 0 || l.b == 0))
+        if (!state.ground_found && letter != 'I' && (pending.a == 0 || pending.b == 0))
             state.ground_found = true;
     }
-    l.name_spot = state.built_names.find(words[1]);
-    if (l.name_spot.present)
+    pending.name_found = state.built_names.find(words[1]);
+    if (pending.name_found.index >= 0)
         return fail_device_name(words.c_str(1), "redefined", line);
     if (words[1].size() < 2)
         return fail_device_name(words.c_str(1), "invalid", line);
-    return build_by_letter(l);
+    return build_by_letter(pending);
 }
 
 // ---- Finishing steps of the sph form ----
@@ -625,13 +526,13 @@ bool resolve_switch_controls(vrn_circuit& circuit)
         const line_words words = split_words(stored.c_str(), 5);
         const vrn_element* controller = nullptr;
         const std::string controller_name(words[4]);
-        const auto e = first_element.find(controller_name);
-        if (e != first_element.end()) {
-            controller = circuit.elements[e->second].get();
+        const auto as_element = first_element.find(controller_name);
+        if (as_element != first_element.end()) {
+            controller = circuit.elements[as_element->second].get();
         } else {
-            const auto p = first_vprobe.find(controller_name);
-            if (p != first_vprobe.end())
-                controller = circuit.vprobes[p->second].get();
+            const auto as_vprobe = first_vprobe.find(controller_name);
+            if (as_vprobe != first_vprobe.end())
+                controller = circuit.vprobes[as_vprobe->second].get();
         }
         if (controller == nullptr)
             return fail_device_name(words.c_str(4), "undefined", stored.c_str());

@@ -17,56 +17,6 @@
 class vrn_circuit;
 class vrn_element;
 
-// A set of names compared exactly, kept compact for the many names of a large
-// netlist (see name_table). A name made of a prefix and a number written
-// plainly (R12, L7, IC3) is kept as a mark in a bit set of its prefix instead,
-// as long as the number lies below the reserved room and few prefixes are in
-// use; every other name goes to the name table.
-class name_set {
-public:
-    // Sizes the bit sets for `names` names, numbers below `names` (the first
-    // reserve of an empty set; later ones change nothing). The name table
-    // grows as names come: mostly they are numbered and never go there.
-    void reserve(std::size_t names);
-    // Adds name; a name already present stays once.
-    void insert(std::string_view name);
-    bool contains(std::string_view name) const { return find(name).present; }
-
-    // Where find looked for a name: whether it is present and, for a numbered
-    // name of a prefix that has its bit set, the bit.
-    struct spot {
-        bool present = false;
-        bool marked = false;  // group and number tell the name's bit
-        std::size_t group = 0;
-        std::size_t number = 0;
-    };
-    spot find(std::string_view name) const;
-    // Adds name where find found it absent, with nothing added in between:
-    // the same as insert(name) without a second split.
-    void insert(std::string_view name, const spot& at);
-
-private:
-    struct numbered {
-        std::string prefix;
-        std::uint64_t key;                 // key_of(prefix)
-        std::vector<std::uint64_t> marks;  // bit n: prefix + n is in the set
-    };
-    // A prefix of up to seven characters as one word: its bytes and its
-    // length; k_long_prefix for every longer one.
-    static constexpr std::uint64_t k_long_prefix = ~std::uint64_t{0};
-    static std::uint64_t key_of(std::string_view prefix) noexcept;
-    static constexpr std::size_t k_most_prefixes = 16;
-    // Splits name into a prefix and a plainly written number (no leading
-    // zero, at most nine digits) below the bound; false when it is no such name.
-    bool split_number(std::string_view name, std::string_view& prefix, std::size_t& number) const noexcept;
-    // The group of prefix; groups_.size() when it has none.
-    std::size_t group_of(std::string_view prefix) const noexcept;
-
-    std::size_t bound_ = 0;
-    std::vector<numbered> groups_;
-    name_table names_{false};
-};
-
 // What the counting pass counts. Wide counters, so no file can overflow them;
 // the layout refuses a total that does not fit the table's int32 count.
 struct element_counts {
@@ -121,9 +71,10 @@ struct netlist_read_state {
     std::vector<std::int32_t> winding_slot;   // per host winding: its slot, or -1
     element_layout layout;
     std::unique_ptr<node_name_table> nodes;  // made by the layout, capacity N
-    // Names of the elements built so far, exactly as stored: the same answer as
-    // find_element during the element pass, without a search per line.
-    name_set built_names;
+    // Names of the elements built so far, compared exactly as stored: the
+    // same answer as find_element during the element pass, without a search
+    // per line.
+    name_table built_names{false};
     // Elements built with a model name: without one, no model can be missing.
     std::int64_t named_models = 0;
     bool ground_found = false;         // set by the ground rule

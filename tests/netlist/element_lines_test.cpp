@@ -1,7 +1,6 @@
 // Element lines of every letter: their checks and messages, the values and
 // states they build, the ground rule, and the sph forms with their control
 // sources and controllers.
-#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +140,34 @@ TEST_F(ElementLinesTest, SphGeneratesControlSources)
     EXPECT_EQ(circuit_->node_ids, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}));
 }
 
+TEST_F(ElementLinesTest, RepeatedNamesAreFoundExactlyWhateverTheirShape)
+{
+    // The second line of a name already built is refused, whether the name
+    // is numbered or not, short or long; names that differ in case, in a
+    // leading zero or in length are other names.
+    const std::string base = "title\nV9 1 0 5\n";
+    const struct {
+        const char* first;
+        const char* second;
+        bool refused;
+    } cases[] = {
+        {"R1", "R1", true},           {"R123456789", "R123456789", true},
+        {"Rload_long_name", "Rload_long_name", true}, {"RA", "RA", true},
+        {"C0", "C0", true},           {"RA", "Ra", false},
+        {"R1", "R01", false},         {"R1", "R10", false},
+        {"Rload_long_name", "Rload_long_nam", false}, {"C1", "L1", false},
+    };
+    for (const auto& c : cases) {
+        const std::string second = std::string(c.second) + " 1 0 5";
+        const std::string text = base + c.first + " 1 0 5\n" + second + "\n";
+        SCOPED_TRACE(text);
+        EXPECT_EQ(read(text), !c.refused) << error();
+        if (c.refused) {
+            EXPECT_EQ(error(), device_name(c.second, "redefined", second));
+        }
+    }
+}
+
 TEST_F(ElementLinesTest, SphGeneratedNamesMeetFileNames)
 {
     const std::string rest = "R1 1 0 1\nV1 1 0 1\n";
@@ -197,24 +224,6 @@ TEST_F(ElementLinesTest, BlockBoundsHoldWhenTheFileHasMoreLinesThanCounted)
         build_element_line(state, split_words(coupling.c_str(), 6), coupling.c_str(), coupling.c_str()));
 }
 
-TEST(NameSetTest, FindsEveryNameExactlyAcrossGrowth)
-{
-    // Without a reserve the table grows many times; every name stays found,
-    // names differing only in case or length are not, and a name added twice
-    // is kept once.
-    name_set set;
-    EXPECT_FALSE(set.contains("R1"));
-    for (int i = 0; i < 5000; ++i)
-        set.insert("R" + std::to_string(i));
-    set.insert("R7");
-    set.insert("");
-    for (int i = 0; i < 5000; ++i)
-        ASSERT_TRUE(set.contains("R" + std::to_string(i))) << i;
-    EXPECT_TRUE(set.contains(""));
-    for (const char* absent : {"r1", "R5000", "R", "R01", "R1 "})
-        EXPECT_FALSE(set.contains(absent)) << absent;
-}
-
 TEST(SplitWordsTest, WordsAreCutCountedAndTerminated)
 {
     // Short lines, words longer than a word keeps, long runs of blanks between
@@ -250,62 +259,6 @@ TEST(SplitWordsTest, WordsAreCutCountedAndTerminated)
         }
     }
     EXPECT_EQ(split_words(nullptr, 6).count, 0);
-}
-
-TEST(NameSetTest, AgreesWithAPlainSetForNumberedAndOtherNames)
-{
-    // Names of many prefixes (more than get a bit set of their own), plain
-    // numbers below and beyond the reserved room, leading zeros, names that
-    // differ only in case, bare numbers and names without digits: after every
-    // insertion the set answers as an ordinary set of strings does.
-    name_set set;
-    set.reserve(1000);
-    std::set<std::string> expected;
-    std::vector<std::string> names;
-    const char* prefixes[] = {"R", "r", "L", "C", "V", "IC", "VC", "",  "X_", "A", "B", "D",  "E",
-                              "F", "G", "H", "K", "M", "N",  "P",  "Q", "S",  "T", "W", "Rx", "R1x"};
-    for (const char* prefix : prefixes)
-        for (const char* number : {"0", "1", "7", "00", "01", "999", "1000", "123456789", "1234567890", ""})
-            names.push_back(std::string(prefix) + number);
-    std::uint32_t state = 12345;
-    for (int step = 0; step < 4000; ++step) {
-        state = state * 1103515245u + 12345u;
-        const std::string& name = names[(state >> 8) % names.size()];
-        ASSERT_EQ(set.contains(name), expected.count(name) != 0) << name;
-        set.insert(name);
-        expected.insert(name);
-        ASSERT_TRUE(set.contains(name)) << name;
-    }
-    for (const std::string& name : names)
-        EXPECT_EQ(set.contains(name), expected.count(name) != 0) << name;
-}
-
-TEST(NameSetTest, InsertWhereFindLookedAgreesWithInsert)
-{
-    // The same random walk through names of short and long prefixes, each
-    // added where find looked for it; a set filled by plain inserts answers
-    // alike after every step.
-    name_set by_spot;
-    name_set plain;
-    by_spot.reserve(500);
-    plain.reserve(500);
-    std::vector<std::string> names;
-    for (const char* prefix : {"R", "LW", "RW", "", "Seven77", "Eight888", "LongPrefix_", "LongPrefiX_"})
-        for (const char* number : {"0", "3", "499", "500", "07", ""})
-            names.push_back(std::string(prefix) + number);
-    std::uint32_t state = 777;
-    for (int step = 0; step < 2000; ++step) {
-        state = state * 1103515245u + 12345u;
-        const std::string& name = names[(state >> 8) % names.size()];
-        const name_set::spot at = by_spot.find(name);
-        ASSERT_EQ(at.present, plain.contains(name)) << name;
-        if (!at.present)
-            by_spot.insert(name, at);
-        plain.insert(name);
-        ASSERT_TRUE(by_spot.contains(name)) << name;
-    }
-    for (const std::string& name : names)
-        EXPECT_EQ(by_spot.contains(name), plain.contains(name)) << name;
 }
 
 TEST_F(ElementLinesTest, WindingOfFindsTheFirstHostWindingInAnyOrder)
