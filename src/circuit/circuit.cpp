@@ -215,18 +215,18 @@ bool vrn_circuit::add_nodes(std::int32_t a, std::int32_t b)
         node_index_data_ = node_ids.data();
         return true;
     } catch (const std::bad_alloc&) {
-        return fail("Out of memory.");
+        return fail(failure_code::out_of_memory, "Out of memory.");
     }
 }
 
 bool vrn_circuit::check_models()
 {
-    for (const auto& element : elements) {
-        if (!element)
-            continue;
-        if (!element->model_name.empty() && !element->model_resolved)
-            return fail("Model '%s' for '%s' is undefined or incorrect.", element->model_name.c_str(),
-                        element->name.c_str());
+    for (std::size_t slot = 0; slot < elements.size(); ++slot) {
+        const vrn_element* element = elements[slot].get();
+        if (element != nullptr && !element->model_name.empty() && !element->model_resolved)
+            return fail_element(failure_code::model_unresolved, static_cast<std::int32_t>(slot),
+                                "Model '%s' for '%s' is undefined or incorrect.", element->model_name.c_str(),
+                                element->name.c_str());
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "circuit/error_text.h"
 #include "circuit/fixed_table.h"
 #include "circuit/sparse_tables.h"
 #include "elements/element_types.h"
@@ -106,6 +107,11 @@ public:
     std::vector<std::uint8_t> winding_found;       // per host winding
     std::vector<std::uint8_t> winding_non_strand;  // per host winding
     std::int32_t winding_element_count = 0;        // winding inductors in slots 0..W-1
+
+    // ---- Failure ----
+    // What the last import of this record failed on, written with the message
+    // (fail in error_text.h) and reset with it; none after a successful import.
+    failure_record failure;
 
     // ---- Log ----
     std::FILE* debug_log = nullptr;  // never opened by the library; ClearMemory closes it

@@ -3,17 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "circuit/circuit.h"
+
 char g_error_text[512] = {};
 
 void clear_error() noexcept
 {
     g_error_text[0] = '\0';
+    if (g_circuit != nullptr)
+        g_circuit->failure = failure_record{};
 }
 
 namespace {
 
-void write_message(const char* format, std::va_list args) noexcept
+// Writes the message and its failure: the one place that writes g_error_text.
+void write_message(failure_record failure, const char* format, std::va_list args) noexcept
 {
+    if (g_circuit != nullptr)
+        g_circuit->failure = failure;
     // Format into a local buffer first, so a message may quote an earlier one.
     char text[sizeof g_error_text];
     const int n = std::vsnprintf(text, sizeof text, format, args);
@@ -25,22 +32,31 @@ void write_message(const char* format, std::va_list args) noexcept
 
 }  // namespace
 
-bool fail(const char* format, ...) noexcept
+bool fail(failure_code code, const char* format, ...) noexcept
 {
     std::va_list args;
     va_start(args, format);
-    write_message(format, args);
+    write_message({code, -1}, format, args);
     va_end(args);
     return false;
 }
 
-bool fail_first(const char* format, ...) noexcept
+bool fail_element(failure_code code, std::int32_t element, const char* format, ...) noexcept
+{
+    std::va_list args;
+    va_start(args, format);
+    write_message({code, element}, format, args);
+    va_end(args);
+    return false;
+}
+
+bool fail_first(failure_code code, const char* format, ...) noexcept
 {
     if (g_error_text[0] != '\0')
         return false;
     std::va_list args;
     va_start(args, format);
-    write_message(format, args);
+    write_message({code, -1}, format, args);
     va_end(args);
     return false;
 }

@@ -225,7 +225,7 @@ bool vrn_source::parse_model(const char* text)
     const auto count = static_cast<std::int32_t>(values.size());
     const std::int32_t code = waveform_for(keyword, count);
     if (code < 0)
-        return fail("Invalid source %s format.", name.c_str());
+        return fail(failure_code::source_text_invalid, "Invalid source %s format.", name.c_str());
 
     points = std::move(values);
     point_count = count;

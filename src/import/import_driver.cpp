@@ -21,9 +21,11 @@
 
 namespace {
 
-// Refuses the path with one of the path messages, which only the caller sees.
-bool refuse_path(char* error_text, const char* message) noexcept
+// Refuses the path with one of the path messages, which only the caller sees;
+// the record carries its code as for every other failure.
+bool refuse_path(vrn_circuit& circuit, char* error_text, failure_code code, const char* message) noexcept
 {
+    circuit.failure = failure_record{code, -1};
     copy_text(error_text, message);
     return false;
 }
@@ -32,7 +34,7 @@ bool refuse_path(char* error_text, const char* message) noexcept
 bool report_failure(char* error_text) noexcept
 {
     if (g_error_text[0] == '\0')
-        fail("%s", k_silent_failure_message);
+        fail(failure_code::unreported_failure, "%s", k_silent_failure_message);
     copy_text(error_text, g_error_text);
     return false;
 }
@@ -55,14 +57,14 @@ bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_tex
 {
     clear_error();
     if (bounded_length(path, k_text_size) > k_text_max)
-        return refuse_path(error_text, k_path_too_long_message);
+        return refuse_path(circuit, error_text, failure_code::path_too_long, k_path_too_long_message);
 
     const char* file = path_file_part(path);
     circuit.circuit_dir.assign(path, static_cast<std::size_t>(file - path));
     const char* dot = path_extension(file);
     if (dot == nullptr) {
         circuit.circuit_base = file;
-        return refuse_path(error_text, k_no_extension_message);
+        return refuse_path(circuit, error_text, failure_code::extension_missing, k_no_extension_message);
     }
     circuit.circuit_base.assign(file, static_cast<std::size_t>(dot - file));
 
@@ -77,7 +79,8 @@ bool import_circuit_file(vrn_circuit& circuit, const char* path, char* error_tex
     } else if (extension == ".sph") {
         read = read_netlist(circuit, "sph");
     } else {
-        return refuse_path(error_text, k_unsupported_extension_message);
+        return refuse_path(circuit, error_text, failure_code::extension_unsupported,
+                           k_unsupported_extension_message);
     }
     if (!read)
         return report_failure(error_text);
@@ -133,6 +136,6 @@ bool read_source_types(vrn_circuit& circuit)
     // the file ended there.
     const bool intact = !read_failed(file);
     if (!intact)
-        return fail("%s", k_source_type_read_error_message);
+        return fail(failure_code::source_type_file_unreadable, "%s", k_source_type_read_error_message);
     return true;
 }

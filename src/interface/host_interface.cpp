@@ -199,7 +199,7 @@ void initialize_windings(const winding_record* windings, std::int32_t count) noe
         // Without its windings the circuit would import as if the host had none:
         // leave no circuit at all, so that the next import is refused.
         destroy_circuit();
-        fail("%s", k_out_of_memory_message);
+        fail(failure_code::out_of_memory, "%s", k_out_of_memory_message);
         g_initialize_out_of_memory = true;
     }
 }
@@ -213,7 +213,7 @@ bool import_circuit(const char* path, char* error_text) noexcept
         return false;
     }
     if (g_circuit == nullptr && g_initialize_out_of_memory) {
-        fail("%s", k_out_of_memory_message);
+        fail(failure_code::out_of_memory, "%s", k_out_of_memory_message);
         copy_message(error_text, g_error_text);
         return false;
     }
@@ -228,9 +228,9 @@ bool import_circuit(const char* path, char* error_text) noexcept
     try {
         return import_circuit_file(*g_circuit, path, buffer);
     } catch (const std::bad_alloc&) {
-        fail("%s", k_out_of_memory_message);
+        fail(failure_code::out_of_memory, "%s", k_out_of_memory_message);
     } catch (...) {
-        fail("%s", k_internal_error_message);
+        fail(failure_code::internal_error, "%s", k_internal_error_message);
     }
     copy_message(error_text, g_error_text);
     return false;

@@ -105,10 +105,10 @@ bool count_element_line(netlist_read_state& state, const line_words& words, cons
         return fail_invalid_data(line);
     const std::string_view name = words[1];
     if (name.size() < 2)
-        return fail_device_name(words.c_str(1), "invalid", line);
+        return fail_device_name(words.c_str(1), failure_code::device_name_invalid, line);
     // A winding marker needs a name whose second character cannot start a value.
     if (words.count >= 5 && is_number_start(name[1]) && compare_names(words.c_str(5), "WINDING") == 0)
-        return fail_device_name(words.c_str(1), "invalid", line);
+        return fail_device_name(words.c_str(1), failure_code::device_name_invalid, line);
 
     element_counts& counts = state.counts;
     const std::int32_t winding = state.winding_of(name);
@@ -152,7 +152,7 @@ bool count_element_line(netlist_read_state& state, const line_words& words, cons
             break;
         default:
             // Lower-case letters, subcircuit calls and every other kind.
-            return fail_device_name(words.c_str(1), "unsupported", line);
+            return fail_device_name(words.c_str(1), failure_code::device_name_unsupported, line);
     }
     if (state.sph_form) {
         // The control sources the element pass generates.
@@ -296,7 +296,7 @@ bool build_inductor(element_line& pending)
     // Two lines for one winding (their names differ only in case) would share
     // the slot.
     if (target)
-        return fail_device_name(name, "redefined", pending.line);
+        return fail_device_name(name, failure_code::device_name_redefined, pending.line);
     target = std::make_unique<vrn_inductor>(name, pending.a, pending.b, value, nullptr, 0.0);
     target->circuit = &circuit;
     add_built_name(pending, target->name);
@@ -464,7 +464,7 @@ bool build_by_letter(element_line& pending)
             return build_iswitch(pending);
         default:
             // The counting pass refused every other first character.
-            return fail_device_name(pending.words.c_str(1), "unsupported", pending.line);
+            return fail_device_name(pending.words.c_str(1), failure_code::device_name_unsupported, pending.line);
     }
 }
 
@@ -490,9 +490,9 @@ bool build_element_line(netlist_read_state& state, const line_words& words, cons
     }
     pending.name_found = state.built_names.find(words[1]);
     if (pending.name_found.index >= 0)
-        return fail_device_name(words.c_str(1), "redefined", line);
+        return fail_device_name(words.c_str(1), failure_code::device_name_redefined, line);
     if (words[1].size() < 2)
-        return fail_device_name(words.c_str(1), "invalid", line);
+        return fail_device_name(words.c_str(1), failure_code::device_name_invalid, line);
     return build_by_letter(pending);
 }
 
@@ -535,7 +535,7 @@ bool resolve_switch_controls(vrn_circuit& circuit)
                 controller = circuit.vprobes[as_vprobe->second].get();
         }
         if (controller == nullptr)
-            return fail_device_name(words.c_str(4), "undefined", stored.c_str());
+            return fail_device_name(words.c_str(4), failure_code::device_name_undefined, stored.c_str());
         std::int32_t cp = controller->node1;
         std::int32_t cn = controller->node2;
         if (compare_names(words.c_str(5), "NEG") == 0)
@@ -554,7 +554,8 @@ bool resolve_switch_controls(vrn_circuit& circuit)
 
 bool check_control_sources(vrn_circuit& circuit)
 {
-    for (auto& element : circuit.elements) {
+    for (std::size_t slot = 0; slot < circuit.elements.size(); ++slot) {
+        const auto& element = circuit.elements[slot];
         if (!element || element->name.empty() || element->name[0] != 'W')
             continue;
         double source_term = 0;
@@ -562,7 +563,9 @@ bool check_control_sources(vrn_circuit& circuit)
         if (!element->evaluate(source_term, coefficient)) {
             std::string written;
             element->write_line(written);
-            return fail("Error in netlist file.\nInvalid control source in line: \n%s", written.c_str());
+            return fail_element(failure_code::control_source_missing, static_cast<std::int32_t>(slot),
+                                "Error in netlist file.\nInvalid control source in line: \n%s",
+                                written.c_str());
         }
     }
     return true;

@@ -37,8 +37,8 @@ enum class taken { line, end, failed };
 // True when text begins with a finite decimal number.
 bool begins_with_number(const char* text)
 {
-    double unused = 0;
-    return scan_decimal(text, unused);
+    double number = 0;
+    return scan_decimal(text, number);
 }
 
 // A plain decimal number right after key in text; the target keeps its value
@@ -163,7 +163,8 @@ bool netlist_reader::open()
     path_ = circuit_.circuit_dir + circuit_.circuit_base + "." + extension_;
     file_.reset(open_circuit_file(path_.c_str()));
     if (!file_)
-        return fail("Project may be corrupt. Unable to\nopen netlist file\n'%s'.", path_.c_str());
+        return fail(failure_code::netlist_file_unopened,
+                    "Project may be corrupt. Unable to\nopen netlist file\n'%s'.", path_.c_str());
     reset_line_reader();
     // The previous read's node table and matrices go now; its elements, probes
     // and couplings stay until the layout replaces them, so a read that fails in
@@ -249,7 +250,7 @@ taken netlist_reader::take_line(bool counting)
     // A read that failed (this one, the title's or the line read ahead) ends the
     // import: the data after it never arrived.
     if (!replaying_ && read_failed(file_.get())) {
-        fail("%s", k_circuit_read_error_message);
+        fail(failure_code::circuit_file_unreadable, "%s", k_circuit_read_error_message);
         return taken::failed;
     }
     switch (result) {
@@ -257,7 +258,7 @@ taken netlist_reader::take_line(bool counting)
             return taken::end;
         case netlist_line::subcircuit_error:
             if (counting) {
-                fail("Invalid .SUBCKT format in netlist file.");
+                fail(failure_code::subcircuit_block_broken, "Invalid .SUBCKT format in netlist file.");
                 return taken::failed;
             }
             return taken::end;
@@ -281,7 +282,7 @@ taken netlist_reader::take_line(bool counting)
     if (!substitute_expressions(circuit_, working_buffer_, &too_long)) {
         if (!counting)
             return taken::line;
-        fail("Invalid expression format in line: %s", line_);
+        fail(failure_code::expression_invalid, "Invalid expression format in line: %s", line_);
         return taken::failed;
     }
     if (too_long) {
@@ -358,7 +359,8 @@ bool netlist_reader::define_parameter_line(const line_words& words)
     const line_words definition = split_words(working_buffer_, 3);
     const bool is_param = compare_names(words.c_str(1), ".PARAM") == 0;
     if (malformed_equals || definition.count < 3 || (is_param && !begins_with_number(definition.c_str(3))))
-        return fail("Invalid %s format in line: %s", words.c_str(1), line_);
+        return fail(failure_code::parameter_line_invalid, "Invalid %s format in line: %s", words.c_str(1),
+                    line_);
     define_parameter(circuit_, definition.c_str(2), definition.c_str(3));
     return true;
 }
@@ -374,9 +376,10 @@ bool netlist_reader::lay_out_tables()
     // and keeps the previous probes and couplings.
     const std::int64_t n = state_.lay_out_blocks();
     if (n == 0)
-        return fail("Error in file netlist file.\nNo elements in the circuit.");
+        return fail(failure_code::netlist_without_elements,
+                    "Error in file netlist file.\nNo elements in the circuit.");
     if (n > std::numeric_limits<std::int32_t>::max())
-        return fail("Out of memory.");
+        return fail(failure_code::out_of_memory, "Out of memory.");
     state_.layout.make_slots();
     circuit_.vprobes.reset(static_cast<std::size_t>(counts.vprobes));
     circuit_.iprobes.reset(static_cast<std::size_t>(counts.iprobes));
@@ -399,7 +402,7 @@ bool netlist_reader::element_pass()
     if (!read)
         return false;
     if (!state_.ground_found)
-        return fail("No ground is found. Make sure the ground name is '0'.");
+        return fail(failure_code::ground_missing, "No ground is found. Make sure the ground name is '0'.");
     return true;
 }
 
@@ -459,7 +462,8 @@ bool netlist_reader::apply_model(const line_words& words)
     for (const std::size_t i : named->second) {
         auto& element = circuit_.elements[i];
         if (element->model_resolved)
-            return fail_device_name(element->model_name.c_str(), "redefined", working_);
+            return fail_device_name(element->model_name.c_str(), failure_code::device_name_redefined,
+                                    working_);
         // A refused text leaves the element unresolved; the model check names it.
         (void)element->parse_model(text);
     }
@@ -476,8 +480,9 @@ bool netlist_reader::apply_print(const line_words& words)
     if (words.count < 5)
         return fail_invalid_data(working_);
     char name[k_text_size] = {};
-    char unused[k_text_size] = {};
-    if (!split_at(words.c_str(4), name, unused, '('))
+    // The probe's name is the part before its "("; what the parentheses hold is dropped.
+    char dropped[k_text_size] = {};
+    if (!split_at(words.c_str(4), name, dropped, '('))
         return fail_invalid_data(working_);
     char kind[k_text_size] = {};
     char argument[k_text_size] = {};
@@ -496,7 +501,7 @@ bool netlist_reader::add_vprobe(const char* name, const char* argument)
 {
     take_probe_names();
     if (vprobe_names_.count(name) != 0)
-        return fail_device_name(name, "redefined", working_);
+        return fail_device_name(name, failure_code::device_name_redefined, working_);
     std::unique_ptr<vrn_vprobe> probe;
     if (!state_.sph_form) {
         std::int32_t node = 0;
@@ -506,7 +511,7 @@ bool netlist_reader::add_vprobe(const char* name, const char* argument)
     } else {
         const line_words before = split_words(has_previous_ ? previous_line_ : "", 3);
         if (before.count < 3 || before[1] != argument)
-            return fail_device_name(argument, "undefined", working_);
+            return fail_device_name(argument, failure_code::device_name_undefined, working_);
         const std::int32_t a = state_.nodes->node_index(before[2]);
         const std::int32_t b = state_.nodes->node_index(before[3]);
         probe = std::make_unique<vrn_vprobe>(name, a, b);
@@ -523,11 +528,11 @@ bool netlist_reader::add_iprobe(const char* name, const char* argument)
 {
     take_probe_names();
     if (iprobe_names_.count(name) != 0)
-        return fail_device_name(name, "redefined", working_);
+        return fail_device_name(name, failure_code::device_name_redefined, working_);
     // The element pass recorded every element's name as stored, and no name
     // changes before the finishing steps: the same answer as find_element.
     if (!state_.built_names.contains(argument))
-        return fail_device_name(argument, "undefined", working_);
+        return fail_device_name(argument, failure_code::device_name_undefined, working_);
     auto probe = std::make_unique<vrn_iprobe>(name, argument);
     probe->circuit = &circuit_;
     const std::string stored = probe->name;

@@ -163,7 +163,8 @@ bool schematic_reader::open()
     path_ = circuit_.circuit_dir + circuit_.circuit_base + ".ckt";
     file_.reset(open_circuit_file(path_.c_str()));
     if (!file_)
-        return fail("Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'%s'.",
+        return fail(failure_code::schematic_file_unopened,
+                    "Project may be corrupt. Unable to\nopen Schematic Capture circuit file\n'%s'.",
                     path_.c_str());
     return true;
 }
@@ -247,6 +248,7 @@ void schematic_reader::count_pass()
                 break;
             case device_type::unsupported:
                 fail_first(
+                    failure_code::schematic_device_unsupported,
                     "Error in file '%s'.\nElement '%s' is not supported\nfor external connection circuits.",
                     path_.c_str(), entry.name.c_str());
                 break;
@@ -267,9 +269,10 @@ bool schematic_reader::lay_out()
     counts_.blocks[block_windings] = circuit_.winding_count < 0 ? 0 : circuit_.winding_count;
     const std::int64_t total = layout_.lay_out(counts_.blocks);
     if (total == 0)
-        return fail("Error in file '%s'.\nNo elements in the circuit", path_.c_str());
+        return fail(failure_code::schematic_without_elements,
+                    "Error in file '%s'.\nNo elements in the circuit", path_.c_str());
     if (total > std::numeric_limits<std::int32_t>::max())
-        return fail("Out of memory.");
+        return fail(failure_code::out_of_memory, "Out of memory.");
     layout_.make_slots();
 
     circuit_.vprobes.reset(static_cast<std::size_t>(counts_.vprobes));
@@ -350,7 +353,8 @@ void schematic_reader::append(fixed_table<T>& table, std::type_identity_t<T> ite
 
 bool schematic_reader::fail_invalid_format()
 {
-    return fail_first("Error in file '%s'.\nInvalid format for '%s' in line\n'%s'.", path_.c_str(),
+    return fail_first(failure_code::schematic_line_invalid,
+                      "Error in file '%s'.\nInvalid format for '%s' in line\n'%s'.", path_.c_str(),
                       entry_.name.c_str(), entry_.line.c_str());
 }
 
@@ -464,7 +468,8 @@ void schematic_reader::place_device()
     const std::int32_t node1 = terminal_node(e.terminal1);
     const std::int32_t node2 = terminal_node(e.terminal2);
     if (node1 == node2 && e.terminal_count == 2)
-        fail_first("The circuit containing a loop with only one element (%s)\nis not allowed.",
+        fail_first(failure_code::single_element_loop,
+                   "The circuit containing a loop with only one element (%s)\nis not allowed.",
                    e.name.c_str());
     if (e.type == device_type::label || e.type == device_type::unsupported)
         return;
@@ -507,20 +512,22 @@ void schematic_reader::check_placement()
             complete = false;
     }
     if (!complete)
-        fail_first("Error in file '%s'.\nThe blocks of the circuit file are incomplete\nor out of order.",
+        fail_first(failure_code::schematic_blocks_incomplete,
+                   "Error in file '%s'.\nThe blocks of the circuit file are incomplete\nor out of order.",
                    path_.c_str());
 
     if (circuit_.winding_element_count < circuit_.winding_count)
-        fail_first("The circuit does not contain all\nexternal connection windings.");
+        fail_first(failure_code::external_windings_missing,
+                   "The circuit does not contain all\nexternal connection windings.");
 
     if (g_error_text[0] != '\0')
         return;
     for (const auto& element : circuit_.elements) {
         if (element && (element->node1 < 0 || element->node2 < 0)) {
-            fail(
-                "The circuit nodes must be numbered in the circuit editor.\nYou must choose 'Number Nodes' "
-                "from "
-                "the 'Solve' menu and\nthen save the circuit.");
+            fail(failure_code::nodes_unnumbered,
+                 "The circuit nodes must be numbered in the circuit editor.\nYou must choose 'Number Nodes' "
+                 "from "
+                 "the 'Solve' menu and\nthen save the circuit.");
             return;
         }
     }
@@ -577,7 +584,7 @@ bool schematic_reader::intact()
 {
     if (!read_failed(file_.get()))
         return true;
-    return fail("%s", k_circuit_read_error_message);
+    return fail(failure_code::circuit_file_unreadable, "%s", k_circuit_read_error_message);
 }
 
 bool schematic_reader::finish_geometry()

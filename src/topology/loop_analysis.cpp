@@ -666,7 +666,8 @@ bool build_loops(vrn_circuit& circuit)
         ++r;
     }
     if (failed_link >= 0)
-        return fail("Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
+        return fail_element(failure_code::cotree_loop_missing, failed_link,
+                            "Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
 
     // A loop whose first winding is a strand winding may not close through
     // voltage sources alone. Only a row that starts with a winding and closes
@@ -683,7 +684,8 @@ bool build_loops(vrn_circuit& circuit)
             hosts_found = true;
         }
         if (strand_source_loop(circuit, terms, windings, hosts))
-            return fail("The circuit contains loops with only\nvoltage sources and strand windings.");
+            return fail(failure_code::strand_winding_loop,
+                        "The circuit contains loops with only\nvoltage sources and strand windings.");
     }
     return true;
 }

@@ -136,8 +136,9 @@ bool check_connections(vrn_circuit& circuit)
         for (std::int32_t i = 0; i < windings && !rests.empty(); ++i) {
             const vrn_element* winding = element_at(i);
             if (winding && taken(winding->name))
-                return fail("Element name %s is reserved for winding back EMF.",
-                            ("V" + winding->name).c_str());
+                return fail_element(failure_code::back_emf_name_reserved, i,
+                                    "Element name %s is reserved for winding back EMF.",
+                                    ("V" + winding->name).c_str());
         }
     }
 
@@ -174,12 +175,16 @@ bool check_connections(vrn_circuit& circuit)
         if (ends >= 2)
             continue;
         if (node == 0)
-            return fail("The ground is improperly connected to the circuit.");
+            return fail(failure_code::ground_improperly_connected,
+                        "The ground is improperly connected to the circuit.");
         if (ends == 1) {
-            const vrn_element* element = element_at(last_column[static_cast<std::size_t>(node)]);
-            return fail("The element '%s' is improperly\nconnected to the circuit.", element->name.c_str());
+            const std::int32_t column = last_column[static_cast<std::size_t>(node)];
+            return fail_element(failure_code::element_improperly_connected, column,
+                                "The element '%s' is improperly\nconnected to the circuit.",
+                                element_at(column)->name.c_str());
         }
-        return fail("One or more voltage probes are\nimproperly connected to the circuit.");
+        return fail(failure_code::voltage_probe_improperly_connected,
+                    "One or more voltage probes are\nimproperly connected to the circuit.");
     }
     return true;
 }

@@ -141,6 +141,7 @@ bool check_source_loops(vrn_circuit& circuit)
             if (groups.find(end_a[static_cast<std::size_t>(j)]) != ground ||
                 groups.find(end_b[static_cast<std::size_t>(j)]) != ground)
                 return fail(
+                    failure_code::independent_subcircuits,
                     "The circuit contains independent sub-circuits\nor an invalid current source set.");
         }
     }
@@ -154,7 +155,7 @@ bool check_source_loops(vrn_circuit& circuit)
             continue;
         element->in_tree = circuit.tree_flags[static_cast<std::size_t>(k)] != 0;
         if (circuit.tree_flags[static_cast<std::size_t>(k)] != 1 && element->kind == kind_voltage_source)
-            return fail("The circuit contains loops with only voltage sources.");
+            return fail(failure_code::source_loop, "The circuit contains loops with only voltage sources.");
     }
     return true;
 }

@@ -46,7 +46,7 @@ std::unique_ptr<vrn_element> element(const char* name, const char* model = nullp
 
 TEST(CircuitRecord, ConstructorSetsTheDefaults)
 {
-    fail("an earlier message");
+    fail(failure_code::internal_error, "an earlier message");
     const vrn_circuit c("", "");
     EXPECT_STREQ(g_error_text, "");
 

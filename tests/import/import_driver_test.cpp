@@ -103,7 +103,7 @@ TEST_F(ImportDriverTest, PathIsSplitIntoDirectoryBaseAndExtension)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        fail("an earlier message");
+        fail(failure_code::internal_error, "an earlier message");
         EXPECT_FALSE(import(c.path));
         EXPECT_EQ(circuit_->circuit_dir, c.dir);
         EXPECT_EQ(circuit_->circuit_base, c.base);
@@ -122,7 +122,7 @@ TEST_F(ImportDriverTest, PathOfMoreThan511CharactersIsRefusedWhole)
     EXPECT_EQ(error_, netlist_open_failure(path).substr(0, 511));
 
     circuit_->circuit_dir = "kept/";
-    fail("an earlier message");
+    fail(failure_code::internal_error, "an earlier message");
     EXPECT_FALSE(import("a" + path));
     EXPECT_STREQ(error_, k_path_too_long_message);
     EXPECT_STREQ(g_error_text, "");
@@ -136,7 +136,7 @@ TEST_F(ImportDriverTest, NetlistIsReadAndCheckedToTheEnd)
 {
     write("divider.rev.spi", "Divider\nV1 1 0 10\nR1 1 2 1k\nR2 2 0 1k\n.END\n");
     write("divider.rev.src", "V1 3\n");  // never read for a netlist
-    fail("an earlier message");
+    fail(failure_code::internal_error, "an earlier message");
     ASSERT_TRUE(import(prefix() + "divider.rev.spi")) << error_;
     EXPECT_STREQ(g_error_text, "");
     EXPECT_EQ(circuit_->circuit_base, "divider.rev");

@@ -101,7 +101,7 @@ TEST_F(InterfaceTest, ErrorQueryReportsTheStoredMessageUntilTheNextCircuit)
 
 TEST_F(InterfaceTest, ImportBeforeInitializeIsACodingError)
 {
-    fail("an earlier message");
+    fail(failure_code::internal_error, "an earlier message");
     EXPECT_FALSE(ImportCircuit("motor.spi", error_));
     EXPECT_STREQ(error_, k_coding_error);
     EXPECT_STREQ(g_error_text, "");
@@ -124,7 +124,7 @@ TEST_F(InterfaceTest, PathMessagesReachOnlyTheCallersBuffer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.substr(0, 40));
         InitializeWinding(nullptr, 0);
-        fail("an earlier message");
+        fail(failure_code::internal_error, "an earlier message");
         EXPECT_FALSE(ImportCircuit(c.path.c_str(), error_));
         EXPECT_STREQ(error_, c.message);
         EXPECT_TRUE(ImportCircuit(nullptr, error_));
@@ -138,7 +138,7 @@ TEST_F(InterfaceTest, InitializeWindingStoresDescriptorsAndStrandFlags)
     std::vector<winding_record> records = {make_winding("PhaseA", 0, 1),
                                            make_winding("PhaseB", 1.5e-7, -3, 1),
                                            make_winding("Field", -2.5, 7, 255)};
-    fail("an earlier message");
+    fail(failure_code::internal_error, "an earlier message");
     InitializeWinding(records.data(), static_cast<std::int32_t>(records.size()));
     ASSERT_NE(g_circuit, nullptr);
     EXPECT_STREQ(g_error_text, "");
