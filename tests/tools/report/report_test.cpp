@@ -12,6 +12,7 @@
 #include "report/report_dot.h"
 #include "report/report_json.h"
 #include "report/report_text.h"
+#include "tools/report/test_elements.h"
 
 namespace {
 
@@ -198,13 +199,13 @@ TEST(DotGraph, ShowsEveryNodeAnElementTouchesAndMarksMissingTree)
     import_report report;
     report.file = "x.sph";
     report.node_count = 2;
-    element_entry r;
+    test_element r;
     r.index = 4;
     r.name = "R\"1";
     r.kind = 1;
     r.node1 = 5;  // a node number from before renumbering, beyond node_count
     r.node2 = 0;
-    report.elements.push_back(r);
+    add_element(report.elements, r);
     const std::string dot = dot_graph(report);
     EXPECT_NE(dot.find("\"n1\" [label=\"1\"];"), std::string::npos) << dot;
     EXPECT_NE(dot.find("\"n5\" [label=\"5\"];"), std::string::npos) << dot;
@@ -235,17 +236,17 @@ TEST(DotGraph, FailedCheckShowsItsCulpritsInRedAndTheRestGrey)
     import_report report;
     report.file = "x.sph";
     report.node_count = 3;
-    element_entry v;
+    test_element v;
     v.name = "V1";
     v.kind = 8;
     v.node1 = 1;
-    element_entry r = v;
+    test_element r = v;
     r.index = 1;
     r.name = "R1";
     r.kind = 1;
     r.node2 = 2;
-    report.elements.push_back(v);
-    report.elements.push_back(r);
+    add_element(report.elements, v);
+    add_element(report.elements, r);
     report.diagnostics.culprits.names = {"R1"};
     report.diagnostics.culprits.nodes = {2};
     const std::string dot = dot_graph(report);
@@ -271,7 +272,7 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
     large.node_count = 3;
     large.diagnostics.node_names = {"0", "a", "b"};
     for (std::int32_t i = 0; i < 20000; ++i) {
-        element_entry e;
+        test_element e;
         e.index = i;
         e.name = (i % 3 == 0 ? "LW" : "R") + std::to_string(i);
         e.kind = i % 3 == 0 ? 2 : 1;
@@ -280,7 +281,7 @@ TEST(TextReport, WrittenInBlocksMakesTheSameText)
         e.node2 = (i + 1) % 3;
         e.node1_name = large.diagnostics.node_names[static_cast<std::size_t>(e.node1)];
         e.node2_name = large.diagnostics.node_names[static_cast<std::size_t>(e.node2)];
-        large.elements.push_back(e);
+        add_element(large.elements, e);
         large.tree.push_back(i % 2);
     }
     large.inductors = {"LW0", "LW3"};
@@ -384,7 +385,7 @@ TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
     import_report report;
     report.file = "rows.sph";
     report.ok = true;
-    element_entry r1;
+    test_element r1;
     r1.index = 0;
     r1.name = "R\"1";
     r1.kind = 1;
@@ -395,8 +396,8 @@ TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
     r1.initial_value = -0.0;
     r1.in_tree = true;
     r1.line = "R\"1 a 0 caf\xE9";
-    report.elements.push_back(r1);
-    element_entry r2 = r1;
+    add_element(report.elements, r1);
+    test_element r2 = r1;
     r2.index = 2;
     r2.name = "R2";
     r2.initial_value = 0.0;
@@ -405,7 +406,7 @@ TEST(JsonReport, ElementRowsAndLoopRowsKeepEveryText)
     r2.source_type = -7;
     r2.line = "R2 a 0 0.1";
     r2.model_text = ".MODEL R2 RES(R=0.1)";
-    report.elements.push_back(r2);
+    add_element(report.elements, r2);
     // Stretches of elements in order with one sign, broken by a gap, a
     // change of sign, an element past the last slot and a sign of 0.
     report.loops.reset(6);
@@ -463,11 +464,9 @@ TEST(WindingLoops, OthersKeepEveryNumberInOrder)
     for (const std::vector<std::int32_t>& numbers : cases) {
         std::vector<std::string> names;
         std::string line = "  others";
-        std::size_t chars = 0;
         for (const std::int32_t n : numbers) {
             names.push_back("N" + std::to_string(n));
             line += " " + names.back();
-            chars += names.back().size();
         }
         SCOPED_TRACE(line);
         if (names.empty())
@@ -475,25 +474,9 @@ TEST(WindingLoops, OthersKeepEveryNumberInOrder)
         const name_list list(pool, numbers);
         EXPECT_EQ(list.size(), names.size());
         EXPECT_EQ(list.empty(), names.empty());
-        EXPECT_EQ(list.chars(), chars);
         EXPECT_EQ(list, names);
         const name_list copy = list;
         EXPECT_EQ(std::vector<std::string>(copy.begin(), copy.end()), names);
-        // The same numbers given by stretches of at most two, one stretch
-        // often going on from the one before.
-        name_list::builder stretches;
-        for (std::size_t k = 0; k < numbers.size();) {
-            std::size_t end = k + 1;
-            if (end < numbers.size() && numbers[end] == numbers[k] + 1)
-                ++end;
-            stretches.add_stretch(numbers[k], static_cast<std::int32_t>(end - k));
-            k = end;
-        }
-        const name_list built = stretches.take(pool);
-        EXPECT_EQ(built, names);
-        EXPECT_EQ(built.size(), names.size());
-        EXPECT_EQ(built.chars(), chars);
-
         import_report report;
         report.ok = true;
         report.diagnostics.winding_loops.push_back({4, {{"LA", 1}}, list});
@@ -502,5 +485,4 @@ TEST(WindingLoops, OthersKeepEveryNumberInOrder)
     }
     // A list of its own names.
     EXPECT_EQ(name_list({"A", "BB", "C"}), (std::vector<std::string>{"A", "BB", "C"}));
-    EXPECT_EQ(name_list({"A", "BB", "C"}).chars(), 4u);
 }

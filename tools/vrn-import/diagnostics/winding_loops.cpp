@@ -1,6 +1,7 @@
 #include "diagnostics/winding_loops.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "circuit/circuit.h"
@@ -9,34 +10,20 @@
 name_list::name_list(std::initializer_list<std::string_view> names)
 {
     auto pool = std::make_shared<name_pool>();
-    builder numbers;
+    builder list;
     for (const std::string_view name : names) {
-        numbers.add(static_cast<std::int32_t>(pool->size()));
+        list.add(static_cast<std::int32_t>(pool->size()));
         pool->add(name);
     }
-    *this = numbers.take(std::move(pool));
+    *this = list.finish(std::move(pool));
 }
 
 name_list::name_list(std::shared_ptr<const name_pool> pool, const std::vector<std::int32_t>& numbers)
 {
     builder list;
-    for (const std::int32_t n : numbers)
-        list.add(n);
-    *this = list.take(std::move(pool));
-}
-
-name_list name_list::builder::take(std::shared_ptr<const name_pool> pool)
-{
-    name_list list;
-    list.codes_ = name_codes(codes_.data(), codes_.size());
-    list.size_ = size_;
-    list.pool_ = std::move(pool);
-    // A stretch's names stand one after the other in the pool, each after a blank.
-    list.each_text([&](std::string_view text) { list.chars_ += text.size(); });
-    list.chars_ -= list.size_;
-    codes_.clear();
-    size_ = 0;
-    return list;
+    for (const std::int32_t number : numbers)
+        list.add(number);
+    *this = list.finish(std::move(pool));
 }
 
 bool operator==(const name_list& list, const std::vector<std::string>& names)
@@ -55,99 +42,126 @@ std::ostream& operator<<(std::ostream& out, const name_list& list)
     return out << '}';
 }
 
-std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
-{
-    const std::size_t slots = circuit.elements.size();
-    const std::size_t windings =
-        std::min(slots, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})));
-    // Every slot's name, numbered by slot, for all the loops to share; an
-    // empty slot has no name and is left out of every loop.
-    auto pool = std::make_shared<name_pool>();
-    pool->add_all(slots, [&](std::size_t j) {
-        const vrn_element* element = circuit.elements[j].get();
-        return element ? std::string_view(element->name) : std::string_view();
-    });
-    std::vector<std::uint8_t> filled(slots, 0);
-    bool all_filled = true;
-    for (std::size_t j = 0; j < slots; ++j) {
-        filled[j] = circuit.elements[j] ? 1 : 0;
-        all_filled = all_filled && filled[j] != 0;
+namespace {
+
+// The winding slots and the filled slots of a circuit, for the loop rows.
+class loop_slots {
+public:
+    explicit loop_slots(const vrn_circuit& circuit)
+        : slots_(circuit.elements.size()),
+          windings_(std::min(slots_, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})))),
+          filled_(slots_)
+    {
+        for (std::size_t slot = 0; slot < slots_; ++slot) {
+            filled_[slot] = circuit.elements[slot] != nullptr;
+            all_filled_ = all_filled_ && filled_[slot];
+        }
     }
-    const auto present = [&](const loop_term& term) {
-        const auto j = static_cast<std::size_t>(term.element);
-        return j < slots && filled[j] != 0;
-    };
-    // A row's terms are in element order, so its windings are the terms before
-    // the first slot past the windings.
-    const auto holds_winding = [&](std::span<const loop_term> row) {
+
+    // Whether the term names a filled slot; an empty slot is left out of every loop.
+    bool present(const loop_term& term) const
+    {
+        const auto slot = static_cast<std::size_t>(term.element);
+        return slot < slots_ && filled_[slot];
+    }
+    bool is_winding(const loop_term& term) const { return static_cast<std::size_t>(term.element) < windings_; }
+    // Whether a row holds a filled winding slot. A row's terms are in element
+    // order, so its windings are the terms before the first slot past the
+    // windings.
+    bool holds_winding(std::span<const loop_term> row) const
+    {
         for (const loop_term& term : row) {
-            if (static_cast<std::size_t>(term.element) >= windings)
+            if (!is_winding(term))
                 return false;
             if (present(term))
                 return true;
         }
         return false;
-    };
-    std::size_t count = 0;
-    for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r)
-        count += holds_winding(circuit.loop_matrix.row(r)) ? 1 : 0;
+    }
 
+    // Whether every slot is filled and the row names only slots: then the
+    // row's other elements are the rest of the row as it stands.
+    bool all_present(std::span<const loop_term> row) const
+    {
+        return all_filled_ && row.front().element >= 0 && static_cast<std::size_t>(row.back().element) < slots_;
+    }
+
+private:
+    std::size_t slots_;
+    std::size_t windings_;
+    std::vector<bool> filled_;
+    bool all_filled_ = true;
+};
+
+// The end of the stretch of row's elements from place k on that rise one by
+// one. A loop passes each element once, so the row's elements rise strictly
+// and element - place never falls along it: the stretch is where it stays as
+// at k, found by doubling steps and halving them, without reading every term
+// of a long stretch.
+std::size_t stretch_end(std::span<const loop_term> row, std::size_t k)
+{
+    const std::int32_t base = row[k].element - static_cast<std::int32_t>(k);
+    const auto continues = [&](std::size_t j) { return row[j].element - static_cast<std::int32_t>(j) == base; };
+    std::size_t known = k;  // the last place known to continue the stretch
+    std::size_t step = 1;
+    while (known + step < row.size() && continues(known + step)) {
+        known += step;
+        step *= 2;
+    }
+    // The stretch ends before known + step (or the row's end).
+    std::size_t past = std::min(known + step, row.size());
+    while (past - known > 1) {
+        const std::size_t middle = known + (past - known) / 2;
+        if (continues(middle))
+            known = middle;
+        else
+            past = middle;
+    }
+    return past;
+}
+
+// Every slot's name, numbered by slot, for all the loops to share; an empty
+// slot has an empty name.
+std::shared_ptr<const name_pool> slot_names(const vrn_circuit& circuit)
+{
+    auto names = std::make_shared<name_pool>();
+    for (const auto& element : circuit.elements)
+        names->add(element ? std::string_view(element->name) : std::string_view());
+    return names;
+}
+
+}  // namespace
+
+std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
+{
+    const loop_slots slots(circuit);
+    const std::shared_ptr<const name_pool> names = slot_names(circuit);
     std::vector<winding_loop> loops;
-    loops.reserve(count);
     name_list::builder others;
     for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r) {
-        // Only the row's nonzero entries, in element order.
-        const auto row = circuit.loop_matrix.row(r);
-        if (!holds_winding(row))
+        // Only the row's nonzero entries, in element order: the windings
+        // first, the other elements after them.
+        const std::span<const loop_term> row = circuit.loop_matrix.row(r);
+        if (!slots.holds_winding(row))
             continue;
         winding_loop& loop = loops.emplace_back();
         loop.loop = static_cast<std::int32_t>(r);
-        // The windings stand first in the row, the other elements after them.
-        // When every slot the row names is filled, the others are the rest of
-        // the row as it stands.
-        const bool whole =
-            all_filled && row.front().element >= 0 && static_cast<std::size_t>(row.back().element) < slots;
         std::size_t k = 0;
-        for (; k < row.size() && static_cast<std::size_t>(row[k].element) < windings; ++k) {
-            if (present(row[k]))
-                loop.windings.push_back(
-                    {std::string(pool->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
+        for (; k < row.size() && slots.is_winding(row[k]); ++k) {
+            if (slots.present(row[k]))
+                loop.windings.push_back({std::string(names->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
         }
-        if (whole) {
-            // A stretch of the row's elements rising one by one at a time. A
-            // loop passes each element once, so the row's elements rise
-            // strictly and element - place never falls along it: the stretch
-            // from k is where it stays as at k, found by doubling steps and
-            // halving them, without reading every term of a long stretch.
-            while (k < row.size()) {
-                const std::int32_t base = row[k].element - static_cast<std::int32_t>(k);
-                const auto continues = [&](std::size_t j) {
-                    return row[j].element - static_cast<std::int32_t>(j) == base;
-                };
-                std::size_t known = k;  // the last place known to continue the stretch
-                std::size_t step = 1;
-                while (known + step < row.size() && continues(known + step)) {
-                    known += step;
-                    step *= 2;
-                }
-                // The stretch ends before known + step (or the row's end).
-                std::size_t past = std::min(known + step, row.size());
-                while (past - known > 1) {
-                    const std::size_t middle = known + (past - known) / 2;
-                    if (continues(middle))
-                        known = middle;
-                    else
-                        past = middle;
-                }
+        if (slots.all_present(row)) {
+            for (std::size_t past = 0; k < row.size(); k = past) {
+                past = stretch_end(row, k);
                 others.add_stretch(row[k].element, static_cast<std::int32_t>(past - k));
-                k = past;
             }
-        } else {
-            for (; k < row.size(); ++k)
-                if (present(row[k]))
-                    others.add(row[k].element);
         }
-        loop.others = others.take(pool);
+        for (; k < row.size(); ++k) {
+            if (slots.present(row[k]))
+                others.add(row[k].element);
+        }
+        loop.others = others.finish(names);
     }
     return loops;
 }

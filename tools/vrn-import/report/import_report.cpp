@@ -1,7 +1,6 @@
 // Runs one import as a host would and copies out everything the reports show.
 #include "report/import_report.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +13,6 @@
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "report/short_copy.h"
 #include "deck/spice_export.h"
 #include "vrncircuit/vrncircuit.h"
 
@@ -38,17 +36,6 @@ std::vector<std::string> names_of(const name_entry* entries, std::int32_t count)
     return names;
 }
 
-// Asks for the memory at address to be brought into the cache; nothing where
-// the compiler has no way to ask.
-void prefetch(const void* address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
-}
-
 // The name of a node as the reports show it: the author's name, or the
 // node's number when none is known.
 std::string_view node_text(const std::vector<std::string>& node_names, std::int32_t node, char (&digits)[16])
@@ -59,47 +46,31 @@ std::string_view node_text(const std::vector<std::string>& node_names, std::int3
     return std::string_view(digits, static_cast<std::size_t>(end.ptr - digits));
 }
 
-void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& node_names,
-                    import_report& report, bool element_texts)
+// The elements of the record's filled slots, in slot order, each with its
+// line and model text when element_texts asks for them.
+void collect_elements(const vrn_circuit& circuit, const std::vector<std::string>& node_names,
+                      element_table& elements, bool element_texts)
 {
     const std::size_t slots = circuit.elements.size();
-    // Room for the names of a usual circuit, and its lines when they are
-    // taken; the store grows past it when the texts are longer.
-    report.elements.reserve(slots, slots * (element_texts ? 64 : 16));
+    elements.reserve(slots);
     std::string line;
     std::string model;
     char digits1[16];
     char digits2[16];
     for (std::size_t i = 0; i < slots; ++i) {
-        // The elements lie apart on the heap, each read once here: the one a
-        // few slots on is asked for early, so that it is at hand by then.
-        constexpr std::size_t ahead = 16;
-        if (i + ahead < slots) {
-            const char* next = reinterpret_cast<const char*>(circuit.elements[i + ahead].get());
-            if (next != nullptr) {
-                // The fields read here lie in the first 128 bytes of an
-                // element (all of it in a 32-bit build, where it is smaller),
-                // across two or three cache lines.
-                constexpr std::size_t fields = sizeof(vrn_element) < 128 ? sizeof(vrn_element) : 128;
-                static_assert(fields > 64, "an element's fields span more than one cache line");
-                prefetch(next);
-                prefetch(next + 64);
-                prefetch(next + (fields - 1));
-            }
-        }
         vrn_element* element = circuit.elements[i].get();
         if (element == nullptr)
             continue;
-        element_table::numbers n;
-        n.index = static_cast<std::int32_t>(i);
-        n.kind = element->kind;
-        n.node1 = element->node1;
-        n.node2 = element->node2;
-        n.value = element->value;
-        n.initial_value = element->initial_value;
-        n.in_tree = element->in_tree;
-        n.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
-        n.source_type = element->source_type();
+        element_table::numbers numbers;
+        numbers.index = static_cast<std::int32_t>(i);
+        numbers.kind = element->kind;
+        numbers.node1 = element->node1;
+        numbers.node2 = element->node2;
+        numbers.value = element->value;
+        numbers.initial_value = element->initial_value;
+        numbers.in_tree = element->in_tree;
+        numbers.winding = static_cast<std::int32_t>(i) < circuit.winding_element_count;
+        numbers.source_type = element->source_type();
         // Each class writes its line and its model text in place of what the
         // texts held, or leaves them as they are when it writes none.
         line.clear();
@@ -108,9 +79,17 @@ void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& 
             element->write_line(line);
             element->write_model(model);
         }
-        report.elements.add(n, {element->name, node_text(node_names, n.node1, digits1),
-                                node_text(node_names, n.node2, digits2), element->model_name, line, model});
+        elements.add(numbers, {element->name, node_text(node_names, numbers.node1, digits1),
+                               node_text(node_names, numbers.node2, digits2), element->model_name, line, model});
     }
+}
+
+// The rest of the record the reports show: nodes, tree, probes' lines,
+// couplings, transient settings and temperatures.
+void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& node_names,
+                    import_report& report, bool element_texts)
+{
+    collect_elements(circuit, node_names, report.elements, element_texts);
     report.node_count = circuit.node_count;
     report.node_ids = circuit.node_ids;
     report.tree = circuit.tree_flags;
@@ -139,72 +118,33 @@ void collect_record(const vrn_circuit& circuit, const std::vector<std::string>& 
     report.nominal_temperature = circuit.nominal_temperature;
 }
 
-}  // namespace
-
-void element_table::reserve(std::size_t elements, std::size_t chars)
+// The host's winding records, zero-filled, padding included, made from
+// windings. The names go on to the report as they are declared; the rest of
+// the declarations goes back to the heap before the import, for it to reuse,
+// rather than lying under it.
+std::unique_ptr<winding_record[]> winding_records(std::vector<winding_option> windings, import_report& report)
 {
-    rows_.reserve(elements);
-    if (chars > chars_.size())
-        chars_.resize(chars);
-}
-
-void element_table::add(const numbers& n, const std::string_view (&texts)[k_text_parts])
-{
-    std::size_t total = 0;
-    for (const std::string_view text : texts)
-        total += text.size();
-    if (total > UINT32_MAX)
-        throw std::length_error("an element's texts longer than 4 GiB");
-    // The store grows in large steps, so that an element's texts go in
-    // without a size check of their own.
-    if (chars_.size() - used_ < total)
-        chars_.resize(std::max(2 * chars_.size(), used_ + total));
-    row& r = rows_.emplace_back();
-    r.n = n;
-    r.start = used_;
-    char* at = chars_.data() + used_;
-    for (int p = 0; p < k_text_parts; ++p) {
-        const std::size_t size = texts[p].size();
-        r.sizes[p] = static_cast<std::uint32_t>(size);
-        copy_short(at, texts[p].data(), size);
-        at += size;
-    }
-    used_ += total;
-}
-
-void element_table::push_back(const element_entry& e)
-{
-    add({e.index, e.kind, e.node1, e.node2, e.source_type, e.in_tree, e.winding, e.value, e.initial_value},
-        {e.name, e.node1_name, e.node2_name, e.model, e.line, e.model_text});
-}
-
-import_report run_import(const std::string& path, std::vector<winding_option> windings,
-                         const export_request& request)
-{
-    import_report report;
-    report.file = path;
-
-    // The host's records, zero-filled, padding included.
     const std::size_t winding_count = windings.size();
     std::unique_ptr<winding_record[]> records;
     if (winding_count > 0)
         records = std::make_unique<winding_record[]>(winding_count);
-    // The names go on to the report as they are declared; the rest of the
-    // declarations goes back to the heap before the import, for it to reuse,
-    // rather than lying under it.
     report.windings.reserve(winding_count);
     for (std::size_t i = 0; i < winding_count; ++i) {
         winding_record& record = records[i];
-        winding_option& w = windings[i];
-        record.tag = w.tag;
-        copy_field(record.name, w.name);
-        record.initial_current = w.initial_current;
-        record.non_strand = w.non_strand ? 1 : 0;
-        report.windings.push_back({std::move(w.name), false});
+        winding_option& winding = windings[i];
+        record.tag = winding.tag;
+        copy_field(record.name, winding.name);
+        record.initial_current = winding.initial_current;
+        record.non_strand = winding.non_strand ? 1 : 0;
+        report.windings.push_back({std::move(winding.name), false});
     }
-    std::vector<winding_option>().swap(windings);
-    InitializeWinding(records.get(), static_cast<std::int32_t>(winding_count));
+    return records;
+}
 
+// Imports the file at path into report: whether it imported, its message,
+// and whether the import got as far as the file.
+void import_file(const std::string& path, import_report& report)
+{
     char error[k_text_size] = {};
     report.ok = ImportCircuit(path.c_str(), error);
     if (!report.ok) {
@@ -217,52 +157,74 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
     } else {
         report.file_reached = true;
     }
+}
 
-    if (records != nullptr)
-        CheckWinding(records.get());
-    for (std::size_t i = 0; i < winding_count; ++i)
-        report.windings[i].found = records[i].found != 0;
-    // The records (a 512-byte name field each) and the inductor list are read
-    // once: they go back to the heap at once, for the diagnosis and the tables
-    // below to reuse, rather than lying under them to the end.
-    records.reset();
-
+// The host's lists of the import, as the exported functions give them; each
+// is released by ClearProbeMemory or ClearMemory.
+struct host_lists {
     name_entry* inductors = nullptr;
+    source_type_record* sources = nullptr;
+    name_entry* current_probes = nullptr;
+    name_entry* voltage_probes = nullptr;
+};
+
+// Copies the inductors, sources and probes into report. The inductor list is
+// read once and released at once, for the diagnosis and the tables to reuse.
+host_lists collect_lists(import_report& report)
+{
+    host_lists lists;
     std::int32_t inductor_count = 0;
-    GetInductorName(&inductors, &inductor_count);
-    report.inductors = names_of(inductors, inductor_count);
+    GetInductorName(&lists.inductors, &inductor_count);
+    report.inductors = names_of(lists.inductors, inductor_count);
     {
-        void* list = inductors;
+        void* list = lists.inductors;
         ClearProbeMemory(&list, nullptr);
-        inductors = nullptr;
+        lists.inductors = nullptr;
     }
 
-    source_type_record* sources = nullptr;
     std::int32_t source_count = 0;
-    GetSourceType(&sources, &source_count);
-    for (std::int32_t i = 0; sources != nullptr && i < source_count; ++i)
-        report.sources.push_back({field_text(sources[i].name), sources[i].type});
+    GetSourceType(&lists.sources, &source_count);
+    for (std::int32_t i = 0; lists.sources != nullptr && i < source_count; ++i)
+        report.sources.push_back({field_text(lists.sources[i].name), lists.sources[i].type});
 
-    name_entry* current_probes = nullptr;
     std::int32_t current_probe_count = 0;
-    GetCurrentProbe(&current_probes, &current_probe_count);
-    report.current_probes = names_of(current_probes, current_probe_count);
+    GetCurrentProbe(&lists.current_probes, &current_probe_count);
+    report.current_probes = names_of(lists.current_probes, current_probe_count);
 
-    name_entry* voltage_probes = nullptr;
     std::int32_t voltage_probe_count = 0;
-    GetVoltageProbe(&voltage_probes, &voltage_probe_count);
-    report.voltage_probes = names_of(voltage_probes, voltage_probe_count);
+    GetVoltageProbe(&lists.voltage_probes, &voltage_probe_count);
+    report.voltage_probes = names_of(lists.voltage_probes, voltage_probe_count);
+    return lists;
+}
 
+// Releases the host's lists and, unless keep_record, the circuit record.
+void release(host_lists& lists, bool keep_record)
+{
+    void* list_a = lists.inductors;
+    void* list_b = lists.sources;
+    ClearProbeMemory(&list_a, &list_b);
+    list_a = lists.current_probes;
+    list_b = lists.voltage_probes;
+    if (keep_record)
+        ClearProbeMemory(&list_a, &list_b);  // the lists alone
+    else
+        ClearMemory(&list_a, &list_b);
+}
+
+// What the record holds for the reports, the deck and the waveforms; after
+// the diagnosis, whose second reading of the file the element table then
+// reuses the memory of. Nothing the table holds depends on it.
+void collect_circuit(const std::string& path, const export_request& request, import_report& report)
+{
     if (g_circuit != nullptr && !g_circuit->script.path.empty())
         report.script =
             script_result{g_circuit->script.path, g_circuit->script.written, g_circuit->script.reason};
-    // The diagnosis first: the element table then reuses the memory of its
-    // second reading of the file. Nothing the table holds depends on it.
     report.diagnostics = diagnose(g_circuit, path, report.error);
+    if (g_circuit == nullptr)
+        return;
     const std::vector<std::string>& node_names = report.diagnostics.node_names;
-    if (g_circuit != nullptr)
-        collect_record(*g_circuit, node_names, report, request.element_texts);
-    if (report.ok && g_circuit != nullptr) {
+    collect_record(*g_circuit, node_names, report, request.element_texts);
+    if (report.ok) {
         if (request.spice_deck) {
             spice_export deck = spice_deck(*g_circuit, path, {request.speed_rpm, node_names});
             report.spice_deck = std::move(deck.deck);
@@ -273,18 +235,47 @@ import_report run_import(const std::string& path, std::vector<winding_option> wi
     }
     // The loop rows are taken over rather than copied: the record is released
     // next and nothing reads them there any more.
-    if (g_circuit != nullptr)
-        report.loops = std::move(g_circuit->loop_matrix);
+    report.loops = std::move(g_circuit->loop_matrix);
+}
 
-    void* list_a = inductors;
-    void* list_b = sources;
-    ClearProbeMemory(&list_a, &list_b);
-    list_a = current_probes;
-    list_b = voltage_probes;
-    if (request.keep_record)
-        ClearProbeMemory(&list_a, &list_b);  // the lists alone
-    else
-        ClearMemory(&list_a, &list_b);
+}  // namespace
+
+void element_table::add(const numbers& element, const std::string_view (&texts)[k_text_parts])
+{
+    std::size_t total = 0;
+    for (const std::string_view text : texts)
+        total += text.size();
+    if (total > UINT32_MAX)
+        throw std::length_error("an element's texts longer than 4 GiB");
+    row& added = rows_.emplace_back();
+    added.n = element;
+    added.start = chars_.size();
+    for (int part = 0; part < k_text_parts; ++part) {
+        added.sizes[part] = static_cast<std::uint32_t>(texts[part].size());
+        chars_ += texts[part];
+    }
+}
+
+import_report run_import(const std::string& path, std::vector<winding_option> windings,
+                         const export_request& request)
+{
+    import_report report;
+    report.file = path;
+    std::unique_ptr<winding_record[]> records = winding_records(std::move(windings), report);
+    const std::size_t winding_count = report.windings.size();
+    InitializeWinding(records.get(), static_cast<std::int32_t>(winding_count));
+    import_file(path, report);
+    if (records != nullptr)
+        CheckWinding(records.get());
+    for (std::size_t i = 0; i < winding_count; ++i)
+        report.windings[i].found = records[i].found != 0;
+    // The records (a 512-byte name field each) are read once: they go back to
+    // the heap at once, for the diagnosis and the tables below to reuse,
+    // rather than lying under them to the end.
+    records.reset();
+    host_lists lists = collect_lists(report);
+    collect_circuit(path, request, report);
+    release(lists, request.keep_record);
     return report;
 }
 

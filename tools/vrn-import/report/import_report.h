@@ -18,26 +18,6 @@ struct winding_result {
     bool found = false;  // CheckWinding's answer
 };
 
-// One filled slot of the record, its texts as strings: what an element table
-// is given one element at a time.
-struct element_entry {
-    std::int32_t index = 0;  // slot in the record's element array
-    std::string name;
-    std::int32_t kind = 0;
-    std::int32_t node1 = 0;
-    std::int32_t node2 = 0;
-    std::string node1_name;  // the author's names of node1 and node2
-    std::string node2_name;
-    double value = 0;
-    double initial_value = 0;
-    std::string model;  // model name; empty when the element names none
-    bool in_tree = false;
-    bool winding = false;  // one of the winding inductors in the first slots
-    std::int32_t source_type = 0;
-    std::string line;        // write_line
-    std::string model_text;  // write_model; empty when the class writes none
-};
-
 // The elements of a report, kept compact: a large circuit has tens of
 // thousands. Each element's numbers stand in a row of fixed size; its texts
 // (name, node names, model name, line, model text) one after another in the
@@ -72,11 +52,10 @@ public:
     class view;
     class iterator;
 
-    // Room for elements rows and chars characters of text.
-    void reserve(std::size_t elements, std::size_t chars);
+    // Room for the rows of elements elements.
+    void reserve(std::size_t elements) { rows_.reserve(elements); }
     // Adds an element whose texts are given in text_part order.
-    void add(const numbers& n, const std::string_view (&texts)[k_text_parts]);
-    void push_back(const element_entry& e);
+    void add(const numbers& element, const std::string_view (&texts)[k_text_parts]);
 
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
@@ -92,8 +71,7 @@ private:
     };
 
     std::vector<row> rows_;
-    std::string chars_;     // the texts of the rows, then room for more
-    std::size_t used_ = 0;  // the characters the rows' texts take
+    std::string chars_;  // the texts of the rows, one after another
 };
 
 // One element of a table, read in place: the numbers of its row, its texts

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +21,6 @@ struct report_out {
     const report_writer* write = nullptr;
 
     bool streamed() const { return write != nullptr; }
-    // The most text one piece of the report should make at once.
-    std::size_t room() const { return streamed() ? k_block : SIZE_MAX; }
     // Hands the text on once it fills a block.
     void spill()
     {

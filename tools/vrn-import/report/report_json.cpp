@@ -1,11 +1,7 @@
 // The JSON report.
 #include "report/report_json.h"
 
-#include <algorithm>
-#include <bit>
 #include <charconv>
-#include <cstring>
-#include <memory>
 #include <span>
 
 #include "report/json_text.h"
@@ -144,37 +140,28 @@ void add_inner_key(std::string& out, const char* key, bool first)
     out += ": ";
 }
 
-// The names of a pool as a list of them writes them, each quoted after
-// ", ", one after the other: the names of a stretch of numbers are copied at
-// once, and each name is quoted once however many loops hold it.
-class quoted_pool {
-public:
-    // The text of the count names from first on in pool.
-    std::string_view stretch(const name_pool& pool, std::size_t first, std::size_t count)
-    {
-        if (&pool != pool_)
-            quote(pool);
-        return {text_.data() + starts_[first], starts_[first + count] - starts_[first]};
+// One winding loop on one line: its row, its windings with their signs and
+// its other elements.
+void add_winding_loop(std::string& out, const winding_loop& loop)
+{
+    out += "{\"loop\": ";
+    append_integer(out, loop.loop);
+    out += ", \"windings\": [";
+    const char* separator = "";
+    for (const winding_in_loop& w : loop.windings) {
+        out += separator;
+        line_object(out).text("name", w.name).integer("sign", w.sign);
+        separator = ", ";
     }
-
-private:
-    void quote(const name_pool& pool)
-    {
-        pool_ = &pool;
-        text_.clear();
-        starts_.assign(1, 0);
-        starts_.reserve(pool.size() + 1);
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            text_ += ", ";
-            append_json_string(text_, pool.name(i));
-            starts_.push_back(text_.size());
-        }
+    out += "], \"others\": [";
+    separator = "";
+    for (const std::string_view name : loop.others) {
+        out += separator;
+        append_json_string(out, name);
+        separator = ", ";
     }
-
-    const name_pool* pool_ = nullptr;
-    std::string text_;
-    std::vector<std::size_t> starts_;  // where each name's text starts, and one past the last
-};
+    out += "]}";
+}
 
 void add_diagnostics(report_out& to, const circuit_diagnostics& d)
 {
@@ -210,80 +197,9 @@ void add_diagnostics(report_out& to, const circuit_diagnostics& d)
         line_object(out).text("name", r.name).integer("type", r.type).text("reason", r.reason);
     });
     add_inner_key(out, "winding_loops", false);
-    quoted_pool quoted;
-    add_inner_lines(to, d.winding_loops, [&](const winding_loop& loop) {
-        // Written piece by piece: a large circuit has thousands of loops.
-        out.append(std::string_view("{\"loop\": "));
-        append_integer(out, loop.loop);
-        out.append(std::string_view(", \"windings\": ["));
-        for (std::size_t i = 0; i < loop.windings.size(); ++i) {
-            const winding_in_loop& w = loop.windings[i];
-            out.append(i == 0 ? std::string_view("{\"name\": ") : std::string_view(", {\"name\": "));
-            append_json_string(out, w.name);
-            out.append(std::string_view(", \"sign\": "));
-            append_integer(out, w.sign);
-            out += '}';
-        }
-        out.append(std::string_view("], \"others\": ["));
-        std::size_t skip = 2;  // the first name has no ", " before it
-        loop.others.each_stretch([&](std::int32_t first, std::int32_t count) {
-            const std::string_view text = quoted.stretch(*loop.others.pool(), static_cast<std::size_t>(first),
-                                                         static_cast<std::size_t>(count));
-            out.append(text.substr(skip));
-            skip = 0;
-        });
-        out.append(std::string_view("]}"));
-    });
+    add_inner_lines(to, d.winding_loops, [&](const winding_loop& loop) { add_winding_loop(out, loop); });
     out += "\n  }";
 }
-
-// The terms of a loop row as the row writes them, ", [element, sign]", for
-// the elements 0 to count - 1 with either sign, one after the other in
-// element order: a row of a large circuit passes long stretches of elements
-// in order with one sign, each of which is then copied at once.
-class loop_term_texts {
-public:
-    explicit loop_term_texts(std::size_t count) : count_(count)
-    {
-        starts_.reserve(count + 1);
-        starts_.push_back(0);
-        for (std::size_t i = 0; i < count; ++i) {
-            char digits[24];
-            const std::string_view number(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
-            plus_ += ", [";
-            plus_ += number;
-            plus_ += ", 1]";
-            minus_ += ", [";
-            minus_ += number;
-            minus_ += ", -1]";
-            starts_.push_back(plus_.size());
-        }
-    }
-
-    // Whether term is one of the terms held: a known element with sign 1 or -1.
-    bool holds(std::int32_t element, std::int32_t sign) const
-    {
-        return element >= 0 && static_cast<std::size_t>(element) < count_ && (sign == 1 || sign == -1);
-    }
-    // The text of the count terms of sign from element first on.
-    std::string_view stretch(std::int32_t first, std::int32_t count, std::int32_t sign) const
-    {
-        const std::size_t begin = static_cast<std::size_t>(first);
-        const std::size_t end = begin + static_cast<std::size_t>(count);
-        if (sign > 0)
-            return std::string_view(plus_).substr(starts_[begin], starts_[end] - starts_[begin]);
-        // A term of sign -1 is one byte longer than the one of sign 1: the
-        // terms before element i take i bytes more.
-        return std::string_view(minus_).substr(starts_[begin] + begin,
-                                               starts_[end] + end - starts_[begin] - begin);
-    }
-
-private:
-    std::size_t count_;
-    std::string plus_;
-    std::string minus_;
-    std::vector<std::size_t> starts_;  // where each element's term starts in plus_, and one past the last
-};
 
 // The loop rows: each row as its [element index, sign] pairs in element order.
 void add_loops(report_out& to, const import_report& report)
@@ -294,48 +210,17 @@ void add_loops(report_out& to, const import_report& report)
         return;
     }
     out += "[\n";
-    // The element numbers of the rows are the record's slots, the last of
-    // which is the table's last element; any other term is written as it
-    // comes.
-    const element_table& elements = report.elements;
-    const std::size_t numbers =
-        elements.empty() ? 0
-                         : static_cast<std::size_t>(std::max(elements[elements.size() - 1].index(), -1) + 1);
-    const loop_term_texts texts(numbers);
-    std::string other;  // the text of a term not held
     for (std::size_t r = 0; r < report.loops.size(); ++r) {
         out += "    [";
-        std::size_t skip = 2;  // no ", " before the first pair
-        const auto put = [&](std::string_view text) {
-            out.append(text.substr(skip));
-            skip = 0;
-        };
-        const std::span<const loop_term> terms = report.loops.row(r);
-        for (std::size_t k = 0; k < terms.size();) {
-            const std::int32_t element = terms[k].element;
-            const std::int32_t sign = terms[k].sign;
-            if (texts.holds(element, sign)) {
-                // The terms after it that go on with the next elements and
-                // the same sign, as far as the texts go: each is the term
-                // before it with the element one more, compared whole.
-                const std::size_t most =
-                    std::min(terms.size() - k, numbers - static_cast<std::size_t>(element));
-                std::size_t count = 1;
-                while (count < most && std::bit_cast<std::uint32_t>(terms[k + count]) ==
-                                           std::bit_cast<std::uint32_t>(
-                                               loop_term(element + static_cast<std::int32_t>(count), sign)))
-                    ++count;
-                put(texts.stretch(element, static_cast<std::int32_t>(count), sign));
-                k += count;
-                continue;
-            }
-            other.assign(", [");
-            append_integer(other, element);
-            other += ", ";
-            append_integer(other, sign);
-            other += ']';
-            put(other);
-            ++k;
+        const char* separator = "";
+        for (const loop_term& term : report.loops.row(r)) {
+            out += separator;
+            out += '[';
+            append_integer(out, term.element);
+            out += ", ";
+            append_integer(out, term.sign);
+            out += ']';
+            separator = ", ";
         }
         out += r + 1 < report.loops.size() ? "],\n" : "]\n";
         to.spill();
@@ -343,144 +228,60 @@ void add_loops(report_out& to, const import_report& report)
     out += "  ]";
 }
 
-// The JSON texts of numbers met before: a circuit's elements mostly share a
-// few values, whose shortest text takes a formatting or three each. Kept by
-// the value's bits, so that a value reads back as the text first made of it.
-class number_texts {
-public:
-    std::string_view text(double value)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        entry& e = entries_[(bits ^ bits >> 29 ^ bits >> 47) % k_entries];
-        if (!e.used || e.bits != bits) {
-            scratch_.clear();
-            append_json_number(scratch_, value);
-            if (scratch_.size() > sizeof e.text)
-                return scratch_;  // longer than any number's text; kept out of the table
-            e.used = true;
-            e.bits = bits;
-            e.size = static_cast<unsigned char>(scratch_.size());
-            std::memcpy(e.text, scratch_.data(), scratch_.size());
-        }
-        return {e.text, e.size};
+// One element of the table on one line.
+void add_element(std::string& out, const element_view& e)
+{
+    line_object(out)
+        .integer("index", e.index())
+        .text("name", e.name())
+        .integer("kind", e.kind())
+        .integer("node1", e.node1())
+        .integer("node2", e.node2())
+        .member("node_names",
+                [&] {
+                    out += '[';
+                    append_json_string(out, e.node1_name());
+                    out += ", ";
+                    append_json_string(out, e.node2_name());
+                    out += ']';
+                })
+        .number("value", e.value())
+        .number("initial_value", e.initial_value())
+        .text("model", e.model())
+        .boolean("in_tree", e.in_tree())
+        .integer("source_type", e.source_type())
+        .text("line", e.line())
+        .text("model_text", e.model_text());
+}
+
+// The transient settings, the temperatures and the editor script.
+void add_settings(std::string& out, const import_report& report)
+{
+    add_key(out, "transient");
+    line_object(out)
+        .number("step", report.transient.step)
+        .number("stop", report.transient.stop)
+        .number("start", report.transient.start)
+        .number("max_step", report.transient.max_step);
+    add_key(out, "temperature");
+    append_json_number(out, report.temperature);
+    add_key(out, "nominal_temperature");
+    append_json_number(out, report.nominal_temperature);
+    add_key(out, "script");
+    if (report.script) {
+        line_object(out)
+            .text("path", report.script->path)
+            .boolean("written", report.script->written)
+            .member("reason", [&] {
+                if (report.script->written)
+                    out += "null";
+                else
+                    append_json_string(out, report.script->reason);
+            });
+    } else {
+        out += "null";
     }
-
-private:
-    static constexpr std::size_t k_entries = 64;
-    struct entry {
-        std::uint64_t bits = 0;
-        bool used = false;
-        unsigned char size = 0;
-        char text[32] = {};
-    };
-    entry entries_[k_entries];
-    std::string scratch_;
-};
-
-// Writes the element table's rows, each straight into room made for it: a
-// large circuit has tens of thousands of elements.
-class element_rows {
-public:
-    void add(std::string& out, const element_view& e)
-    {
-        // Each text as it stands between its quotes: itself when it needs no
-        // escape, its escaped form (quotes included) otherwise.
-        const std::string_view texts[] = {e.name(),  e.node1_name(), e.node2_name(),
-                                          e.model(), e.line(),       e.model_text()};
-        std::string_view quoted[std::size(texts)];
-        bool plain[std::size(texts)];
-        // The texts mostly stand one after the other in the table's store
-        // and need no escape: then they are all tested in one pass.
-        bool next_to_each_other = true;
-        for (std::size_t i = 1; i < std::size(texts); ++i)
-            next_to_each_other &= texts[i].data() == texts[i - 1].data() + texts[i - 1].size();
-        const bool all_plain =
-            next_to_each_other &&
-            json_string_is_plain(std::string_view(
-                texts[0].data(),
-                static_cast<std::size_t>(texts[5].data() + texts[5].size() - texts[0].data())));
-        std::size_t size = k_fixed;
-        for (std::size_t i = 0; i < std::size(texts); ++i) {
-            plain[i] = all_plain || json_string_is_plain(texts[i]);
-            if (plain[i]) {
-                quoted[i] = texts[i];
-                size += 2 + texts[i].size();
-            } else {
-                escaped_[i].clear();
-                append_json_string(escaped_[i], texts[i]);
-                quoted[i] = escaped_[i];
-                size += escaped_[i].size();
-            }
-        }
-        const std::string_view value = numbers_[0].text(e.value());
-        const std::string_view initial_value = numbers_[1].text(e.initial_value());
-        size += value.size() + initial_value.size() + 5 * k_integer_room;
-
-        const std::size_t start = out.size();
-        out.resize(start + size);
-        char* at = out.data() + start;
-        const auto put = [&](std::string_view text) {
-            std::memcpy(at, text.data(), text.size());
-            at += text.size();
-        };
-        const auto put_text = [&](std::size_t i) {
-            if (plain[i])
-                *at++ = '"';
-            put(quoted[i]);
-            if (plain[i])
-                *at++ = '"';
-        };
-        const auto put_integer = [&](std::int32_t number) {
-            at = std::to_chars(at, at + k_integer_room, number).ptr;
-        };
-        put("{\"index\": ");
-        put_integer(e.index());
-        put(", \"name\": ");
-        put_text(0);
-        put(", \"kind\": ");
-        put_integer(e.kind());
-        put(", \"node1\": ");
-        put_integer(e.node1());
-        put(", \"node2\": ");
-        put_integer(e.node2());
-        put(", \"node_names\": [");
-        put_text(1);
-        put(", ");
-        put_text(2);
-        put("], \"value\": ");
-        put(value);
-        put(", \"initial_value\": ");
-        put(initial_value);
-        put(", \"model\": ");
-        put_text(3);
-        put(e.in_tree() ? std::string_view(", \"in_tree\": true") : std::string_view(", \"in_tree\": false"));
-        put(", \"source_type\": ");
-        put_integer(e.source_type());
-        put(", \"line\": ");
-        put_text(4);
-        put(", \"model_text\": ");
-        put_text(5);
-        *at++ = '}';
-        out.resize(static_cast<std::size_t>(at - out.data()));
-    }
-
-private:
-    static constexpr std::size_t k_integer_room = sizeof("-2147483648") - 1;
-    // The row's keys, punctuation and the longer of true and false.
-    static constexpr std::size_t k_fixed =
-        sizeof(
-            "{\"index\": , \"name\": , \"kind\": , \"node1\": , \"node2\": , \"node_names\": [, ], "
-            "\"value\": "
-            ", \"initial_value\": , \"model\": , \"in_tree\": false, \"source_type\": , \"line\": , "
-            "\"model_text\": }") -
-        1;
-
-    std::string escaped_[6];
-    // The values and the initial values, each with texts of its own: the two
-    // mostly differ.
-    number_texts numbers_[2];
-};
+}
 
 void make_json_report(report_out& to, const import_report& report)
 {
@@ -502,8 +303,7 @@ void make_json_report(report_out& to, const import_report& report)
     });
 
     add_key(out, "elements");
-    element_rows rows;
-    add_lines(to, report.elements, [&](const element_view& e) { rows.add(out, e); });
+    add_lines(to, report.elements, [&](const element_view& e) { add_element(out, e); });
 
     add_key(out, "node_count");
     out += std::to_string(report.node_count);
@@ -534,30 +334,7 @@ void make_json_report(report_out& to, const import_report& report)
             .number("factor", k.factor);
     });
 
-    add_key(out, "transient");
-    line_object(out)
-        .number("step", report.transient.step)
-        .number("stop", report.transient.stop)
-        .number("start", report.transient.start)
-        .number("max_step", report.transient.max_step);
-    add_key(out, "temperature");
-    append_json_number(out, report.temperature);
-    add_key(out, "nominal_temperature");
-    append_json_number(out, report.nominal_temperature);
-    add_key(out, "script");
-    if (report.script) {
-        line_object(out)
-            .text("path", report.script->path)
-            .boolean("written", report.script->written)
-            .member("reason", [&] {
-                if (report.script->written)
-                    out += "null";
-                else
-                    append_json_string(out, report.script->reason);
-            });
-    } else {
-        out += "null";
-    }
+    add_settings(out, report);
     add_diagnostics(to, report.diagnostics);
     out += "\n}\n";
 }

@@ -10,17 +10,8 @@
 #include <utility>
 
 #include "circuit/error_text.h"
-#include "report/short_copy.h"
 
 namespace {
-
-// Appends text padded with blanks to width columns (counted in bytes).
-void add_padded(std::string& out, const std::string& text, std::size_t width)
-{
-    out += text;
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-}
 
 // Appends a message of several lines, continuation lines indented under the first.
 void add_message(std::string& out, const char* label, const std::string& message)
@@ -64,286 +55,180 @@ std::string number_text(double value)
     return text;
 }
 
-// The decimal digits of a number, minus sign included.
-std::size_t digits_of(std::int64_t value)
+// Appends a number in decimal.
+void add_number(std::string& out, std::int64_t value)
 {
-    std::uint64_t rest =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::size_t n = value < 0 ? 2 : 1;
-    for (; rest >= 10000; rest /= 10000)
-        n += 4;
-    return n + (rest >= 10) + (rest >= 100) + (rest >= 1000);
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// Writes a number in decimal so that it ends just before end; returns where
-// it begins. Two digits at a time, from the last.
-char* put_number_before(char* end, std::int64_t value)
+// The characters of a number in decimal, minus sign included.
+std::size_t digit_count(std::int64_t value)
 {
-    static constexpr char pairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    std::uint64_t rest =
-        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    while (rest >= 100) {
-        const std::size_t pair = static_cast<std::size_t>(rest % 100) * 2;
-        rest /= 100;
-        end -= 2;
-        std::memcpy(end, pairs + pair, 2);
+    char digits[24];
+    return static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+}
+
+// Appends a number right-aligned to width columns.
+void add_number_right(std::string& out, std::int64_t value, std::size_t width)
+{
+    const std::size_t digits = digit_count(value);
+    if (digits < width)
+        out.append(width - digits, ' ');
+    add_number(out, value);
+}
+
+// Appends text padded with blanks to width columns (counted in bytes).
+void add_padded(std::string& out, std::string_view text, std::size_t width)
+{
+    out += text;
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+}
+
+// Pads the text from start on with blanks to width columns.
+void pad_from(std::string& out, std::size_t start, std::size_t width)
+{
+    if (out.size() - start < width)
+        out.append(width - (out.size() - start), ' ');
+}
+
+constexpr std::string_view k_winding_mark = " (winding)";
+
+// The element table's columns (slot, name, kind, nodes, node names) at the
+// width of their widest cell; the branch comes last and is not padded.
+class element_columns {
+public:
+    explicit element_columns(const import_report& report) : tree_(report.tree)
+    {
+        for (const element_view& e : report.elements) {
+            widths_[0] = std::max(widths_[0], digit_count(e.index()));
+            widths_[1] = std::max(widths_[1], e.name().size());
+            widths_[2] = std::max(widths_[2],
+                                  std::strlen(kind_name(e.kind())) + (e.winding() ? k_winding_mark.size() : 0));
+            widths_[3] = std::max(widths_[3], digit_count(e.node1()) + 1 + digit_count(e.node2()));
+            widths_[4] = std::max(widths_[4], e.node1_name().size() + 1 + e.node2_name().size());
+        }
     }
-    if (rest >= 10) {
-        end -= 2;
-        std::memcpy(end, pairs + rest * 2, 2);
-    } else {
-        *--end = static_cast<char>('0' + rest);
+
+    // The heading row.
+    void add_heading(std::string& out) const
+    {
+        out += "  ";
+        out.append(widths_[0] - 4, ' ');  // slots right-aligned
+        add_padded(out, "slot", 4 + 2);
+        add_padded(out, "name", widths_[1] + 2);
+        add_padded(out, "kind", widths_[2] + 2);
+        add_padded(out, "nodes", widths_[3] + 2);
+        add_padded(out, "node names", widths_[4] + 2);
+        out += "branch\n";
     }
-    if (value < 0)
-        *--end = '-';
-    return end;
-}
 
-void add_blanks(std::string& out, std::size_t count)
-{
-    out.append(count, ' ');
-}
+    // The row of element e: each cell padded to its column and the two
+    // blanks after it, then the branch.
+    void add_row(std::string& out, const element_view& e) const
+    {
+        out += "  ";
+        add_number_right(out, e.index(), widths_[0]);  // slots right-aligned
+        out += "  ";
+        add_padded(out, e.name(), widths_[1] + 2);
+        std::size_t start = out.size();
+        out += kind_name(e.kind());
+        if (e.winding())
+            out += k_winding_mark;
+        pad_from(out, start, widths_[2] + 2);
+        start = out.size();
+        add_number(out, e.node1());
+        out += ' ';
+        add_number(out, e.node2());
+        pad_from(out, start, widths_[3] + 2);
+        start = out.size();
+        out += e.node1_name();
+        out += ' ';
+        out += e.node2_name();
+        pad_from(out, start, widths_[4] + 2);
+        const auto slot = static_cast<std::size_t>(e.index());
+        out += slot >= tree_.size() ? "-" : tree_[slot] == 1 ? "tree" : "link";
+        out += '\n';
+    }
 
-// Copies text to at; returns the end of the copy.
-char* put_text(char* at, std::string_view text)
-{
-    copy_short(at, text.data(), text.size());
-    return at + text.size();
-}
+private:
+    const std::vector<std::int32_t>& tree_;
+    std::size_t widths_[5] = {4, 4, 4, 5, 10};  // at least the heading's words
+};
 
-// Appends count rows, each written straight into room made for it, blank to
-// begin with: size(i) is the size of row i, and write(i, at) writes it from
-// at. The rows go in blocks that fit the report's room, at least one a block.
-template <typename Size, typename Write>
-void add_rows(report_out& to, std::size_t count, Size size, Write write)
+// Appends the element table, handed on in blocks as it is made when the
+// report is.
+void add_elements(report_out& to, const import_report& report)
 {
     std::string& out = to.text;
-    const std::size_t room = to.room();
-    for (std::size_t next = 0; next < count;) {
-        std::size_t rows_size = size(next);
-        std::size_t last = next + 1;
-        for (; last < count; ++last) {
-            const std::size_t row_size = size(last);
-            if (rows_size + row_size > room)
-                break;
-            rows_size += row_size;
-        }
-        const std::size_t start = out.size();
-        out.resize(start + rows_size, ' ');
-        char* at = out.data() + start;
-        for (; next < last; ++next)
-            write(next, at);
+    append_text(out, "elements: %zu\n", report.elements.size());
+    if (report.elements.empty())
+        return;
+    const element_columns columns(report);
+    columns.add_heading(out);
+    for (const element_view& e : report.elements) {
+        columns.add_row(out, e);
         to.spill();
     }
-}
-
-// The size of the winding loop lines, to make room for them at once: a large
-// circuit's loops are most of the report.
-std::size_t winding_loops_size(const std::vector<winding_loop>& loops)
-{
-    std::size_t size = 0;
-    for (const winding_loop& loop : loops) {
-        size += std::strlen("  loop   windings  others none\n") + digits_of(loop.loop) + loop.others.size() +
-                loop.others.chars();
-        for (const winding_in_loop& w : loop.windings)
-            size += 2 + w.name.size();
-    }
-    return size;
-}
-
-// At least the size of everything the report holds after the element table,
-// to make room for all of it at once.
-std::size_t after_elements_size(const import_report& report)
-{
-    const auto names_size = [](const std::vector<std::string>& names) {
-        std::size_t size = 32;
-        for (const std::string& name : names)
-            size += name.size() + 1;
-        return size;
-    };
-    std::size_t size = 1024 + names_size(report.inductors) + names_size(report.current_probes) +
-                       names_size(report.voltage_probes);
-    const std::size_t source_width = widest_name(report.sources);
-    size += report.sources.size() * (source_width + 32);
-    for (const coupling_entry& k : report.couplings)
-        size += k.name.size() + k.inductor1.size() + k.inductor2.size() + 32;
-    if (report.script)
-        size += report.script->path.size() + report.script->reason.size();
-    const circuit_diagnostics& d = report.diagnostics;
-    for (const netlist_warning& w : d.warnings)
-        size += report.file.size() + w.code.size() + w.text.size() + 32;
-    const std::size_t reason_width = widest_name(d.source_reasons);
-    for (const source_reason& r : d.source_reasons)
-        size += reason_width + r.reason.size() + 8;
-    return size + winding_loops_size(d.winding_loops);
-}
-
-// Appends the element table; room is made for it and for tail characters
-// after it, or, when the report is handed on in blocks, for a block of rows at
-// a time.
-void add_elements(report_out& to, const import_report& report, std::size_t tail)
-{
-    std::string& out = to.text;
-    const element_table& elements = report.elements;
-    append_text(out, "elements: %zu\n", elements.size());
-    if (elements.empty())
-        return;
-    // The table is written straight into out: one pass for the column
-    // widths, one for the rows, without a text per cell. The kinds' names are
-    // looked up once.
-    constexpr std::int32_t kinds = 16;
-    std::string_view kind_names[kinds];
-    for (std::int32_t k = 0; k < kinds; ++k)
-        kind_names[k] = kind_name(k);
-    const auto kind_of = [&](std::int32_t kind) {
-        return kind >= 0 && kind < kinds ? kind_names[kind] : std::string_view(kind_name(kind));
-    };
-    constexpr std::string_view winding_mark = " (winding)";
-    const auto branch_of = [&](const element_view& e) {
-        const auto slot = static_cast<std::size_t>(e.index());
-        return slot >= report.tree.size() ? std::string_view("-")
-               : report.tree[slot] == 1   ? std::string_view("tree")
-                                          : std::string_view("link");
-    };
-    // The heading row: slot, name, kind, nodes, node names, branch.
-    std::size_t widths[5] = {4, 4, 4, 5, 10};
-    for (const element_view& e : elements) {
-        widths[0] = std::max(widths[0], digits_of(e.index()));
-        widths[1] = std::max(widths[1], e.name().size());
-        widths[2] = std::max(widths[2], kind_of(e.kind()).size() + (e.winding() ? winding_mark.size() : 0));
-        widths[3] = std::max(widths[3], digits_of(e.node1()) + 1 + digits_of(e.node2()));
-        widths[4] = std::max(widths[4], e.node1_name().size() + 1 + e.node2_name().size());
-    }
-    // Each row has its cells at fixed columns, each cell padded with blanks to
-    // its column's width and the two blanks after it, then the branch; the
-    // rows are written into room made for all of them, blank to begin with.
-    const std::size_t slot_end = 2 + widths[0];
-    const std::size_t name_at = slot_end + 2;
-    const std::size_t kind_at = name_at + widths[1] + 2;
-    const std::size_t nodes_at = kind_at + widths[2] + 2;
-    const std::size_t names_at = nodes_at + widths[3] + 2;
-    const std::size_t branch_at = names_at + widths[4] + 2;
-    const auto row_size = [&](std::size_t i) { return branch_at + branch_of(elements[i]).size() + 1; };
-    if (!to.streamed()) {
-        std::size_t rows_size = 0;
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            rows_size += row_size(i);
-        out.reserve(out.size() + branch_at + std::strlen("branch\n") + rows_size + tail);
-    }
-    // Pads a cell of size characters to its column and the two blanks after it.
-    const auto pad = [&](std::size_t size, std::size_t column) {
-        add_blanks(out, size < widths[column] + 2 ? widths[column] + 2 - size : 0);
-    };
-    out += "  ";
-    add_blanks(out, widths[0] - 4);  // slots right-aligned
-    out += "slot  ";
-    out += "name";
-    pad(4, 1);
-    out += "kind";
-    pad(4, 2);
-    out += "nodes";
-    pad(5, 3);
-    out += "node names";
-    pad(10, 4);
-    out += "branch\n";
-
-    add_rows(to, elements.size(), row_size, [&](std::size_t i, char*& row) {
-        const element_view e = elements[i];
-        put_number_before(row + slot_end, e.index());  // slots right-aligned
-        put_text(row + name_at, e.name());
-        char* kind = put_text(row + kind_at, kind_of(e.kind()));
-        if (e.winding())
-            put_text(kind, winding_mark);
-        char* node2 = row + nodes_at + digits_of(e.node1()) + 1;
-        put_number_before(node2 - 1, e.node1());
-        put_number_before(node2 + digits_of(e.node2()), e.node2());
-        put_text(put_text(row + names_at, e.node1_name()) + 1, e.node2_name());
-        char* end = put_text(row + branch_at, branch_of(e));
-        *end = '\n';
-        row = end + 1;
-    });
 }
 
 // Every node number with the author's name of the node, numbers right-aligned.
 void add_node_names(report_out& to, const std::vector<std::string>& names)
 {
-    const std::size_t width = digits_of(names.empty() ? 0 : static_cast<std::int64_t>(names.size() - 1));
-    add_rows(
-        to, names.size(), [&](std::size_t i) { return 2 + width + 2 + names[i].size() + 1; },
-        [&](std::size_t i, char*& row) {
-            put_number_before(row + 2 + width, static_cast<std::int64_t>(i));
-            char* end = put_text(row + 2 + width + 2, names[i]);
-            *end = '\n';
-            row = end + 1;
-        });
+    const std::size_t width = digit_count(names.empty() ? 0 : static_cast<std::int64_t>(names.size() - 1));
+    std::string& out = to.text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        out += "  ";
+        add_number_right(out, static_cast<std::int64_t>(i), width);
+        out += "  ";
+        out += names[i];
+        out += '\n';
+        to.spill();
+    }
 }
 
-// A label and the names after it on one line, written straight into room
-// made for the whole line: a large machine has thousands of inductors.
+// The windings as declared, each found or not, names padded to one width.
+void add_windings(report_out& to, const std::vector<winding_result>& windings)
+{
+    std::string& out = to.text;
+    const std::size_t name_width = widest_name(windings);
+    for (const winding_result& w : windings) {
+        out += "  ";
+        add_padded(out, w.name, name_width + 2);
+        out += w.found ? "found\n" : "not found\n";
+        to.spill();
+    }
+}
+
+// A label and the names after it on one line.
 void add_name_list(std::string& out, const char* label, const std::vector<std::string>& names)
 {
     out += label;
-    if (names.empty()) {
-        out += " none\n";
-        return;
-    }
-    std::size_t size = names.size() + 1;
-    for (const std::string& name : names)
-        size += name.size();
-    const std::size_t start = out.size();
-    out.resize(start + size);
-    char* at = out.data() + start;
+    if (names.empty())
+        out += " none";
     for (const std::string& name : names) {
-        *at = ' ';
-        at = put_text(at + 1, name);
+        out += ' ';
+        out += name;
     }
-    *at = '\n';
+    out += '\n';
 }
 
-// Appends the line of a winding loop, written straight into room made for the
-// whole line: a loop of a large circuit names thousands of elements.
+// Appends the line of a winding loop.
 void add_winding_loop(std::string& out, const winding_loop& loop)
 {
-    constexpr std::string_view head = "  loop ";
-    constexpr std::string_view windings = "  windings";
-    constexpr std::string_view others = "  others";
-    constexpr std::string_view none = " none";
-    char number[16];
-    const std::size_t digits =
-        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, loop.loop).ptr - number);
-    std::size_t size = head.size() + digits + windings.size() + others.size() + 1;
-    for (const winding_in_loop& w : loop.windings)
-        size += 2 + w.name.size();
-    size += loop.others.empty() ? none.size() : loop.others.size() + loop.others.chars();
-    // The room has k_slack bytes to spare, so that a short stretch of the
-    // others goes in one fixed-size move from their pool (which has them to
-    // spare too); the names of a stretch stand in the pool as the line
-    // writes them.
-    constexpr std::size_t slack = name_pool::k_slack;
-    const std::size_t start = out.size();
-    out.resize(start + size + slack);
-    char* at = out.data() + start;
-    at = put_text(at, head);
-    std::memcpy(at, number, sizeof number);  // the rest of the line and the slack lie past it
-    at += digits;
-    at = put_text(at, windings);
-    for (const winding_in_loop& w : loop.windings)
-        at = put_text(put_text(at, w.sign > 0 ? " +" : " -"), w.name);
-    at = put_text(at, others);
+    out += "  loop ";
+    add_number(out, loop.loop);
+    out += "  windings";
+    for (const winding_in_loop& w : loop.windings) {
+        out += w.sign > 0 ? " +" : " -";
+        out += w.name;
+    }
+    out += "  others";
     if (loop.others.empty())
-        at = put_text(at, none);
-    loop.others.each_text([&](std::string_view text) {
-        if (text.size() <= slack)
-            std::memcpy(at, text.data(), slack);
-        else
-            std::memcpy(at, text.data(), text.size());
-        at += text.size();
-    });
-    *at = '\n';
-    out.resize(start + size);
+        out += " none";
+    loop.others.each_stretch([&](std::string_view names) { out += names; });
+    out += '\n';
 }
 
 // Warnings, source reasons and winding loops.
@@ -364,8 +249,6 @@ void add_diagnostics(report_out& to, const import_report& report)
     }
 
     add_heading(out, "winding loops:", d.winding_loops.empty());
-    if (!to.streamed())
-        out.reserve(out.size() + winding_loops_size(d.winding_loops));
     for (const winding_loop& loop : d.winding_loops) {
         add_winding_loop(out, loop);
         to.spill();
@@ -393,26 +276,12 @@ void make_text_report(report_out& to, const import_report& report)
     for (const winding_result& w : report.windings)
         found += w.found ? 1 : 0;
     append_text(out, "windings: %zu declared, %zu found\n", report.windings.size(), found);
-    const std::size_t name_width = widest_name(report.windings);
-    const auto found_text = [](const winding_result& w) {
-        return w.found ? std::string_view("found\n") : std::string_view("not found\n");
-    };
-    add_rows(
-        to, report.windings.size(),
-        [&](std::size_t i) { return 2 + name_width + 2 + found_text(report.windings[i]).size(); },
-        [&](std::size_t i, char*& row) {
-            const winding_result& w = report.windings[i];
-            put_text(row + 2, w.name);
-            row = put_text(row + 2 + name_width + 2, found_text(w));
-        });
+    add_windings(to, report.windings);
 
     append_text(out, "nodes:    %d\n", static_cast<int>(report.node_count));
     add_node_names(to, report.diagnostics.node_names);
     append_text(out, "loops:    %zu\n", report.loops.size());
-    // The winding loops, often the most of a large circuit's report, and the
-    // rest follow the element table: its room is made with theirs, unless the
-    // report is handed on in blocks.
-    add_elements(to, report, to.streamed() ? 0 : after_elements_size(report));
+    add_elements(to, report);
     add_name_list(out, "inductors:", report.inductors);
 
     add_heading(out, "sources:", report.sources.empty());
