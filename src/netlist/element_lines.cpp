@@ -266,8 +266,9 @@ bool build_resistor(element_line& pending)
     const double value = parse_value(pending.words.c_str(4));
     if (!(value > 0))
         return fail_zero_value(pending.line);
-    return place(pending, block_resistors,
-                 std::make_unique<vrn_resistor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr, 0.0));
+    return place(
+        pending, block_resistors,
+        std::make_unique<vrn_resistor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr, 0.0));
 }
 
 bool build_inductor(element_line& pending)
@@ -315,7 +316,8 @@ bool build_capacitor(element_line& pending)
     if (!positive_value(pending, value, initial))
         return false;
     return place(pending, block_capacitors,
-                 std::make_unique<vrn_capacitor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr, initial));
+                 std::make_unique<vrn_capacitor>(pending.words.c_str(1), pending.a, pending.b, value, nullptr,
+                                                 initial));
 }
 
 bool build_diode(element_line& pending)
@@ -326,7 +328,8 @@ bool build_diode(element_line& pending)
     if (!(area > 0))
         return fail_zero_value(pending.line);
     return place(pending, block_diodes,
-                 std::make_unique<vrn_diode>(pending.words.c_str(1), pending.a, pending.b, area, pending.words.c_str(4), 0.0));
+                 std::make_unique<vrn_diode>(pending.words.c_str(1), pending.a, pending.b, area,
+                                             pending.words.c_str(4), 0.0));
 }
 
 bool build_bar(element_line& pending)
@@ -335,7 +338,8 @@ bool build_bar(element_line& pending)
         return fail_invalid_data(pending.line);
     const double position = parse_value(pending.words.c_str(4));
     return place(pending, block_resistors,
-                 std::make_unique<vrn_bar>(pending.words.c_str(1), pending.a, pending.b, position, pending.words.c_str(5), 0.0));
+                 std::make_unique<vrn_bar>(pending.words.c_str(1), pending.a, pending.b, position,
+                                           pending.words.c_str(5), 0.0));
 }
 
 bool build_coupling(element_line& pending)
@@ -344,8 +348,8 @@ bool build_coupling(element_line& pending)
     const double coefficient = parse_value(pending.words.c_str(4));
     if (circuit.couplings.full())
         return fail_changed_file(pending.line);
-    auto coupling =
-        std::make_unique<vrn_coupling>(pending.words.c_str(1), pending.words.c_str(2), pending.words.c_str(3), coefficient);
+    auto coupling = std::make_unique<vrn_coupling>(pending.words.c_str(1), pending.words.c_str(2),
+                                                   pending.words.c_str(3), coefficient);
     coupling->circuit = &circuit;
     (void)circuit.couplings.append(std::move(coupling));
     return true;
@@ -362,7 +366,8 @@ bool build_vccs(element_line& pending)
     std::int32_t cn = 0;
     if (!control_nodes(pending, cp, cn))
         return false;
-    if (!place(pending, block_vccs, std::make_unique<vrn_vccs>(pending.words.c_str(1), pending.a, pending.b, cp, cn, gain)))
+    if (!place(pending, block_vccs,
+               std::make_unique<vrn_vccs>(pending.words.c_str(1), pending.a, pending.b, cp, cn, gain)))
         return false;
     if (!pending.state.sph_form)
         return true;
@@ -377,12 +382,14 @@ bool build_source(element_line& pending)
         return false;
     const element_layout& layout = pending.state.layout;
     vrn_element& source =
-        *pending.state.circuit.elements[static_cast<std::size_t>(layout.start(block) + layout.used(block) - 1)];
+        *pending.state.circuit
+             .elements[static_cast<std::size_t>(layout.start(block) + layout.used(block) - 1)];
     const char* text = text_from(pending, 4);
     if (!source.parse_model(text))
         return fail_invalid_data(pending.line);
     // A current source connects the ground only when its text is not "DC 0".
-    if (!pending.state.ground_found && std::strstr(text, "DC 0") == nullptr && (pending.a == 0 || pending.b == 0))
+    if (!pending.state.ground_found && std::strstr(text, "DC 0") == nullptr &&
+        (pending.a == 0 || pending.b == 0))
         pending.state.ground_found = true;
     return true;
 }
@@ -396,15 +403,17 @@ bool build_vswitch(element_line& pending)
     if (pending.state.sph_form && pending.words.at(1, 1) != 'S') {
         // Word 4 names the controller, word 5 its polarity: resolved once every
         // element and voltage probe exists. Until then the name holds the line.
-        return place(pending, block_switches,
-                     std::make_unique<vrn_vswitch>(pending.working, pending.a, pending.b, -1, -1, model, state));
+        return place(
+            pending, block_switches,
+            std::make_unique<vrn_vswitch>(pending.working, pending.a, pending.b, -1, -1, model, state));
     }
     std::int32_t cp = 0;
     std::int32_t cn = 0;
     if (!control_nodes(pending, cp, cn))
         return false;
     if (!place(pending, block_switches,
-               std::make_unique<vrn_vswitch>(pending.words.c_str(1), pending.a, pending.b, cp, cn, model, state)))
+               std::make_unique<vrn_vswitch>(pending.words.c_str(1), pending.a, pending.b, cp, cn, model,
+                                             state)))
         return false;
     if (!pending.state.sph_form)
         return true;
@@ -425,13 +434,15 @@ bool build_iswitch(element_line& pending)
         const double state = switch_state_from_word7(pending);
         const std::string control = next_control_name(pending, 'V');
         if (!place(pending, block_switches,
-                   std::make_unique<vrn_iswitch>(name, pending.a, pending.b, control.c_str(), pending.words.c_str(6), state)))
+                   std::make_unique<vrn_iswitch>(name, pending.a, pending.b, control.c_str(),
+                                                 pending.words.c_str(6), state)))
             return false;
         return place_control_source(pending, control, cp, cn);
     }
     const double state = compare_names(pending.words.c_str(6), "ON") == 0 ? 1.0 : 0.0;
     return place(pending, block_switches,
-                 std::make_unique<vrn_iswitch>(name, pending.a, pending.b, pending.words.c_str(4), pending.words.c_str(5), state));
+                 std::make_unique<vrn_iswitch>(name, pending.a, pending.b, pending.words.c_str(4),
+                                               pending.words.c_str(5), state));
 }
 
 bool build_by_letter(element_line& pending)

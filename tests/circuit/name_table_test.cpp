@@ -68,9 +68,10 @@ TEST(NameTable, AgreesWithAPlainMapForManyKindsOfNames)
     table.reserve(100);
     std::map<std::string, std::int32_t> expected;
     std::vector<std::string> names;
-    const char* prefixes[] = {"R", "r", "L", "C", "V", "IC", "VC", "",  "X_", "A", "B", "D",  "E",
-                              "F", "G", "H", "K", "M", "N",  "P",  "Q", "S",  "T", "W", "Rx", "R1x",
-                              "Seven77", "Eight888", "LongPrefix_", "LongPrefiX_"};
+    const char* prefixes[] = {"R",  "r",   "L",       "C",        "V",           "IC",         "VC", "",
+                              "X_", "A",   "B",       "D",        "E",           "F",          "G",  "H",
+                              "K",  "M",   "N",       "P",        "Q",           "S",          "T",  "W",
+                              "Rx", "R1x", "Seven77", "Eight888", "LongPrefix_", "LongPrefiX_"};
     for (const char* prefix : prefixes)
         for (const char* number : {"0", "1", "7", "00", "01", "999", "1000", "123456789", "1234567890", ""})
             names.push_back(std::string(prefix) + number);

@@ -151,11 +151,16 @@ TEST_F(ElementLinesTest, RepeatedNamesAreFoundExactlyWhateverTheirShape)
         const char* second;
         bool refused;
     } cases[] = {
-        {"R1", "R1", true},           {"R123456789", "R123456789", true},
-        {"Rload_long_name", "Rload_long_name", true}, {"RA", "RA", true},
-        {"C0", "C0", true},           {"RA", "Ra", false},
-        {"R1", "R01", false},         {"R1", "R10", false},
-        {"Rload_long_name", "Rload_long_nam", false}, {"C1", "L1", false},
+        {"R1", "R1", true},
+        {"R123456789", "R123456789", true},
+        {"Rload_long_name", "Rload_long_name", true},
+        {"RA", "RA", true},
+        {"C0", "C0", true},
+        {"RA", "Ra", false},
+        {"R1", "R01", false},
+        {"R1", "R10", false},
+        {"Rload_long_name", "Rload_long_nam", false},
+        {"C1", "L1", false},
     };
     for (const auto& c : cases) {
         const std::string second = std::string(c.second) + " 1 0 5";

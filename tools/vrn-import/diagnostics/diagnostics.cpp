@@ -8,6 +8,7 @@
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
+#include "diagnostics/winding_warnings.h"
 #include "elements/source.h"
 #include "netlist/parameter_store.h"
 

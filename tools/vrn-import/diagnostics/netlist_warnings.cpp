@@ -13,7 +13,6 @@
 #include <unordered_set>
 
 #include "circuit/circuit.h"
-#include "circuit/name_hash.h"
 #include "circuit/text.h"
 #include "diagnostics/source_reasons.h"
 #include "elements/source.h"
@@ -59,7 +58,7 @@ struct value_word {
 
 value_word read_value_word(const std::string& word)
 {
-    value_word v;
+    value_word as_value;
     // A few digits, alone or followed by a letter that cannot go on a number
     // (an exponent's e, the x or b of a prefix), the commonest values, read without
     // strtod: the integer the digits spell is exact in a double, as strtod
@@ -74,16 +73,16 @@ value_word read_value_word(const std::string& word)
         std::int64_t number = 0;
         for (std::size_t i = 0; i < digits; ++i)
             number = number * 10 + (word[i] - '0');
-        v.number = true;
-        v.scanned = static_cast<double>(number);
-        v.suffix = word.substr(digits);
-        return v;
+        as_value.number = true;
+        as_value.scanned = static_cast<double>(number);
+        as_value.suffix = word.substr(digits);
+        return as_value;
     }
     const char* after = nullptr;
-    v.number = scan_decimal(word.c_str(), v.scanned, &after);
-    if (v.number)
-        v.suffix = after;
-    return v;
+    as_value.number = scan_decimal(word.c_str(), as_value.scanned, &after);
+    if (as_value.number)
+        as_value.suffix = after;
+    return as_value;
 }
 
 // True when a source reads word as a value: a word that only starts like a
@@ -91,8 +90,8 @@ value_word read_value_word(const std::string& word)
 // reason tells why), so no warning says how it reads.
 bool is_source_value(const std::string& word)
 {
-    double unused = 0;
-    return read_value(upper(word).c_str(), unused);
+    double ignored_value = 0;
+    return read_value(upper(word).c_str(), ignored_value);
 }
 
 // A word that parse_value would take as a scale: letters only, the first one
@@ -108,8 +107,8 @@ bool is_scale_word(const std::string& word)
 // A plain number without a scale word.
 bool is_bare_number(const std::string& word)
 {
-    const value_word v = read_value_word(word);
-    return v.number && v.suffix.empty();
+    const value_word as_value = read_value_word(word);
+    return as_value.number && as_value.suffix.empty();
 }
 
 // How many characters of a value's suffix parse_value takes as its scale: 3
@@ -192,23 +191,23 @@ public:
         if (plainly_read(word_view, use))
             return;
         const std::string word(word_view);
-        const value_word v = read_value_word(word);
-        if (!v.number) {
+        const value_word as_value = read_value_word(word);
+        if (!as_value.number) {
             add("non-numeric-value",
                 "'" + word + "' (" + what_text(what_of) + ") is not a number and reads as 0", word);
             return;
         }
-        if (v.scanned == 0 || v.suffix.empty())
+        if (as_value.scanned == 0 || as_value.suffix.empty())
             return;
-        const std::string scale = upper(v.suffix);
+        const std::string scale = upper(as_value.suffix);
         // What the value is and what the reader makes of it go into a warning
         // only; a value without one formats neither.
-        const bool femto =
-            v.suffix == "F" || (scale.starts_with("FARAD") && (upper_cased || v.suffix != "farad"));
-        const bool milli = !femto && v.suffix[0] == 'M' && use != value_use::plain &&
+        const bool femto = as_value.suffix == "F" ||
+                           (scale.starts_with("FARAD") && (upper_cased || as_value.suffix != "farad"));
+        const bool milli = !femto && as_value.suffix[0] == 'M' && use != value_use::plain &&
                            !scale.starts_with("MEG") && !scale.starts_with("MIL");
-        const std::size_t scale_size = scale_length(v.suffix, upper_cased);
-        const std::string ignored = v.suffix.substr(scale_size);
+        const std::size_t scale_size = scale_length(as_value.suffix, upper_cased);
+        const std::string ignored = as_value.suffix.substr(scale_size);
         if (!femto && !milli && is_unit_word(upper(ignored)))
             return;
         const std::string what = what_text(what_of);
@@ -225,20 +224,20 @@ public:
         if (milli) {
             add("milli-not-mega",
                 "'" + word + "' (" + what + ") reads as " + number_text(read) +
-                    ": M is milli (1e-3); write " + number_text(v.scanned) + "MEG for mega",
+                    ": M is milli (1e-3); write " + number_text(as_value.scanned) + "MEG for mega",
                 word);
             return;
         }
-        const std::string scale_word = v.suffix.substr(0, scale_size);
+        const std::string scale_word = as_value.suffix.substr(0, scale_size);
         std::string why;
         if (scale_size == 0)
             why = "'" + ignored + "' is neither a scale nor a unit word, so it is ignored";
         else if (std::all_of(ignored.begin(), ignored.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                 is_whole_number(v.scanned))
+                 is_whole_number(as_value.scanned))
             why = "the scale is " + scale_word +
                   " and the digits after it are ignored, a scale is no decimal point; "
                   "write " +
-                  whole_number_text(v.scanned) + "." + ignored + scale_word;
+                  whole_number_text(as_value.scanned) + "." + ignored + scale_word;
         else
             why = "the scale is " + scale_word + ", and the '" + ignored +
                   "' after it is no unit word, so it is ignored";
@@ -321,11 +320,11 @@ std::optional<std::string_view> plain_dc_value(std::string_view text)
     return value;
 }
 
-void check_source_text(warning_list& w, const std::string& name, const std::string& text)
+void check_source_text(warning_list& warnings, const std::string& name, const std::string& text)
 {
     if (const std::optional<std::string_view> value = plain_dc_value(text)) {
         if (is_source_value(std::string(*value)))
-            w.value(
+            warnings.value(
                 *value, [&] { return "the DC value of " + name; }, value_use::plain);
         return;
     }
@@ -335,144 +334,152 @@ void check_source_text(warning_list& w, const std::string& name, const std::stri
     std::string rest = text;
     if (is_number_start(words[0][0])) {
         // A leading number is read without its scale word.
-        const value_word v = read_value_word(words[0]);
-        if (v.number && v.scanned != 0 && is_scale_word(v.suffix))
-            w.add("source-value-suffix",
-                  "'" + words[0] + "' (" + name + ") is read without its scale word, so the value is " +
-                      number_text(v.scanned) + "; write DC " + words[0],
-                  words[0]);
+        const value_word as_value = read_value_word(words[0]);
+        if (as_value.number && as_value.scanned != 0 && is_scale_word(as_value.suffix))
+            warnings.add("source-value-suffix",
+                         "'" + words[0] + "' (" + name +
+                             ") is read without its scale word, so the value is " +
+                             number_text(as_value.scanned) + "; write DC " + words[0],
+                         words[0]);
         if (words.size() < 2)
             return;
         if (words.size() == 2)
-            w.separate(words[0], words[1], [&] { return "the value of " + name; });
+            warnings.separate(words[0], words[1], [&] { return "the value of " + name; });
         rest = text.substr(text.find(words[1], text.find(words[0]) + words[0].size()));
         words.erase(words.begin());
     }
     const std::string keyword = upper(words[0].substr(0, words[0].find('(')));
     if (keyword == "DC" && upper(words[0]) == "DC" && words.size() >= 2 && is_source_value(words[1])) {
-        w.value(
+        warnings.value(
             words[1], [&] { return "the DC value of " + name; }, value_use::plain);
         if (words.size() >= 3)
-            w.separate(words[1], words[2], [&] { return "the DC value of " + name; });
+            warnings.separate(words[1], words[2], [&] { return "the DC value of " + name; });
     }
     const std::vector<std::string> list = waveform_words(rest);
     const waveform_names* named = list.empty() ? nullptr : waveform_of_keyword(upper(list[0]).c_str());
     if (named != nullptr && named->code != waveform_dc) {
-        const std::string kw = upper(list[0]);
+        const std::string list_keyword = upper(list[0]);
         std::size_t j = 1;
         for (; j < list.size() && is_source_value(list[j]); ++j) {
-            const std::size_t v = j - 1;
-            const bool frequency = (kw == "SIN" && v == 2) || (kw == "SFFM" && (v == 2 || v == 4));
-            w.value(
-                list[j], [&] { return "value " + std::to_string(v + 1) + " of the " + kw + " of " + name; },
+            const std::size_t position = j - 1;
+            const bool frequency = (list_keyword == "SIN" && position == 2) ||
+                                   (list_keyword == "SFFM" && (position == 2 || position == 4));
+            warnings.value(
+                list[j],
+                [&] {
+                    return "value " + std::to_string(position + 1) + " of the " + list_keyword + " of " +
+                           name;
+                },
                 frequency ? value_use::frequency : value_use::plain, true);
         }
         if (j > 1 && j < list.size())
-            w.separate(list[j - 1], list[j],
-                       "value " + std::to_string(j - 1) + " of the " + kw + " of " + name);
+            warnings.separate(list[j - 1], list[j],
+                              "value " + std::to_string(j - 1) + " of the " + list_keyword + " of " + name);
     }
     // The type keywords are searched for exactly as written.
     const std::string folded = upper(text);
     for (const char* key : {"TYPE=POS", "POSITION", "SPEED"}) {
         const std::size_t at = folded.find(key);
         if (at != std::string::npos && text.find(key) == std::string::npos) {
-            w.add("lower-case-keyword",
-                  "'" + text.substr(at, std::strlen(key)) + "' (" + name +
-                      ") is not seen: the source type keywords count only in upper case; write " + key,
-                  text.substr(at, std::strlen(key)));
+            warnings.add("lower-case-keyword",
+                         "'" + text.substr(at, std::strlen(key)) + "' (" + name +
+                             ") is not seen: the source type keywords count only in upper case; write " + key,
+                         text.substr(at, std::strlen(key)));
             break;
         }
     }
 }
 
 // The value and IC= of an R, L or C line.
-void check_passive(warning_list& w, word_span words)
+void check_passive(warning_list& warnings, word_span words)
 {
     const std::string_view name = words[0];
     const char letter = name[0];
-    w.value(
+    warnings.value(
         words[3], [&] { return "the value of " + std::string(name); },
         letter == 'R' ? value_use::resistance : value_use::plain);
     if (words.size() < 5)
         return;
-    if (w.separate(words[3], words[4], [&] { return "the value of " + std::string(name); }) || letter == 'R')
+    if (warnings.separate(words[3], words[4], [&] { return "the value of " + std::string(name); }) ||
+        letter == 'R')
         return;
     const std::string fifth(words[4]);
     const std::size_t ic = fifth.find("IC=");
     if (ic != std::string::npos) {
         if (fifth.size() == 3 && words.size() >= 6)
-            w.add("blanks-around-equals",
-                  "'IC= " + std::string(words[5]) + "' (" + std::string(name) +
-                      "): the initial value must follow IC= without a blank; it reads as 0",
-                  fifth);
+            warnings.add("blanks-around-equals",
+                         "'IC= " + std::string(words[5]) + "' (" + std::string(name) +
+                             "): the initial value must follow IC= without a blank; it reads as 0",
+                         fifth);
         else if (fifth.size() > 3)
-            w.value(
+            warnings.value(
                 fifth.substr(3), [&] { return "the initial value of " + std::string(name); },
                 value_use::plain);
     } else if (upper(fifth) == "IC" && words.size() >= 6 && words[5][0] == '=') {
-        w.add("blanks-around-equals",
-              "'IC " + std::string(words[5]) + "' (" + std::string(name) +
-                  "): IC= must be written without blanks; the initial value is not set",
-              fifth);
+        warnings.add("blanks-around-equals",
+                     "'IC " + std::string(words[5]) + "' (" + std::string(name) +
+                         "): IC= must be written without blanks; the initial value is not set",
+                     fifth);
     } else if (upper(fifth).starts_with("IC=")) {
-        w.add("lower-case-keyword",
-              "'" + fifth + "' (" + std::string(name) + ") is not seen: write IC= in upper case", fifth);
+        warnings.add("lower-case-keyword",
+                     "'" + fifth + "' (" + std::string(name) + ") is not seen: write IC= in upper case",
+                     fifth);
     }
 }
 
-void check_element(warning_list& w, word_span words, std::string_view text, bool sph_form,
+void check_element(warning_list& warnings, word_span words, std::string_view text, bool sph_form,
                    const std::unordered_set<std::string_view>& inductors)
 {
     const std::string_view name = words[0];
     const auto of_name = [&](const char* what) { return what + std::string(name); };
-    const std::size_t n = words.size();
+    const std::size_t count = words.size();
     switch (name[0]) {
         case 'R':
         case 'L':
         case 'C':
-            if (n >= 4)
-                check_passive(w, words);
+            if (count >= 4)
+                check_passive(warnings, words);
             break;
         case 'D':
-            if (n >= 5 && is_number_start(words[4][0]))
-                w.value(
+            if (count >= 5 && is_number_start(words[4][0]))
+                warnings.value(
                     words[4], [&] { return of_name("the area of "); }, value_use::plain);
             break;
         case 'B':
-            if (n >= 4)
-                w.value(
+            if (count >= 4)
+                warnings.value(
                     words[3], [&] { return of_name("the position of "); }, value_use::plain);
             break;
         case 'K':
-            if (n >= 4)
-                w.value(
+            if (count >= 4)
+                warnings.value(
                     words[3], [&] { return of_name("the coupling factor of "); }, value_use::plain);
-            for (std::size_t k = 1; k <= 2 && k < n; ++k)
+            for (std::size_t k = 1; k <= 2 && k < count; ++k)
                 if (inductors.count(words[k]) == 0)
-                    w.add("missing-inductor",
-                          "'" + std::string(words[k]) + "' (the " + (k == 1 ? "first" : "second") +
-                              " inductor of " + std::string(name) +
-                              ") is no inductor of the circuit, so the coupling couples nothing",
-                          words[k]);
+                    warnings.add("missing-inductor",
+                                 "'" + std::string(words[k]) + "' (the " + (k == 1 ? "first" : "second") +
+                                     " inductor of " + std::string(name) +
+                                     ") is no inductor of the circuit, so the coupling couples nothing",
+                                 words[k]);
             break;
         case 'G':
-            if (n >= 6)
-                w.value(
+            if (count >= 6)
+                warnings.value(
                     words[5], [&] { return of_name("the gain of "); }, value_use::plain);
             break;
         case 'V':
         case 'I':
             // An sph current-source line whose text is exactly DC builds nothing.
-            if (n >= 4 && !(sph_form && name[0] == 'I' && words[3] == "DC"))
+            if (count >= 4 && !(sph_form && name[0] == 'I' && words[3] == "DC"))
                 // The text ends at a NUL byte (see split_statements).
-                check_source_text(w, std::string(name), token_at(text.data(), 3));
+                check_source_text(warnings, std::string(name), token_at(text.data(), 3));
             break;
         default:
             break;
     }
 }
 
-void check_model(warning_list& w, word_span words, std::string_view text)
+void check_model(warning_list& warnings, word_span words, std::string_view text)
 {
     // The text ends at a NUL byte (see split_statements).
     const char* model = token_at(text.data(), 2);
@@ -483,10 +490,11 @@ void check_model(warning_list& w, word_span words, std::string_view text)
     for (const std::string& word : line_words_of(model_text)) {
         const std::string bare = word.substr(0, word.find(')'));
         if (bare.find('=') != std::string::npos && (bare.front() == '=' || bare.back() == '=')) {
-            w.add("blanks-around-equals",
-                  "the model text of " + model_name +
-                      " has blanks around '=': a parameter is set only by KEY=value written as one word",
-                  word);
+            warnings.add(
+                "blanks-around-equals",
+                "the model text of " + model_name +
+                    " has blanks around '=': a parameter is set only by KEY=value written as one word",
+                word);
             break;
         }
     }
@@ -496,47 +504,47 @@ void check_model(warning_list& w, word_span words, std::string_view text)
     if (open != std::string::npos)
         list.erase(0, open + 1);
     for (const std::string& word : line_words_of(list)) {
-        const std::size_t eq = word.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == word.size())
+        const std::size_t equals = word.find('=');
+        if (equals == std::string::npos || equals == 0 || equals + 1 == word.size())
             continue;
-        const std::string key = upper(word.substr(0, eq));
+        const std::string key = upper(word.substr(0, equals));
         if (key == "TYPE")
             continue;
         const bool resistance = key == "R" || key == "RON" || key == "ROFF" || key == "RS";
-        w.value(word.substr(eq + 1), key + " of model " + model_name,
-                resistance ? value_use::resistance : value_use::plain, true);
+        warnings.value(word.substr(equals + 1), key + " of model " + model_name,
+                       resistance ? value_use::resistance : value_use::plain, true);
     }
 }
 
-void check_tran(warning_list& w, word_span words)
+void check_tran(warning_list& warnings, word_span words)
 {
     static const char* const names[] = {"the .TRAN step", "the .TRAN stop time", "the .TRAN start time",
                                         "the .TRAN maximum step"};
     for (std::size_t k = 1; k < words.size() && k <= 4; ++k) {
-        if (k >= 2 && w.separate(words[k - 1], words[k], names[k - 2]))
+        if (k >= 2 && warnings.separate(words[k - 1], words[k], names[k - 2]))
             continue;
-        w.value(words[k], names[k - 1], value_use::plain);
+        warnings.value(words[k], names[k - 1], value_use::plain);
     }
 }
 
-void check_options(warning_list& w, std::string_view text_view)
+void check_options(warning_list& warnings, std::string_view text_view)
 {
     const std::string text(text_view);
     const std::string folded = upper(text);
     for (const char* key : {"TEMP", "TNOM"}) {
         for (std::size_t at = folded.find(key); at != std::string::npos; at = folded.find(key, at + 4)) {
-            std::size_t q = at + 4;
-            while (q < text.size() && is_space_char(text[q]))
-                ++q;
-            if (q >= text.size() || text[q] != '=')
+            std::size_t after_key = at + 4;
+            while (after_key < text.size() && is_space_char(text[after_key]))
+                ++after_key;
+            if (after_key >= text.size() || text[after_key] != '=')
                 continue;
-            if (q != at + 4)
-                w.add("blanks-around-equals",
-                      "'" + text.substr(at, q + 1 - at) + "' in .OPTIONS is not read: write " + key +
-                          "= without a blank",
-                      text.substr(at, 4));
+            if (after_key != at + 4)
+                warnings.add("blanks-around-equals",
+                             "'" + text.substr(at, after_key + 1 - at) + "' in .OPTIONS is not read: write " +
+                                 key + "= without a blank",
+                             text.substr(at, 4));
             else if (text.compare(at, 4, key) != 0)
-                w.add(
+                warnings.add(
                     "lower-case-option",
                     "'" + text.substr(at, 5) + "' in .OPTIONS is not read: write " + key + "= in upper case",
                     text.substr(at, text.find_first_of(" \t", at) - at));
@@ -554,23 +562,23 @@ void check_options(warning_list& w, std::string_view text_view)
             continue;
         const bool assigned =
             word.find('=') != std::string::npos || (k + 1 < words.size() && words[k + 1].front() == '=');
-        w.add("unknown-option",
-              "'" + word + "' in .OPTIONS is not read: only TEMP= and TNOM= are" +
-                  (assigned ? std::string() : std::string(" (and a word without = sets nothing)")),
-              word);
+        warnings.add("unknown-option",
+                     "'" + word + "' in .OPTIONS is not read: only TEMP= and TNOM= are" +
+                         (assigned ? std::string() : std::string(" (and a word without = sets nothing)")),
+                     word);
     }
 }
 
-void check_inline_comment(warning_list& w, word_span words)
+void check_inline_comment(warning_list& warnings, word_span words)
 {
     for (std::size_t k = 0; k < words.size(); ++k) {
         const std::string_view word = words[k];
         if (word.find(';') != std::string_view::npos || (k > 0 && word[0] == '$')) {
-            w.add("inline-comment",
-                  "'" + std::string(word) +
-                      "' looks like an inline comment, but a line has none: the words from it on "
-                      "are read as part of the line",
-                  word);
+            warnings.add("inline-comment",
+                         "'" + std::string(word) +
+                             "' looks like an inline comment, but a line has none: the words from it on "
+                             "are read as part of the line",
+                         word);
             return;
         }
     }
@@ -652,9 +660,9 @@ void check_sources(const netlist_scan& scan, const split_statements& statements,
         const char* from = token_at(texts[found->second].data(), 3);  // each text ends at a NUL byte
         const std::string text = from != nullptr ? from : "";
         const double period = source->position_period();
-        const std::vector<double>& p = source->points;
-        if (source->waveform == waveform_pwl && source->type_code == source_time && p.size() >= 4) {
-            const double last = p[p.size() - 2];
+        const std::vector<double>& points = source->points;
+        if (source->waveform == waveform_pwl && source->type_code == source_time && points.size() >= 4) {
+            const double last = points[points.size() - 2];
             if (circuit.tran_stop <= 0 || circuit.tran_stop > last)
                 out.push_back(
                     {line, "pwl-repeats",
@@ -692,18 +700,19 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
 
     for (std::size_t i = 0; i < scan.statements.size(); ++i) {
         const scanned_line& line = scan.statements[i];
-        warning_list w(out, line.line);
+        warning_list warnings(out, line.line);
         if (is_space_char(line.text[0])) {
             const char first = line.text[line.text.find_first_not_of(" \t\n\v\f\r")];
             if (first == '+') {
-                w.add("indented-continuation",
-                      "a '+' line continues the line before only when '+' stands in the first column; this "
-                      "one is read as a line of its own",
-                      "+");
+                warnings.add(
+                    "indented-continuation",
+                    "a '+' line continues the line before only when '+' stands in the first column; this "
+                    "one is read as a line of its own",
+                    "+");
                 continue;
             }
             if (first == '*') {
-                w.add(
+                warnings.add(
                     "indented-comment",
                     "a '*' line is a comment only when '*' stands in the first column; this one is read as a "
                     "line of the circuit",
@@ -716,243 +725,25 @@ std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split
         if (words.empty())
             continue;
         if (statements.words.has_comment_mark(i))
-            check_inline_comment(w, words);
+            check_inline_comment(warnings, words);
         if (words[0][0] != '.') {
             if (words[0][0] == 'K' && !inductors)
                 inductors = inductor_names(statements);
-            check_element(w, words, text, scan.sph_form, inductors ? *inductors : no_inductors);
+            check_element(warnings, words, text, scan.sph_form, inductors ? *inductors : no_inductors);
             continue;
         }
         const std::string keyword = upper(std::string(words[0]));
         if (keyword == ".MODEL")
-            check_model(w, words, text);
+            check_model(warnings, words, text);
         else if (keyword == ".TRAN")
-            check_tran(w, words);
+            check_tran(warnings, words);
         else if (keyword == ".OPTIONS")
-            check_options(w, text);
+            check_options(warnings, text);
     }
     if (circuit != nullptr)
         check_sources(scan, statements, *circuit, out);
     std::stable_sort(out.begin(), out.end(),
                      [](const netlist_warning& a, const netlist_warning& b) { return a.line < b.line; });
-    return out;
-}
-
-namespace {
-
-// The hash of a name upper-cased: a name and its key (its upper-cased text)
-// hash alike.
-std::uint32_t upper_hash(std::string_view name)
-{
-    return static_cast<std::uint32_t>(name_hash(name, true));
-}
-
-// The names a winding check looks up (each one's key: its upper-cased text),
-// each with the first line whose element has that name and the first winding
-// declared with it; found by any spelling of the name. Open addressing over
-// entry numbers; the keys are views the caller keeps.
-class key_lines {
-public:
-    struct entry {
-        std::string_view key;
-        std::uint32_t hash = 0;
-        std::int32_t first_winding = -1;  // the first winding of the key; -1 for none
-        std::int32_t line = 0;            // the first line of the name; 0 for none
-        bool met = false;                 // whether a line has the name
-    };
-
-    explicit key_lines(std::size_t keys)
-    {
-        std::size_t size = 16;
-        while (size < 2 * keys)
-            size *= 2;
-        slots_.assign(size, 0);
-        entries_.reserve(keys);
-    }
-
-    // The entry of key (upper-cased already), added when new.
-    std::size_t intern(std::string_view key)
-    {
-        const std::uint32_t hash = upper_hash(key);
-        std::uint32_t& slot = slot_of(key, hash);
-        if (slot == 0) {
-            entries_.push_back({key, hash, -1, 0, false});
-            slot = static_cast<std::uint32_t>(entries_.size());
-        }
-        return slot - 1;
-    }
-
-    // The entry whose key name is, in any case; null for none.
-    entry* find(std::string_view name)
-    {
-        if (name.size() < shortest_ || name.size() > longest_)
-            return nullptr;
-        const std::uint32_t slot = slot_of(name, upper_hash(name));
-        return slot != 0 ? &entries_[slot - 1] : nullptr;
-    }
-
-    entry& operator[](std::size_t i) { return entries_[i]; }
-
-    // Where the keys' lengths lie, for names of other lengths to be passed
-    // over at once; called once every key is in.
-    void note_lengths()
-    {
-        for (const entry& e : entries_) {
-            shortest_ = std::min(shortest_, e.key.size());
-            longest_ = std::max(longest_, e.key.size());
-        }
-    }
-
-private:
-    std::uint32_t& slot_of(std::string_view name, std::uint32_t hash)
-    {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const std::uint32_t slot = slots_[i];
-            if (slot == 0)
-                return slots_[i];
-            const entry& e = entries_[slot - 1];
-            if (e.hash == hash && e.key.size() == name.size() && same_upper(e.key, name))
-                return slots_[i];
-        }
-    }
-
-    static bool same_upper(std::string_view key, std::string_view name)
-    {
-        for (std::size_t i = 0; i < key.size(); ++i)
-            if (static_cast<unsigned char>(key[i]) != upper_byte(name[i]))
-                return false;
-        return true;
-    }
-
-    std::vector<std::uint32_t> slots_;
-    std::vector<entry> entries_;
-    std::size_t shortest_ = std::string_view::npos;
-    std::size_t longest_ = 0;
-};
-
-}  // namespace
-
-std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan,
-                                                   const split_statements* statements)
-{
-    // Each declared winding's inductor, the first word of the descriptor
-    // "L%s IC=%G %d" the library matches, and its key (upper-cased, as
-    // name_key makes it), all keys in one buffer that never grows after its
-    // reservation, so views of it stay valid.
-    struct declared {
-        std::string_view inductor;  // a view of the descriptor
-        std::string_view key;
-        std::size_t key_entry = 0;
-        std::size_t name_entry = 0;  // the key without the L; only with a leading L
-    };
-    const auto has_leading_l = [](const declared& w) {
-        return w.inductor.size() >= 3 && (w.inductor[1] == 'L' || w.inductor[1] == 'l');
-    };
-    std::vector<declared> windings;
-    windings.reserve(circuit.winding_specs.size());
-    std::size_t key_bytes = 0;
-    for (const std::string& spec : circuit.winding_specs)
-        key_bytes += spec.size();
-    std::string keys(key_bytes, '\0');
-    char* key = keys.data();
-    for (const std::string& spec : circuit.winding_specs) {
-        // The first word, upper-cased into its key as it is scanned.
-        std::size_t end = 0;
-        for (; end < spec.size() && spec[end] != ' ' && spec[end] != '\t'; ++end)
-            key[end] = static_cast<char>(upper_byte(spec[end]));  // the descriptor holds no NUL
-        windings.push_back({std::string_view(spec.data(), end), std::string_view(key, end)});
-        key += end;
-    }
-
-    // The names looked up below (a winding's inductor, and its name when it
-    // starts with an L), each with the first line of that name: one pass over
-    // the lines rather than a search of them per winding. A name's key is its
-    // upper-cased text, so the key of the inductor without its L is the
-    // inductor's key without its first character.
-    key_lines names(2 * windings.size());
-    for (std::size_t i = 0; i < windings.size(); ++i) {
-        declared& w = windings[i];
-        w.key_entry = names.intern(w.key);
-        if (names[w.key_entry].first_winding < 0)
-            names[w.key_entry].first_winding = static_cast<std::int32_t>(i);
-        if (has_leading_l(w))
-            w.name_entry = names.intern(w.key.substr(1));
-    }
-    names.note_lengths();
-    const auto meet = [&](std::string_view element, std::int32_t line) {
-        key_lines::entry* const found = names.find(element);
-        if (found != nullptr && !found->met) {
-            found->met = true;
-            found->line = line;
-        }
-    };
-    // The element names as the reader meets them, each with its line; without
-    // a netlist, the elements of the record, which name no line (-1).
-    if (windings.empty()) {
-        // No winding is declared: nothing to look up.
-    } else if (scan != nullptr) {
-        const bool split = statements != nullptr && statements->texts.size() == scan->statements.size();
-        for (std::size_t i = 0; i < scan->statements.size(); ++i) {
-            const scanned_line& line = scan->statements[i];
-            const std::string_view text = line.text;
-            if (split && statements->texts[i].data() == text.data()) {
-                // The text as read, split already.
-                const word_span words = statements->words[i];
-                if (!words.empty() && words[0][0] != '.')
-                    meet(words[0], line.line);
-                continue;
-            }
-            std::size_t start = 0;
-            while (start < text.size() && is_space_char(text[start]))
-                ++start;
-            std::size_t end = start;
-            while (end < text.size() && !is_space_char(text[end]))
-                ++end;
-            const std::string_view word = text.substr(start, end - start);
-            if (!word.empty() && word[0] != '.')
-                meet(word, line.line);
-        }
-    } else {
-        for (const auto& element : circuit.elements)
-            if (element != nullptr)
-                meet(element->name, -1);
-    }
-
-    std::vector<netlist_warning> out;
-    for (std::size_t i = 0; i < windings.size(); ++i) {
-        const declared& w = windings[i];
-        const key_lines::entry& key = names[w.key_entry];
-        // Only the first winding of a key stands for its inductor.
-        const bool first = key.first_winding == static_cast<std::int32_t>(i);
-        if (first && key.line != 0)
-            continue;  // found: nothing to say
-        const std::string inductor(w.inductor);
-        const std::string name = inductor.substr(1);
-        if (!first) {
-            const std::string earlier(
-                windings[static_cast<std::size_t>(key.first_winding)].inductor.substr(1));
-            out.push_back({0, "winding-twice",
-                           "the winding " + name + " is declared again after " + earlier +
-                               " (names are compared without regard to case): the inductor stands for the "
-                               "first declaration only, so this one is never found",
-                           0, std::string()});
-            continue;
-        }
-        const std::int32_t meant = has_leading_l(w) ? names[w.name_entry].line : 0;
-        if (meant != 0)
-            out.push_back({std::max(meant, 0), "winding-leading-l",
-                           "the winding " + name +
-                               " is declared with the L of its inductor, so the circuit is "
-                               "searched for " +
-                               inductor + "; declare it as " + name.substr(1) + " for the inductor " + name,
-                           0, name});
-        else
-            out.push_back(
-                {0, "winding-not-found",
-                 "the winding " + name + " is declared, but the circuit has no inductor " + inductor, 0,
-                 std::string()});
-    }
     return out;
 }
 
@@ -1008,9 +799,10 @@ std::int32_t word_column(std::string_view text, std::string_view word)
 
 void place_columns(std::vector<netlist_warning>& warnings, const std::vector<std::string_view>& lines)
 {
-    for (netlist_warning& w : warnings) {
-        if (w.column != 0 || w.word.empty() || w.line <= 0 || static_cast<std::size_t>(w.line) > lines.size())
+    for (netlist_warning& warning : warnings) {
+        if (warning.column != 0 || warning.word.empty() || warning.line <= 0 ||
+            static_cast<std::size_t>(warning.line) > lines.size())
             continue;
-        w.column = word_column(lines[static_cast<std::size_t>(w.line) - 1], w.word);
+        warning.column = word_column(lines[static_cast<std::size_t>(warning.line) - 1], warning.word);
     }
 }

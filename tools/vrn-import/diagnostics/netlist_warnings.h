@@ -44,19 +44,6 @@ struct netlist_warning {
 std::vector<netlist_warning> find_warnings(const netlist_scan& scan, const split_statements& statements,
                                            const vrn_circuit* circuit);
 
-// The windings the host declared (the circuit's winding descriptors) that the
-// file does not hold as they were meant, each without a line of the file
-// unless it names one:
-// winding-leading-l (declared with the L of its inductor, LCoil1 for the
-// winding Coil1; the line of that inductor), winding-twice (the same name, in
-// any case, declared again), winding-not-found (no element line of the file
-// bears the winding's inductor name). Without a netlist scan (a schematic
-// file, fully read) the record's elements stand for the lines.
-// statements, when given, are scan's statements split (split_statement_texts):
-// a statement whose text was not replaced gives its first word from there.
-std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, const netlist_scan* scan,
-                                                   const split_statements* statements = nullptr);
-
 // Physical lines longer than the 511 characters a line holds (long-line),
 // from the file's physical_lines; the column is where the line is cut.
 std::vector<netlist_warning> find_long_lines(const std::vector<std::string_view>& lines);

@@ -6,64 +6,49 @@
 #include <string_view>
 
 #include "circuit/circuit.h"
-#include "circuit/name_hash.h"
+#include "circuit/name_table.h"
 #include "circuit/text.h"
 #include "elements/element.h"
 
 namespace {
 
 // The record's elements by exact name, for the element lines to find their
-// element: an open-addressing table of element slots (the record outlives
-// it), filled in slot order so that the first element of a name is the one
-// found. An element a line has named is taken: a later line of its name finds
+// element: the first slot of each name, and whether a line has claimed it.
+// An element a line has claimed is gone: a later line of its name finds
 // nothing.
 class element_index {
 public:
     explicit element_index(const vrn_circuit& circuit) : elements_(circuit.elements)
     {
-        std::size_t size = 16;
-        while (size < 2 * elements_.size())
-            size *= 2;
-        entries_.assign(size, k_empty);
+        names_.reserve(elements_.size());
         for (std::size_t slot = 0; slot < elements_.size(); ++slot) {
             if (elements_[slot] == nullptr)
                 continue;
-            std::uint32_t& entry = find_entry(elements_[slot]->name);
-            if (entry == k_empty)
-                entry = static_cast<std::uint32_t>(slot) + 1;
+            const name_table::lookup found = names_.find(elements_[slot]->name);
+            if (found.index < 0) {
+                (void)names_.add(elements_[slot]->name, found);
+                first_slot_.push_back(slot);
+            }
         }
+        claimed_.assign(first_slot_.size(), 0);
     }
 
-    // The element of name that no line has taken yet, which it takes; null
-    // when there is none.
-    const vrn_element* take(std::string_view name)
+    // The element of name that no line has claimed yet, which it claims;
+    // null when there is none.
+    const vrn_element* claim(std::string_view name)
     {
-        std::uint32_t& entry = find_entry(name);
-        if (entry == k_empty || (entry & k_taken) != 0)
+        const std::int32_t index = names_.index_of(name);
+        if (index < 0 || claimed_[static_cast<std::size_t>(index)] != 0)
             return nullptr;
-        entry |= k_taken;
-        return elements_[(entry & ~k_taken) - 1].get();
+        claimed_[static_cast<std::size_t>(index)] = 1;
+        return elements_[first_slot_[static_cast<std::size_t>(index)]].get();
     }
 
 private:
-    // An entry is 0 for an empty place, else the element's slot + 1 with the
-    // high bit set once a line has taken it.
-    static constexpr std::uint32_t k_empty = 0;
-    static constexpr std::uint32_t k_taken = 0x80000000u;
-
-    // The entry of name, or the empty entry where it would go.
-    std::uint32_t& find_entry(std::string_view name)
-    {
-        const std::size_t mask = entries_.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>(name_hash(name, false)) & mask;; i = (i + 1) & mask) {
-            const std::uint32_t entry = entries_[i];
-            if (entry == k_empty || elements_[(entry & ~k_taken) - 1]->name == name)
-                return entries_[i];
-        }
-    }
-
     const decltype(vrn_circuit::elements)& elements_;
-    std::vector<std::uint32_t> entries_;
+    name_table names_{false};
+    std::vector<std::size_t> first_slot_;  // per name
+    std::vector<std::uint8_t> claimed_;    // per name
 };
 
 }  // namespace
@@ -86,10 +71,10 @@ std::vector<std::string> find_node_names(const vrn_circuit& circuit, const netli
         // form makes for G, SS and WW lines after their line, named as the
         // reader names them ("IC%d", "VC%d", numbered in file order). A second
         // line of the same element name was refused by the reader: it finds
-        // its element taken.
+        // its element claimed.
         element_index elements(circuit);
         const auto name_nodes = [&](std::string_view element_name, const auto& node1, const auto& node2) {
-            const vrn_element* element = elements.take(element_name);
+            const vrn_element* element = elements.claim(element_name);
             if (element == nullptr)
                 return;
             const auto name = [&](std::int32_t node, const auto& text) {
