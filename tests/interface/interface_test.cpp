@@ -185,6 +185,38 @@ TEST_F(InterfaceTest, WindingNameIsReadNoFurtherThanItsField)
     EXPECT_EQ(spec, "L" + std::string(510, 'W'));
 }
 
+TEST_F(InterfaceTest, WindingDescriptorIsCutAfter511Characters)
+{
+    // "L<name> IC=<current> <tag>", cut where it passes 511 characters: in the
+    // name, in " IC=", in the current, in the tag or after its space.
+    const struct {
+        std::size_t name_length;
+        double current;
+        std::int32_t tag;
+        const char* after_name;  // the descriptor past "L" and the name it keeps
+    } cases[] = {
+        {0, 0.0, 0, " IC=0 0"},
+        {1, -1.2345678901234e-300, INT32_MIN, " IC=-1.23457E-300 -2147483648"},
+        {490, -1.2345678901234e+300, INT32_MIN, " IC=-1.23457E+300 -2"},
+        {500, -1.2345678901234e+300, 1, " IC=-1.234"},
+        {503, 1.0, 5, " IC=1 5"},
+        {504, 1.0, 5, " IC=1 "},
+        {506, 1.0, 5, " IC="},
+        {508, 1.0, 5, " I"},
+        {510, 1.0, 5, ""},
+        {511, 1.0, 5, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string name(c.name_length, 'N');
+        winding_record record = make_winding(name.c_str(), c.current, c.tag);
+        InitializeWinding(&record, 1);
+        ASSERT_EQ(g_circuit->winding_specs.size(), 1u);
+        const std::string expected = "L" + name.substr(0, 510) + c.after_name;
+        EXPECT_EQ(g_circuit->winding_specs[0], expected) << "name of " << c.name_length;
+        EXPECT_LE(g_circuit->winding_specs[0].size(), 511u);
+    }
+}
+
 TEST_F(InterfaceTest, CheckWindingComparesNamesFromTheSecondCharacter)
 {
     winding_record untouched = make_winding("PhaseA");
