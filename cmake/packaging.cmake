@@ -2,7 +2,11 @@
 #   Windows  vrncircuit-VERSION-win32.zip or vrncircuit-VERSION-win64.zip
 #   Linux    vrncircuit-VERSION-linux-ARCH.tar.gz and the Debian package
 #            vrncircuit_VERSION_ARCH.deb (installed below /usr)
-# `cpack --config CPackConfig.cmake` in a build folder makes them.
+# `cpack --preset release` makes the Linux ones from the Release build of the
+# preset `release`; `cpack --preset windows` (or windows64) the zips from the
+# Release builds of the Windows presets. In any other build folder
+# `cpack --config CPackConfig.cmake` makes that build's packages (the test
+# package.contents does so in every unsanitised build).
 include(GNUInstallDirs)
 
 # What a user reads first, and what allows shipping the library inside a host.
@@ -15,6 +19,8 @@ else()
   set(vrn_doc_dir ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${vrn_doc_dir})
+# The pages of docs/ beside the README, which links them.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${vrn_doc_dir}/docs)
 
 set(CPACK_PACKAGE_NAME vrncircuit)
 set(CPACK_PACKAGE_VENDOR vrncircuit)

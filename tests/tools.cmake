@@ -335,19 +335,31 @@ else()
     MESSAGE "--export-spice 'deck.cir' and --waveforms 'table.csv' name the same file" TAIL pair)
 endif()
 
-# The commands docs/outputs.md shows, run as a user types them in a copy of
-# the examples: what they print, their status, and the examples unchanged.
+# The commands of the README's and docs/' console blocks, run as a user types
+# them: docs/outputs.md in a copy of the examples, the other pages from a copy
+# of the repository's examples and test circuits, as from its root. What they
+# print, their status, and every copied file unchanged (run_console.sh).
 find_program(VRN_SH_PROGRAM sh)
+set(vrn_repository_copies "${PROJECT_SOURCE_DIR}/examples=examples|${vrn_tool_data}=tests/tools/data")
+set(vrn_console_pages
+  "outputs|${PROJECT_SOURCE_DIR}/docs/outputs.md|${PROJECT_SOURCE_DIR}/examples=."
+  "checker|${PROJECT_SOURCE_DIR}/docs/checker.md|${vrn_repository_copies}"
+  "spice-export|${PROJECT_SOURCE_DIR}/docs/spice-export.md|${vrn_repository_copies}")
 if(VRN_SH_PROGRAM)
-  add_test(NAME tool.docs.outputs
-    COMMAND ${VRN_SH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_console.sh
-      ${PROJECT_SOURCE_DIR}/docs/outputs.md ${vrn_tool_out}/docs_outputs ${PROJECT_SOURCE_DIR}/examples
-      $<TARGET_FILE:vrn-import> "${CMAKE_CROSSCOMPILING_EMULATOR}")
-  set_tests_properties(tool.docs.outputs PROPERTIES LABELS tools)
-  if(CMAKE_CROSSCOMPILING)
-    set_tests_properties(tool.docs.outputs PROPERTIES
-      ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
-  endif()
+  foreach(entry ${vrn_console_pages})
+    string(REPLACE "|" ";" entry "${entry}")
+    list(POP_FRONT entry page_name page)
+    add_test(NAME tool.docs.${page_name}
+      COMMAND ${VRN_SH_PROGRAM} ${CMAKE_CURRENT_SOURCE_DIR}/tools/run_console.sh
+        ${page} ${vrn_tool_out}/docs_${page_name} $<TARGET_FILE:vrn-import>
+        "${CMAKE_CROSSCOMPILING_EMULATOR}" ${entry})
+    set_tests_properties(tool.docs.${page_name} PROPERTIES
+      LABELS tools SKIP_REGULAR_EXPRESSION "console check skipped" TIMEOUT 120)
+    if(CMAKE_CROSSCOMPILING)
+      set_tests_properties(tool.docs.${page_name} PROPERTIES
+        ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
+    endif()
+  endforeach()
 endif()
 
 vrn_tool_test(usage.help DIR ${PROJECT_SOURCE_DIR}/examples ARGS --help EXIT 0

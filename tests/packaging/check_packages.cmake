@@ -58,10 +58,10 @@ if(WINDOWS)
   set(root ${WORK}/unpacked/${name})
   expect_files(${root}
     bin/vrncircuit.dll bin/vrn-import.exe lib/vrncircuit.dll.a lib/vrncircuit.def
-    include/vrncircuit/vrncircuit.h README.md LICENSE ${examples})
+    include/vrncircuit/vrncircuit.h README.md LICENSE docs/checker.md ${examples})
   # Only what the archive holds: the tool runs from its own folder.
   expect_tool_runs(${root}/bin vrn-import.exe ../share/vrncircuit/examples/three_phase_motor.sph)
-  message(STATUS "${name}.zip holds the DLL, its import library and .def, the header, the tool, the examples, README and LICENSE; its tool runs")
+  message(STATUS "${name}.zip holds the DLL, its import library and .def, the header, the tool, the examples, README, docs and LICENSE; its tool runs")
   return()
 endif()
 
@@ -78,7 +78,8 @@ set(linux_files
   bin/vrn-import include/vrncircuit/vrncircuit.h
   lib/libvrncircuit.so lib/libvrncircuit.so.0 lib/libvrncircuit.so.${VERSION}
   lib/pkgconfig/vrncircuit.pc lib/cmake/vrncircuit/vrncircuitConfig.cmake
-  share/doc/vrncircuit/README.md share/doc/vrncircuit/LICENSE ${examples})
+  share/doc/vrncircuit/README.md share/doc/vrncircuit/LICENSE share/doc/vrncircuit/docs/checker.md
+  ${examples})
 expect_files(${WORK}/unpacked/${name} ${linux_files})
 expect_tool_runs(${WORK}/unpacked/${name} bin/vrn-import share/vrncircuit/examples/three_phase_motor.sph)
 
