@@ -22,3 +22,12 @@ if(NOT VRN_SANITIZE)
       ENVIRONMENT "${vrn_wine_environment}" FIXTURES_REQUIRED wine)
   endif()
 endif()
+# The build commands the README and docs/building.md show, run in a fresh copy
+# of the sources: the README's first command and the release packages made
+# from a Release build. Native, unsanitised builds only: they build natively.
+if(NOT VRN_SANITIZE AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
+  add_test(NAME package.documented_builds
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/packaging/run_documented_builds.sh
+      ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/documented-builds)
+  set_tests_properties(package.documented_builds PROPERTIES LABELS packaging TIMEOUT 900)
+endif()

@@ -343,6 +343,7 @@ find_program(VRN_SH_PROGRAM sh)
 set(vrn_repository_copies "${PROJECT_SOURCE_DIR}/examples=examples|${vrn_tool_data}=tests/tools/data")
 set(vrn_console_pages
   "outputs|${PROJECT_SOURCE_DIR}/docs/outputs.md|${PROJECT_SOURCE_DIR}/examples=."
+  "readme|${PROJECT_SOURCE_DIR}/README.md|${vrn_repository_copies}"
   "checker|${PROJECT_SOURCE_DIR}/docs/checker.md|${vrn_repository_copies}"
   "spice-export|${PROJECT_SOURCE_DIR}/docs/spice-export.md|${vrn_repository_copies}")
 if(VRN_SH_PROGRAM)
