@@ -93,12 +93,6 @@ bool exact_decimal(const char* start, const char* end, double& value) noexcept
 #endif
 }
 
-bool is_printable(char c) noexcept
-{
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x20 && b <= 0x7E;
-}
-
 }  // namespace
 
 bool is_number_start(char c) noexcept
@@ -377,13 +371,15 @@ const char* path_extension(const char* name) noexcept
 
 namespace {
 
-// The byte read_line fills its buffer with before a read that counts lines.
+// The byte a piece read from the stream itself fills its buffer with before
+// the read, so that the bytes the read left alone tell where the piece's
+// terminator is, also when the piece holds NUL bytes of its own.
 constexpr char k_untouched = '\x01';
 
-// True when the piece a read left in buffer (filled with k_untouched before)
-// ends with its line's line feed. The terminator is the last NUL before the
-// bytes the read left alone.
-bool piece_ends_line(const char* buffer) noexcept
+// The number of bytes of the piece a read left in buffer (filled with
+// k_untouched before): the position of its terminator, the last NUL before
+// the bytes the read left alone.
+std::size_t piece_length(const char* buffer) noexcept
 {
     // Mostly the piece holds no NUL of its own: the first NUL is the
     // terminator when every byte after it is untouched, which one block
@@ -394,60 +390,185 @@ bool piece_ends_line(const char* buffer) noexcept
         return bytes;
     }();
     std::size_t end = std::strlen(buffer);
-    if (end >= k_text_max || std::memcmp(buffer + end + 1, untouched.data(), k_text_max - end) != 0) {
-        end = k_text_max;
-        while (end > 0 && buffer[end] == k_untouched)
-            --end;
+    if (end < k_text_max && std::memcmp(buffer + end + 1, untouched.data(), k_text_max - end) == 0)
+        return end;
+    end = k_text_max;
+    while (end > 0 && buffer[end] == k_untouched)
+        --end;
+    return end;
+}
+
+// The pieces of a file's lines from the stream itself: one std::fgets a piece
+// and the rest of a long line one std::fgetc a character, nothing past the line.
+struct stream_pieces {
+    std::FILE* file;
+
+    std::size_t read_piece(char* buffer) const noexcept
+    {
+        std::memset(buffer, k_untouched, k_text_size);
+        if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr) {
+            buffer[0] = '\0';
+            return 0;
+        }
+        return piece_length(buffer);
     }
-    return end > 0 && buffer[end] == '\0' && buffer[end - 1] == '\n';
+
+    read_ahead_block::passed_rest pass_rest_of_line() const noexcept
+    {
+        read_ahead_block::passed_rest rest;
+        int c = read_char(file);
+        for (; c != EOF && c != '\n'; c = read_char(file))
+            if (is_printable(static_cast<char>(c)))
+                rest.printable = true;
+        rest.line_ended = c == '\n';
+        return rest;
+    }
+};
+
+// The same pieces from a file read ahead a block at a time.
+struct block_pieces {
+    std::FILE* file;
+    read_ahead_block& ahead;
+
+    std::size_t read_piece(char* buffer) const noexcept { return ahead.read_piece(file, buffer); }
+    read_ahead_block::passed_rest pass_rest_of_line() const noexcept { return ahead.pass_rest_of_line(file); }
+};
+
+// True when text[0, length) holds a character other than white space.
+bool holds_word(const char* text, std::size_t length) noexcept
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (!is_space_char(text[i]))
+            return true;
+    return false;
+}
+
+// read_line, its pieces taken from pieces.
+template <class Pieces>
+char* read_line_from(const Pieces& pieces, char* buffer, bool* long_line, line_position* position,
+                     std::size_t* text_length) noexcept
+{
+    for (;;) {
+        const std::size_t length = pieces.read_piece(buffer);
+        if (length == 0)
+            return nullptr;
+        const std::int64_t start = position != nullptr ? position->lines_ended + 1 : 0;
+        bool line_ended = buffer[length - 1] == '\n';
+        bool beyond = false;
+        if (long_line != nullptr) {
+            // The rest of a physical line longer than a piece makes the line
+            // long when it holds anything that stays once trailing controls
+            // are removed.
+            if (length == k_text_max && !line_ended) {
+                const read_ahead_block::passed_rest rest = pieces.pass_rest_of_line();
+                beyond = rest.printable;
+                line_ended = rest.line_ended;
+            }
+            *long_line = beyond;
+        }
+        if (position != nullptr) {
+            if (line_ended)
+                ++position->lines_ended;
+            position->line = start;
+        }
+        // A NUL byte inside the piece ends the text early.
+        const void* nul = std::memchr(buffer, '\0', length);
+        std::size_t kept =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : length;
+        while (kept > 0 && !is_printable(buffer[kept - 1]))
+            --kept;
+        buffer[kept] = '\0';
+        if (beyond || holds_word(buffer, kept)) {
+            if (text_length != nullptr)
+                *text_length = kept;
+            return buffer;
+        }
+    }
 }
 
 }  // namespace
 
-char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* position) noexcept
+char* read_line(std::FILE* file, char* buffer, bool* long_line, line_position* position,
+                std::size_t* text_length) noexcept
 {
+    return read_line_from(stream_pieces{file}, buffer, long_line, position, text_length);
+}
+
+char* read_line(std::FILE* file, read_ahead_block& ahead, char* buffer, bool* long_line,
+                line_position* position, std::size_t* text_length) noexcept
+{
+    return read_line_from(block_pieces{file, ahead}, buffer, long_line, position, text_length);
+}
+
+void read_ahead_block::forget() noexcept
+{
+    at_ = 0;
+    end_ = 0;
+}
+
+bool read_ahead_block::refill(std::FILE* file) noexcept
+{
+    const std::size_t held = end_ - at_;
+    if (held > 0 && at_ > 0)
+        std::memmove(bytes_, bytes_ + at_, held);
+    at_ = 0;
+    end_ = held;
+    const std::size_t got = read_block(bytes_ + held, k_size - held, file);
+    end_ += got;
+    if (got < k_size - held && read_failed(file)) {
+        at_ = 0;
+        end_ = 0;
+        return false;
+    }
+    return got > 0;
+}
+
+std::size_t read_ahead_block::read_piece(std::FILE* file, char* buffer) noexcept
+{
+    static_assert(k_size > k_text_max, "a whole piece fits in the block");
     for (;;) {
-        // A piece of 511 characters ends in the terminator at its last byte.
-        buffer[k_text_max] = 'x';
-        // Counting lines: bytes the read leaves alone mark where the piece's
-        // terminator is, even when the piece holds NUL bytes of its own.
-        if (position != nullptr)
-            std::memset(buffer, k_untouched, k_text_size);
-        if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr)
-            return nullptr;
-        const std::int64_t start = position != nullptr ? position->lines_ended + 1 : 0;
-        // A NUL byte inside the piece ends the text early; only what lies before
-        // it is looked at.
-        std::size_t n = std::strlen(buffer);
-        // A line feed right before the first NUL ends the piece (the read stops
-        // at a line feed, so that NUL is the terminator); only other pieces need
-        // the search for the terminator.
-        if (position != nullptr && ((n > 0 && buffer[n - 1] == '\n') || piece_ends_line(buffer)))
-            ++position->lines_ended;
-        bool beyond = false;
-        if (long_line != nullptr) {
-            if (buffer[k_text_max] == '\0' && buffer[k_text_max - 1] != '\n') {
-                // The rest of the physical line; it makes the line long when it
-                // holds anything that stays once trailing controls are removed.
-                int c = read_char(file);
-                for (; c != EOF && c != '\n'; c = read_char(file))
-                    if (is_printable(static_cast<char>(c)))
-                        beyond = true;
-                if (c == '\n' && position != nullptr)
-                    ++position->lines_ended;
-            }
-            *long_line = beyond;
+        const std::size_t held = end_ - at_;
+        const std::size_t span = held < k_text_max ? held : k_text_max;
+        const char* start = bytes_ + at_;
+        const void* feed = std::memchr(start, '\n', span);
+        std::size_t length = 0;
+        if (feed != nullptr)
+            length = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+        else if (held >= k_text_max)
+            length = k_text_max;
+        else if (refill(file))
+            continue;
+        else {
+            // The end of the file (nothing after a failed read): the rest, which
+            // the refill moved to the start of the block.
+            start = bytes_ + at_;
+            length = end_ - at_;
         }
-        if (position != nullptr)
-            position->line = start;
-        while (n > 0 && !is_printable(buffer[n - 1]))
-            --n;
-        buffer[n] = '\0';
-        if (beyond)
-            return buffer;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!is_space_char(buffer[i]))
-                return buffer;
+        std::memcpy(buffer, start, length);
+        buffer[length] = '\0';
+        at_ += length;
+        return length;
+    }
+}
+
+read_ahead_block::passed_rest read_ahead_block::pass_rest_of_line(std::FILE* file) noexcept
+{
+    passed_rest rest;
+    for (;;) {
+        const char* start = bytes_ + at_;
+        const std::size_t held = end_ - at_;
+        const void* feed = std::memchr(start, '\n', held);
+        const char* stop = feed != nullptr ? static_cast<const char*>(feed) : start + held;
+        for (const char* p = start; p != stop && !rest.printable; ++p)
+            rest.printable = is_printable(*p);
+        if (feed != nullptr) {
+            at_ += static_cast<std::size_t>(stop - start) + 1;
+            rest.line_ended = true;
+            return rest;
+        }
+        at_ = end_;
+        if (!refill(file))
+            return rest;
     }
 }
 

@@ -18,6 +18,14 @@ constexpr bool is_space_char(char c) noexcept
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// True for printable ASCII, blank to "~": what stays at the end of a line
+// read, once the trailing characters outside it are removed.
+constexpr bool is_printable(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b <= 0x7E;
+}
+
 // True for the decimal digits 0 to 9, whatever the C locale of the host says.
 constexpr bool is_digit(char c) noexcept
 {
@@ -107,10 +115,14 @@ const char* path_file_part(const char* path) noexcept;
 // first or there is none.
 const char* path_extension(const char* name) noexcept;
 
-// Reads the next line that holds a word into buffer (512 bytes): at most 511
-// characters a piece (a longer physical line continues as the next line), with
-// trailing characters outside printable ASCII removed. Null at the end of file
-// and on a read error, which read_failed (circuit/file_reading.h) tells apart.
+// The one reader of physical lines, for every circuit file the library reads
+// and the tool's second reading of them. Reads the next line that holds a word into buffer (512 bytes): at most
+// 511 characters a piece (a longer physical line continues as the next line),
+// the text ending at a NUL byte, with trailing characters outside printable
+// ASCII (a carriage return, a line feed) removed. Null, buffer an empty text,
+// at the end of file and on a read error, which read_failed
+// (circuit/file_reading.h) tells apart. A last line without a line feed is a
+// line like any other.
 //
 // With long_line given, a physical line is never split: one longer than 511
 // characters is read to its end, buffer keeps its first 511 characters and
@@ -118,13 +130,61 @@ const char* path_extension(const char* name) noexcept;
 // word); *long_line is cleared for every other line.
 //
 // With position given, the physical lines read are counted there, and
-// position->line becomes the line the returned text starts on.
+// position->line becomes the line the returned text starts on. With
+// text_length given, the length of the returned text is set there.
+//
+// The file's bytes are taken from the stream itself, nothing past the line, so
+// that other reads of the file may follow at once; or, given ahead, from the
+// file read ahead a block at a time (read_ahead_block), for a file read
+// through its lines alone.
 struct line_position {
     std::int64_t lines_ended = 0;  // line ends read so far
     std::int64_t line = 0;         // 1-based line of the text last returned
+
+    // line as a 32-bit line number; INT32_MAX for every line beyond it.
+    std::int32_t line_number() const noexcept
+    {
+        return line > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(line);
+    }
 };
-char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr,
-                line_position* position = nullptr) noexcept;
+char* read_line(std::FILE* file, char* buffer, bool* long_line = nullptr, line_position* position = nullptr,
+                std::size_t* text_length = nullptr) noexcept;
+
+// A file's bytes read ahead of its lines a block at a time, for read_line: a
+// line then costs no call of the C library. The block holds bytes past the
+// file's position: forget them after opening or rewinding the file, read the
+// file through the block alone, and one file at a time. A failed read drops
+// the bytes held, as std::fgets drops the piece it was reading.
+class read_ahead_block {
+public:
+    void forget() noexcept;
+
+    // Takes the next piece into buffer (512 bytes), terminated, and returns its
+    // number of bytes; 0 when nothing is left or a read failed. A piece is what
+    // one std::fgets of 512 bytes reads: up to and including a line feed, at
+    // most 511 bytes, fewer at the end of the file, NUL bytes taken like any.
+    std::size_t read_piece(std::FILE* file, char* buffer) noexcept;
+
+    // Passes over the rest of a line after a piece of 511 bytes without a line
+    // feed, up to and including its line feed.
+    struct passed_rest {
+        bool printable = false;   // it held a printable character
+        bool line_ended = false;  // a line feed ended it, not the end of the file or a failed read
+    };
+    passed_rest pass_rest_of_line(std::FILE* file) noexcept;
+
+private:
+    // Moves the bytes not taken to the start and reads more after them; false
+    // when the read gave nothing (the end of the file, or a failed read).
+    bool refill(std::FILE* file) noexcept;
+
+    static constexpr std::size_t k_size = 32768;
+    char bytes_[k_size];
+    std::size_t at_ = 0;  // bytes_[at_, end_) are still to be taken
+    std::size_t end_ = 0;
+};
+char* read_line(std::FILE* file, read_ahead_block& ahead, char* buffer, bool* long_line = nullptr,
+                line_position* position = nullptr, std::size_t* text_length = nullptr) noexcept;
 
 // Appends value as a "%.16G" conversion writes it in the present C locale.
 void append_g16(std::string& out, double value);

@@ -1,7 +1,10 @@
 #include "diagnostics/error_location.h"
 
-#include <fstream>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <set>
+#include <string_view>
 
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
@@ -122,13 +125,21 @@ std::optional<error_location> locate_schematic_error(const std::string& path, co
     if (quoted.empty())
         return std::nullopt;
 
-    std::ifstream in(path, std::ios::binary);
-    std::string physical;
-    for (std::int32_t number = 1; std::getline(in, physical); ++number) {
-        // The reader sees at most 511 characters of a line at a time.
-        const std::string text = kept_text_of(physical.substr(0, k_text_max));
+    struct closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, closer> file(std::fopen(path.c_str(), "r"));
+    if (!file)
+        return std::nullopt;
+    // The library's own line reading; each physical line once, by the first
+    // 511 characters the reader sees of it.
+    char buffer[k_text_size];
+    bool long_line = false;
+    line_position position;
+    while (read_line(file.get(), buffer, &long_line, &position) != nullptr) {
+        const std::string_view text(buffer);
         if (text == quoted || (cut && text.starts_with(quoted)))
-            return error_location{number, text};
+            return error_location{position.line_number(), std::string(text)};
     }
     return std::nullopt;
 }

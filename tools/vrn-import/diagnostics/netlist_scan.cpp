@@ -34,12 +34,6 @@ constexpr std::array<unsigned char, 256> char_classes = [] {
     return classes;
 }();
 
-bool is_printable(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return b >= 0x20 && b <= 0x7E;
-}
-
 // Whether the first word of a line is .END, in any case.
 bool is_end_line(std::string_view text)
 {
@@ -75,17 +69,6 @@ std::string_view text_store::keep(std::string_view text)
     kept[text.size()] = '\0';
     used_ += size;
     return std::string_view(kept, text.size());
-}
-
-std::string kept_text_of(std::string piece)
-{
-    // A NUL byte ends the text the reader looks at.
-    const std::size_t nul = piece.find('\0');
-    if (nul != std::string::npos)
-        piece.resize(nul);
-    while (!piece.empty() && !is_printable(piece.back()))
-        piece.pop_back();
-    return piece;
 }
 
 std::vector<std::string> line_words_of(std::string_view text)

@@ -75,10 +75,6 @@ netlist_scan scan_netlist(const std::string& path, bool sph_form);
 // cannot be opened.
 bool read_text_file(const std::string& path, std::string& bytes);
 
-// What the library's line reading keeps of a piece of at most 511 characters:
-// the text up to a NUL byte, trailing characters outside printable ASCII removed.
-std::string kept_text_of(std::string piece);
-
 // The words of a line, split at the reader's white space.
 std::vector<std::string> line_words_of(std::string_view text);
 

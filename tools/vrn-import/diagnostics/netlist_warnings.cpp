@@ -755,8 +755,7 @@ std::vector<std::string_view> physical_lines(const std::string& bytes)
         const std::size_t end = bytes.find('\n', start);
         std::string_view line =
             std::string_view(bytes).substr(start, end == std::string::npos ? std::string::npos : end - start);
-        while (!line.empty() && (static_cast<unsigned char>(line.back()) < 0x20 ||
-                                 static_cast<unsigned char>(line.back()) > 0x7E))
+        while (!line.empty() && !is_printable(line.back()))
             line.remove_suffix(1);
         lines.push_back(line);
         if (end == std::string::npos)

@@ -1,6 +1,5 @@
 #include "diagnostics/source_reasons.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -141,8 +140,7 @@ std::map<std::int32_t, host_source_type> replay_source_types(const vrn_circuit& 
     char buffer[k_text_size];
     line_position position;
     while (read_line(file.get(), buffer, nullptr, &position) != nullptr) {
-        const scanned_line line{static_cast<std::int32_t>(std::min<std::int64_t>(position.line, INT32_MAX)),
-                                buffer, false};
+        const scanned_line line{position.line_number(), buffer, false};
         if (line.text == "E_SrcType")
             break;
         std::string name;
