@@ -15,14 +15,11 @@
 #ifndef _WIN32
 #include <unistd.h>
 #endif
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#include <malloc.h>
-#include <sys/mman.h>
-#define VRN_TUNE_HEAP 1
-#endif
 
-#include "report/import_report.h"
+#include "cli/heap_setup.h"
 #include "cli/options.h"
+#include "cli/output_files.h"
+#include "report/import_report.h"
 #include "report/report_dot.h"
 #include "report/report_json.h"
 #include "report/report_stderr.h"
@@ -100,66 +97,6 @@ bool write_file(const std::string& path, const std::string& text)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
-}
-
-#ifdef VRN_TUNE_HEAP
-// Room before the heap's first large page, held to the end of the process
-// (volatile: the block is kept though nothing reads it).
-void* volatile g_heap_filler = nullptr;
-#endif
-
-// Sets up the heap for one import of the tool, which makes and releases many
-// small blocks and, for a large circuit, a few large ones, and ends soon
-// after: freed memory stays in the heap for the next blocks instead of going
-// back to the system and faulting in again, large blocks come from the heap
-// too, and the heap grows in large steps. The first step is offered to the
-// system's large pages (2 MiB on x86-64): a large circuit's heap of tens of
-// megabytes then faults in a few dozen pages instead of thousands of small
-// ones, each of which the system must find, clear and map on its own. Where
-// the system gives large pages only to programs that ask (the usual setting)
-// and has none free, it gathers one or falls back to small pages, as its
-// settings say. Only the tool's own process is tuned; the library leaves its
-// host's heap alone.
-void tune_heap()
-{
-#ifdef VRN_TUNE_HEAP
-    constexpr std::size_t mib = 1024 * 1024;
-    constexpr std::size_t largest_heap_block = 32 * mib;  // glibc's upper bound for the mmap threshold
-    constexpr std::size_t growth = 64 * mib;
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_heap_block));
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(1024 * mib));
-#ifdef MADV_HUGEPAGE
-    // A block larger than the heap's first room makes the heap grow by it
-    // and the pad beside it at once: a first step as large as the mmap
-    // threshold and a step together. The heap writes its header for the
-    // rest just after the block, before any advice: the page that holds it
-    // is a small one, and so would be every page of the large page around
-    // it, which is why the large pages begin after it. Freed, the block goes
-    // back to the top of the heap untouched.
-    constexpr std::uintptr_t large_page = 2 * mib;
-    constexpr std::size_t first_block = mib;
-    mallopt(M_TOP_PAD, static_cast<int>(largest_heap_block + growth));
-    void* block = std::malloc(first_block);
-    mallopt(M_TOP_PAD, static_cast<int>(growth));
-    if (block == nullptr)
-        return;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t begin = (start + first_block + 64 + large_page - 1) & ~(large_page - 1);
-    std::free(block);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(large_page - 1);
-    if (end <= begin)
-        return;
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    // The heap up to the first large page would fault in small pages under
-    // the run's first blocks: a block that is never written takes that room,
-    // so that the next blocks start at the large page. The heap gives it from
-    // the start of the block just freed, its size being the room less the
-    // heap's 8-byte header.
-    g_heap_filler = std::malloc(begin - start - sizeof(std::size_t));
-#else
-    mallopt(M_TOP_PAD, static_cast<int>(growth));
-#endif
-#endif
 }
 
 // One run of the tool, step by step: prepare (options, output files), import,
@@ -368,9 +305,7 @@ int run(int argc, const char* const* argv)
 
 int main(int argc, char** argv)
 {
-    // Before the arguments: a large machine's thousands of windings are the
-    // first large blocks of the run.
-    tune_heap();
+    set_up_heap();  // before the arguments: a large machine's windings are the run's first large blocks
     try {
         return output_status(run(argc, argv));
     } catch (const std::bad_alloc&) {
