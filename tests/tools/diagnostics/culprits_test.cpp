@@ -103,9 +103,9 @@ TEST_F(DiagnosticsTest, LinkWithoutLoopIsNamedByItsSlot)
     // any import shows how the slot in it is read.
     import("net.sph", "V1 1 0 10\nR1 1 0 5\nR2 1 0 5\n");
     ASSERT_TRUE(ok_) << message_;
-    const failure_culprits c =
-        find_culprits(*g_circuit, "Invalid Circuit.  Cannot find loop for co-tree 1.\n");
+    g_circuit->failure = failure_record{failure_code::cotree_loop_missing, 1};
+    const failure_culprits c = find_culprits(*g_circuit);
     EXPECT_EQ(c.names, std::vector<std::string>{"R2"});
-    EXPECT_TRUE(
-        find_culprits(*g_circuit, "Invalid Circuit.  Cannot find loop for co-tree 9.\n").names.empty());
+    g_circuit->failure.element = 9;
+    EXPECT_TRUE(find_culprits(*g_circuit).names.empty());
 }

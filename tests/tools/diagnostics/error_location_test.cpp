@@ -76,9 +76,17 @@ TEST_F(DiagnosticsTest, LocationIsThePhysicalLineWhereTheQuotedLineStarts)
 
 TEST(QuotedLine, OnlyTheReaderMessagesQuoteALine)
 {
-    EXPECT_EQ(quoted_line("Error in netlist file.\nZero or negative value found in line: \nR1 1 0 0"),
+    EXPECT_EQ(quoted_line(failure_code::value_not_positive,
+                          "Error in netlist file.\nZero or negative value found in line: \nR1 1 0 0"),
               "R1 1 0 0");
-    EXPECT_EQ(quoted_line("Invalid .EXPRESSION format in line: .EXPRESSION E"), ".EXPRESSION E");
+    EXPECT_EQ(quoted_line(failure_code::parameter_line_invalid,
+                          "Invalid .EXPRESSION format in line: .EXPRESSION E"),
+              ".EXPRESSION E");
+    EXPECT_EQ(quoted_line(
+                  failure_code::file_changed_while_read,
+                  "Error in netlist file.\nThe file changed while it was read, at line: \nR1 1 0 in line: 5"),
+              "R1 1 0 in line: 5");
     // A path may hold any text.
-    EXPECT_FALSE(quoted_line("Project may be corrupt. Unable to\nopen netlist file\n'a in line: b.spi'."));
+    EXPECT_FALSE(quoted_line(failure_code::netlist_file_unopened,
+                             "Project may be corrupt. Unable to\nopen netlist file\n'a in line: b.spi'."));
 }

@@ -211,3 +211,61 @@ TEST_F(DiagnosticsTest, CodeIsResetWithTheMessage)
     EXPECT_EQ(g_circuit->failure.code, failure_code::none);
     EXPECT_EQ(g_circuit->failure.element, -1);
 }
+
+// The diagnosis follows the record's code, not the message's words: a reworded
+// message finds the same reason, place and culprits, and a message in the
+// reader's words on a record that failed nowhere finds none.
+TEST_F(DiagnosticsTest, DiagnosisReadsTheCodeNotTheMessage)
+{
+    const struct {
+        const char* file_name;
+        std::string netlist;
+        std::string reason;
+        std::int32_t line;  // 0 when the diagnosis places the failure nowhere
+        std::vector<std::string> culprits;
+    } cases[] = {
+        {"net.spi",
+         "title\nI1 1 0 DC 0\nR1 1 2 5\nR2 2 1 5\nR3 1 2 5\n",
+         "node 0 (the ground) is touched only by the current sources I1 whose text holds DC 0, which do not "
+         "connect it",
+         0,
+         {}},
+        {"net.sph",
+         "V1 1 0 5\nR1 1 2 5\nB1 2 0 0 BX\n.MODEL BX B(R=0 WIDB=30 WIDC=20 T=360)\n",
+         "the model text of BX is refused by the bar B1: R must be greater than 0, WIDB and WIDC at least 0, "
+         "and "
+         "(WIDB + WIDC) / 2 at most T",
+         4,
+         {}},
+        {"net.sph",
+         "V1 1 0 5\nR1 1 2 5\nR2 2 0 5\nW1 1 2 VNONE SM\n.MODEL SM CSW(IT=1)\n",
+         "W1 senses the current of 'VNONE', which no element line defines",
+         4,
+         {}},
+        {"net.sph",
+         "V1 1 0 5\nR1 1 0 5\n.SUBCKT AMP 1 2\nR9 1 2 5\n",
+         "the .SUBCKT block opened in line 3 is never closed: end it with .ENDS",
+         0,
+         {}},
+        {"net.sph", "V1 1 0 10\nR1 1 0 5\nR2 1 2 5\n", "", 0, {"R2"}},
+        {"net.sph", "V1 1 0 1\nV2 2 1 1\nV3 2 0 2\nR1 2 0 5\n", "", 0, {"V1", "V2", "V3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.netlist);
+        const circuit_diagnostics as_imported = import(c.file_name, c.netlist);
+        ASSERT_FALSE(ok_);
+        ASSERT_EQ(as_imported.reason, c.reason) << message_;
+        const circuit_diagnostics d = diagnose(g_circuit, path(c.file_name), "The import failed.");
+        EXPECT_EQ(d.reason, c.reason);
+        EXPECT_EQ(d.location ? d.location->line : 0, c.line);
+        EXPECT_EQ(d.culprits.names, c.culprits);
+    }
+
+    const circuit_diagnostics fine = import("net.sph", "V1 1 0 5\nR1 1 0 5\n");
+    ASSERT_TRUE(ok_) << message_;
+    const circuit_diagnostics d =
+        diagnose(g_circuit, path("net.sph"), "No ground is found. Make sure the ground name is '0'.");
+    EXPECT_TRUE(d.reason.empty()) << d.reason;
+    EXPECT_FALSE(d.location);
+    EXPECT_TRUE(d.culprits.names.empty());
+}

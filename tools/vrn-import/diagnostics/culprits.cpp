@@ -1,7 +1,6 @@
 #include "diagnostics/culprits.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <numeric>
 #include <set>
 #include <span>
@@ -14,19 +13,6 @@
 #include "topology/topology.h"
 
 namespace {
-
-constexpr const char* k_reserved_head = "Element name ";
-constexpr const char* k_reserved_tail = " is reserved for winding back EMF.";
-constexpr const char* k_ground = "The ground is improperly connected to the circuit.";
-constexpr const char* k_dangling_head = "The element '";
-constexpr const char* k_dangling_tail = "' is improperly\nconnected to the circuit.";
-constexpr const char* k_probe_node = "One or more voltage probes are\nimproperly connected to the circuit.";
-constexpr const char* k_cut_set =
-    "The circuit contains independent sub-circuits\nor an invalid current source set.";
-constexpr const char* k_source_loop = "The circuit contains loops with only voltage sources.";
-constexpr const char* k_strand_loop =
-    "The circuit contains loops with only\nvoltage sources and strand windings.";
-constexpr const char* k_cotree_head = "Invalid Circuit.  Cannot find loop for co-tree ";
 
 class record_view {
 public:
@@ -307,36 +293,46 @@ void strand_loop(const record_view& view, failure_culprits& out)
     }
 }
 
-void lost_link(const record_view& view, const std::string& message, failure_culprits& out)
+void lost_link(const record_view& view, failure_culprits& out)
 {
-    const char* digits = message.c_str() + std::string(k_cotree_head).size();
-    char* after = nullptr;
-    const long link = std::strtol(digits, &after, 10);
-    if (after != digits && link >= 0 && link < view.columns())
-        view.add(out, static_cast<std::int32_t>(link));
+    const std::int32_t link = view.circuit().failure.element;
+    if (link >= 0 && link < view.columns())
+        view.add(out, link);
 }
 
 }  // namespace
 
-failure_culprits find_culprits(const vrn_circuit& circuit, const std::string& message)
+failure_culprits find_culprits(const vrn_circuit& circuit)
 {
     const record_view view(circuit);
     failure_culprits out;
-    if (message.starts_with(k_reserved_head) && message.ends_with(k_reserved_tail))
-        reserved_name(view, out);
-    else if (message == k_ground)
-        ground_ends(view, out);
-    else if (message.starts_with(k_dangling_head) && message.ends_with(k_dangling_tail))
-        dangling_element(view, out);
-    else if (message == k_probe_node)
-        probe_node(view, out);
-    else if (message == k_cut_set)
-        cut_off_part(view, out);
-    else if (message == k_source_loop)
-        source_loop(view, out);
-    else if (message == k_strand_loop)
-        strand_loop(view, out);
-    else if (message.starts_with(k_cotree_head))
-        lost_link(view, message, out);
+    switch (circuit.failure.code) {
+        case failure_code::back_emf_name_reserved:
+            reserved_name(view, out);
+            break;
+        case failure_code::ground_improperly_connected:
+            ground_ends(view, out);
+            break;
+        case failure_code::element_improperly_connected:
+            dangling_element(view, out);
+            break;
+        case failure_code::voltage_probe_improperly_connected:
+            probe_node(view, out);
+            break;
+        case failure_code::independent_subcircuits:
+            cut_off_part(view, out);
+            break;
+        case failure_code::source_loop:
+            source_loop(view, out);
+            break;
+        case failure_code::strand_winding_loop:
+            strand_loop(view, out);
+            break;
+        case failure_code::cotree_loop_missing:
+            lost_link(view, out);
+            break;
+        default:
+            break;
+    }
     return out;
 }

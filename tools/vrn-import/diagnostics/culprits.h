@@ -10,8 +10,8 @@ class vrn_circuit;
 
 struct failure_culprits {
     // The elements (or, for a node that only voltage probes name, the probes)
-    // that make the failure, in element (probe) order; empty when the message is
-    // not one of the topology messages.
+    // that make the failure, in element (probe) order; empty when the failure is
+    // none of the topology checks'.
     std::vector<std::string> names;
     // The dense node indices the failure is about: the dangling terminal, the
     // ground, a node only probes name, the nodes cut off from the ground.
@@ -19,7 +19,7 @@ struct failure_culprits {
 };
 
 // Reads the record as the connection, tree and loop checks leave it after the
-// failure the message reports:
+// failure its code names:
 // - a reserved back-EMF name: the winding inductor and the element bearing
 //   "V" + its name;
 // - the ground badly connected: the elements touching the ground;
@@ -31,5 +31,5 @@ struct failure_culprits {
 // - a loop of voltage sources: the voltage source left out of the tree and the
 //   tree path of voltage sources between its ends;
 // - a loop of strand windings and voltage sources: every element of that loop;
-// - a link without a loop: that link.
-failure_culprits find_culprits(const vrn_circuit& circuit, const std::string& message);
+// - a link without a loop: that link, the slot the failure names.
+failure_culprits find_culprits(const vrn_circuit& circuit);

@@ -77,11 +77,94 @@ bool may_hold_long_line(const std::string& bytes)
     return false;
 }
 
+// The physical lines of a file's bytes, split at the first request only: a
+// successful import of a file with no long line and no warning needs none.
+class physical_line_split {
+public:
+    explicit physical_line_split(const std::string& bytes) : bytes_(bytes) {}
+
+    const std::vector<std::string_view>& lines()
+    {
+        if (!split_)
+            lines_ = physical_lines(bytes_);
+        split_ = true;
+        return lines_;
+    }
+
+private:
+    const std::string& bytes_;
+    std::vector<std::string_view> lines_;
+    bool split_ = false;
+};
+
+// Where in a netlist the failure the record names stands, and why, into diagnosis.
+void place_netlist_failure(const vrn_circuit& circuit, const netlist_scan& scan,
+                           const split_statements& statements, const std::string& message,
+                           const std::vector<std::string_view>& lines, circuit_diagnostics& diagnosis)
+{
+    const std::vector<std::string> substituted(statements.texts.begin(), statements.texts.end());
+    diagnosis.location = locate_error(scan, substituted, circuit, message);
+    failure_reason reason = find_failure_reason(circuit, scan, substituted, message, diagnosis.location,
+                                                std::vector<std::string>(lines.begin(), lines.end()));
+    diagnosis.reason = std::move(reason.text);
+    if (!diagnosis.location && reason.location)
+        diagnosis.location = std::move(reason.location);
+    if (diagnosis.location && diagnosis.location->line > 0 &&
+        static_cast<std::size_t>(diagnosis.location->line) <= lines.size())
+        diagnosis.location->column = std::max(
+            1, word_column(lines[static_cast<std::size_t>(diagnosis.location->line) - 1], reason.word));
+}
+
+// The warnings of a netlist file read as bytes, in the order of their places.
+std::vector<netlist_warning> netlist_file_warnings(const vrn_circuit* circuit, const netlist_scan& scan,
+                                                   const split_statements& statements,
+                                                   const std::string& bytes, physical_line_split& physical)
+{
+    std::vector<netlist_warning> warnings;
+    if (may_hold_long_line(bytes))
+        for (netlist_warning& w : find_long_lines(physical.lines()))
+            warnings.push_back(std::move(w));
+    if (circuit != nullptr)
+        for (netlist_warning& w : find_winding_warnings(*circuit, &scan, &statements))
+            warnings.push_back(std::move(w));
+    return warnings;
+}
+
+// The diagnosis of a netlist import (sph_form for an .sph file) into diagnosis; texts
+// receives the source texts the source reasons read.
+void diagnose_netlist(vrn_circuit* circuit, const std::string& path, bool sph_form,
+                      const std::string& message, circuit_diagnostics& diagnosis,
+                      std::map<std::string, std::string>& texts)
+{
+    const netlist_scan scan = scan_netlist(path, sph_form);
+    const split_statements statements = substituted_statements(circuit, scan);
+    std::string bytes;
+    const bool read = read_text_file(path, bytes);
+    physical_line_split physical(bytes);
+    if (circuit != nullptr && circuit->failure.code != failure_code::none)
+        place_netlist_failure(*circuit, scan, statements, message, physical.lines(), diagnosis);
+    diagnosis.warnings = find_warnings(scan, statements, circuit);
+    if (read) {
+        for (netlist_warning& w : netlist_file_warnings(circuit, scan, statements, bytes, physical))
+            diagnosis.warnings.push_back(std::move(w));
+        if (!diagnosis.warnings.empty())
+            place_columns(diagnosis.warnings, physical.lines());
+        std::stable_sort(diagnosis.warnings.begin(), diagnosis.warnings.end(),
+                         [](const netlist_warning& a, const netlist_warning& b) {
+                             return a.line != b.line ? a.line < b.line : a.column < b.column;
+                         });
+    }
+    if (circuit != nullptr) {
+        texts = source_texts(*circuit, scan, statements);
+        diagnosis.node_names = find_node_names(*circuit, &scan, &statements);
+    }
+}
+
 }  // namespace
 
 circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, const std::string& message)
 {
-    circuit_diagnostics d;
+    circuit_diagnostics diagnosis;
     const char* file = path_file_part(path.c_str());
     const char* dot = path_extension(file);
     const std::string extension = dot != nullptr ? dot : "";
@@ -90,70 +173,21 @@ circuit_diagnostics diagnose(vrn_circuit* circuit, const std::string& path, cons
     std::string src_file;
 
     if (extension == ".spi" || extension == ".sph") {
-        const netlist_scan scan = scan_netlist(path, extension == ".sph");
-        const split_statements statements = substituted_statements(circuit, scan);
-        std::string bytes;
-        const bool read = read_text_file(path, bytes);
-        // The physical lines, split only when something reads them: a
-        // successful import of a file with no long line and no warning
-        // needs none.
-        std::vector<std::string_view> split_lines;
-        bool split = false;
-        const auto physical = [&]() -> const std::vector<std::string_view>& {
-            if (!split)
-                split_lines = physical_lines(bytes);
-            split = true;
-            return split_lines;
-        };
-        if (!message.empty()) {
-            const std::vector<std::string_view>& lines = physical();
-            const std::vector<std::string> substituted(statements.texts.begin(), statements.texts.end());
-            d.location = locate_error(scan, substituted, message);
-            failure_reason reason = find_failure_reason(circuit, scan, substituted, message, d.location,
-                                                        std::vector<std::string>(lines.begin(), lines.end()));
-            d.reason = std::move(reason.text);
-            if (!d.location && reason.location)
-                d.location = std::move(reason.location);
-            if (d.location && d.location->line > 0 &&
-                static_cast<std::size_t>(d.location->line) <= lines.size())
-                d.location->column = std::max(
-                    1, word_column(lines[static_cast<std::size_t>(d.location->line) - 1], reason.word));
-        }
-        d.warnings = find_warnings(scan, statements, circuit);
-        if (read) {
-            if (may_hold_long_line(bytes))
-                for (netlist_warning& w : find_long_lines(physical()))
-                    d.warnings.push_back(std::move(w));
-            if (circuit != nullptr)
-                for (netlist_warning& w : find_winding_warnings(*circuit, &scan, &statements))
-                    d.warnings.push_back(std::move(w));
-            if (!d.warnings.empty())
-                place_columns(d.warnings, physical());
-            std::stable_sort(d.warnings.begin(), d.warnings.end(),
-                             [](const netlist_warning& a, const netlist_warning& b) {
-                                 return a.line != b.line ? a.line < b.line : a.column < b.column;
-                             });
-        }
-        if (circuit != nullptr)
-            texts = source_texts(*circuit, scan, statements);
-        if (circuit != nullptr)
-            d.node_names = find_node_names(*circuit, &scan, &statements);
+        diagnose_netlist(circuit, path, extension == ".sph", message, diagnosis, texts);
     } else if (extension == ".ckt" && circuit != nullptr) {
         const std::string base = path.substr(0, path.size() - extension.size());
         src_file = std::string(file, dot) + ".src";
-        if (!message.empty())
-            d.location = locate_schematic_error(path, message);
+        diagnosis.location = locate_schematic_error(path, circuit->failure.code, message);
         host_types = replay_source_types(*circuit, base + ".src");
-        if (message.empty())
-            d.warnings = find_winding_warnings(*circuit, nullptr);
+        if (circuit->failure.code == failure_code::none)
+            diagnosis.warnings = find_winding_warnings(*circuit, nullptr);
     }
     if (circuit != nullptr) {
-        if (!message.empty())
-            d.culprits = find_culprits(*circuit, message);
-        d.source_reasons = find_source_reasons(*circuit, texts, host_types, src_file);
-        d.winding_loops = find_winding_loops(*circuit);
-        if (d.node_names.empty())
-            d.node_names = find_node_names(*circuit, nullptr, nullptr);
+        diagnosis.culprits = find_culprits(*circuit);
+        diagnosis.source_reasons = find_source_reasons(*circuit, texts, host_types, src_file);
+        diagnosis.winding_loops = find_winding_loops(*circuit);
+        if (diagnosis.node_names.empty())
+            diagnosis.node_names = find_node_names(*circuit, nullptr, nullptr);
     }
-    return d;
+    return diagnosis;
 }

@@ -37,7 +37,9 @@ struct circuit_diagnostics {
 };
 
 // Diagnoses the import of path that left circuit (null when there is no
-// record) with message (empty after a successful import). Netlists (".spi",
+// record) with message (empty after a successful import): what failed is the
+// record's failure code, and the message is read only for what it alone
+// holds, the line it quotes and the device name it judges. Netlists (".spi",
 // ".sph") are read again for the location and the warnings; quoted
 // expressions are replaced with the circuit's parameters, which creates the
 // circuit's parameter store when a line quotes one and the import made none. A

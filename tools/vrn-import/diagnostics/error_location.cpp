@@ -2,17 +2,17 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string_view>
 
+#include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
 #include "circuit/text.h"
+#include "elements/element.h"
 
 namespace {
-
-constexpr const char* k_netlist_head = "Error in netlist file.\n";
-constexpr const char* k_control_source = "Error in netlist file.\nInvalid control source in line: \n";
 
 std::string upper(std::string text)
 {
@@ -39,20 +39,56 @@ std::string definition_key(const std::string& text)
     return std::string();
 }
 
+// The first line that defines the element the failure names, by its name.
+std::optional<error_location> element_line(const netlist_scan& scan, const vrn_circuit& circuit)
+{
+    const vrn_element* element = failed_element(circuit);
+    if (element == nullptr)
+        return std::nullopt;
+    for (const scanned_line& line : scan.statements) {
+        const std::vector<std::string> own = line_words_of(std::string(line.text));
+        if (!own.empty() && own[0] == element->name)
+            return error_location{line.line, std::string(line.text)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::string> quoted_line(const std::string& message)
+const vrn_element* failed_element(const vrn_circuit& circuit)
 {
-    // Only the reader's own messages quote a line; a path in another message
-    // could hold any text.
-    if (!message.starts_with(k_netlist_head) && !message.starts_with("Invalid "))
-        return std::nullopt;
-    std::size_t at = message.find(" in line: ");
+    const std::int32_t slot = circuit.failure.element;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= circuit.elements.size())
+        return nullptr;
+    return circuit.elements[static_cast<std::size_t>(slot)].get();
+}
+
+std::optional<std::string> quoted_line(failure_code code, const std::string& message)
+{
+    // The messages that quote a line end with it, after this mark.
+    const char* mark = nullptr;
+    switch (code) {
+        case failure_code::data_format_invalid:
+        case failure_code::device_name_invalid:
+        case failure_code::device_name_undefined:
+        case failure_code::device_name_redefined:
+        case failure_code::device_name_unsupported:
+        case failure_code::value_not_positive:
+        case failure_code::control_source_missing:
+        case failure_code::expression_invalid:
+        case failure_code::parameter_line_invalid:
+            mark = " in line: ";
+            break;
+        case failure_code::file_changed_while_read:
+            mark = " at line: ";
+            break;
+        default:
+            return std::nullopt;
+    }
+    const std::size_t at = message.find(mark);
     if (at == std::string::npos)
-        at = message.find(" at line: ");
-    if (at == std::string::npos)
         return std::nullopt;
-    std::string quoted = message.substr(at + 10);
+    std::string quoted = message.substr(at + std::strlen(mark));
     if (!quoted.empty() && quoted[0] == '\n')
         quoted.erase(0, 1);
     return quoted;
@@ -60,16 +96,19 @@ std::optional<std::string> quoted_line(const std::string& message)
 
 std::optional<error_location> locate_error(const netlist_scan& scan,
                                            const std::vector<std::string>& substituted,
-                                           const std::string& message)
+                                           const vrn_circuit& circuit, const std::string& message)
 {
-    const std::optional<std::string> quoted = quoted_line(message);
+    const failure_code code = circuit.failure.code;
+    if (code == failure_code::control_source_missing)
+        return element_line(scan, circuit);
+    const std::optional<std::string> quoted = quoted_line(code, message);
     if (!quoted || quoted->empty())
         return std::nullopt;
     const bool cut = message.size() >= k_text_max;
     const auto matches = [&](const std::string& text) {
         return text == *quoted || (cut && text.starts_with(*quoted));
     };
-    const bool redefined = message.find("' is redefined in line: \n") != std::string::npos;
+    const bool redefined = code == failure_code::device_name_redefined;
     const auto& lines = scan.statements;
 
     const auto find_in = [&](const auto& text_of) -> std::optional<error_location> {
@@ -96,22 +135,14 @@ std::optional<error_location> locate_error(const netlist_scan& scan,
         if (auto found = find_in([&](std::size_t i) { return std::string_view(substituted[i]); }))
             return found;
     }
-    if (message.starts_with(k_control_source)) {
-        const std::vector<std::string> words = line_words_of(*quoted);
-        for (const scanned_line& line : lines) {
-            const std::vector<std::string> own = line_words_of(std::string(line.text));
-            if (!words.empty() && !own.empty() && own[0] == words[0])
-                return error_location{line.line, std::string(line.text)};
-        }
-    }
     return std::nullopt;
 }
 
-std::optional<error_location> locate_schematic_error(const std::string& path, const std::string& message)
+std::optional<error_location> locate_schematic_error(const std::string& path, failure_code code,
+                                                     const std::string& message)
 {
-    static constexpr const char k_head[] = "Error in file '";
     static constexpr const char k_quote[] = "' in line\n'";
-    if (!message.starts_with(k_head) || message.find("\nInvalid format for '") == std::string::npos)
+    if (code != failure_code::schematic_line_invalid)
         return std::nullopt;
     const std::size_t at = message.rfind(k_quote);
     if (at == std::string::npos)

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "circuit/error_text.h"
 #include "diagnostics/netlist_scan.h"
+
+class vrn_circuit;
+class vrn_element;
 
 struct error_location {
     std::int32_t line = 0;  // physical line (1-based) where the quoted logical line starts
@@ -16,25 +20,33 @@ struct error_location {
     std::int32_t column = 1;
 };
 
-// The line a reader message quotes after "in line: " or "at line: ", or
-// nothing when the message quotes none.
-std::optional<std::string> quoted_line(const std::string& message);
+// The element in the slot the record's failure names; null when it names none.
+const vrn_element* failed_element(const vrn_circuit& circuit);
 
-// Finds the statement line the message quotes. substituted holds each
+// The line that the message of a failure of this code quotes, read from the
+// message's own fixed form (the quoted line ends it, after "in line: " or
+// "at line: "), which is where the library keeps it; nothing when a failure
+// of this code quotes none.
+std::optional<std::string> quoted_line(failure_code code, const std::string& message);
+
+// Finds the statement line that the message of the record's failure quotes. substituted holds each
 // statement's text after its quoted expressions were replaced (one entry per
 // statement, or empty to match only the texts as read): the statement pass
 // quotes that working copy. A message cut at 511 characters matches the line
 // it begins. Of several equal lines the first is taken, except that a
 // "redefined" message names the first of them that repeats an earlier
-// definition of the same element, model or probe. A control-source message
-// quotes the switch as written back, so it is found by the switch's name.
+// definition of the same element, model or probe. A control-source failure
+// is found by the name of the switch it names (its message quotes the switch
+// as written back, which is no line of the file).
 std::optional<error_location> locate_error(const netlist_scan& scan,
                                            const std::vector<std::string>& substituted,
-                                           const std::string& message);
+                                           const vrn_circuit& circuit, const std::string& message);
 
-// The device line a schematic message quotes ("... in line\n'LINE'."), found
+// The device line that a schematic message of a refused entry
+// (schematic_line_invalid) quotes ("... in line\n'LINE'."), found
 // in the schematic file at path: the first physical line that reads as LINE
 // once its trailing non-printable characters are dropped, as the schematic
 // reader reads it. A message cut at 511 characters matches the line it begins.
 // Nothing when the message quotes no line or the file holds no such line.
-std::optional<error_location> locate_schematic_error(const std::string& path, const std::string& message);
+std::optional<error_location> locate_schematic_error(const std::string& path, failure_code code,
+                                                     const std::string& message);

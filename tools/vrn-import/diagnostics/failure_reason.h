@@ -1,5 +1,5 @@
-// What exactly is wrong when the library's message is one of its generic
-// forms: the word of the quoted line and why the reader refuses it, the
+// What exactly is wrong when the record's failure is one of the reader's
+// generic ones: the word of the quoted line and why the reader refuses it, the
 // ground no element connects, the model words an element takes, the name no
 // line defines. The message itself never changes.
 #pragma once
@@ -23,13 +23,14 @@ struct failure_reason {
     std::string word;
 };
 
-// The reason for the netlist message of a failed import. location is where
-// the message's quoted line stands (locate_error), substituted the
-// statements' texts after quoted expressions were replaced (one entry per
-// statement), circuit the record the import left (null when there is none),
-// file_lines the file's physical lines (for the block structure, which the
-// statements no longer show).
-failure_reason find_failure_reason(const vrn_circuit* circuit, const netlist_scan& scan,
+// The reason for the failure of a netlist import that circuit's failure code
+// names. location is where the message's quoted line stands (locate_error),
+// substituted the statements' texts after quoted expressions were replaced
+// (one entry per statement), message the import's message (read only for the
+// device name a device-name message judges, which it alone holds), file_lines
+// the file's physical lines (for the block structure, which the statements no
+// longer show).
+failure_reason find_failure_reason(const vrn_circuit& circuit, const netlist_scan& scan,
                                    const std::vector<std::string>& substituted, const std::string& message,
                                    const std::optional<error_location>& location,
                                    const std::vector<std::string>& file_lines);
