@@ -28,6 +28,7 @@ struct test_element {
 
 inline void add_element(element_table& table, const test_element& e)
 {
-    table.add({e.index, e.kind, e.node1, e.node2, e.source_type, e.in_tree, e.winding, e.value, e.initial_value},
-              {e.name, e.node1_name, e.node2_name, e.model, e.line, e.model_text});
+    table.add(
+        {e.index, e.kind, e.node1, e.node2, e.source_type, e.in_tree, e.winding, e.value, e.initial_value},
+        {e.name, e.node1_name, e.node2_name, e.model, e.line, e.model_text});
 }

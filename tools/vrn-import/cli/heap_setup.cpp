@@ -35,7 +35,8 @@ void set_up_heap()
     if (block == nullptr)
         return;
     constexpr std::uintptr_t large_page = 2 * mib;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(block) + large_page - 1) & ~(large_page - 1);
     std::free(block);
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(large_page - 1);
     if (end > begin)

@@ -163,7 +163,8 @@ bool take_winding_file(tool_options& options, std::string_view value, std::strin
         if (first == std::string::npos || line[first] == '#')
             return true;
         if (options.windings.size() >= k_windings_max)
-            return at_line("more than " + std::to_string(k_windings_max) + " windings, the most a run declares");
+            return at_line("more than " + std::to_string(k_windings_max) +
+                           " windings, the most a run declares");
         winding_option winding;
         if (!parse_winding_spec(line, winding, reason))
             return at_line(reason);

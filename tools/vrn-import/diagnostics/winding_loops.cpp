@@ -49,7 +49,8 @@ class loop_slots {
 public:
     explicit loop_slots(const vrn_circuit& circuit)
         : slots_(circuit.elements.size()),
-          windings_(std::min(slots_, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})))),
+          windings_(std::min(
+              slots_, static_cast<std::size_t>(std::max(circuit.winding_element_count, std::int32_t{0})))),
           filled_(slots_)
     {
         for (std::size_t slot = 0; slot < slots_; ++slot) {
@@ -64,7 +65,10 @@ public:
         const auto slot = static_cast<std::size_t>(term.element);
         return slot < slots_ && filled_[slot];
     }
-    bool is_winding(const loop_term& term) const { return static_cast<std::size_t>(term.element) < windings_; }
+    bool is_winding(const loop_term& term) const
+    {
+        return static_cast<std::size_t>(term.element) < windings_;
+    }
     // Whether a row holds a filled winding slot. A row's terms are in element
     // order, so its windings are the terms before the first slot past the
     // windings.
@@ -83,7 +87,8 @@ public:
     // row's other elements are the rest of the row as it stands.
     bool all_present(std::span<const loop_term> row) const
     {
-        return all_filled_ && row.front().element >= 0 && static_cast<std::size_t>(row.back().element) < slots_;
+        return all_filled_ && row.front().element >= 0 &&
+               static_cast<std::size_t>(row.back().element) < slots_;
     }
 
 private:
@@ -102,7 +107,9 @@ private:
 std::size_t stretch_end(std::span<const loop_term> row, std::size_t k)
 {
     const std::int32_t base = row[k].element - static_cast<std::int32_t>(k);
-    const auto continues = [&](std::size_t j) { return row[j].element - static_cast<std::int32_t>(j) == base; };
+    const auto continues = [&](std::size_t j) {
+        return row[j].element - static_cast<std::int32_t>(j) == base;
+    };
     std::size_t known = k;  // the last place known to continue the stretch
     std::size_t step = 1;
     while (known + step < row.size() && continues(known + step)) {
@@ -139,28 +146,30 @@ std::vector<winding_loop> find_winding_loops(const vrn_circuit& circuit)
     const std::shared_ptr<const name_pool> names = slot_names(circuit);
     std::vector<winding_loop> loops;
     name_list::builder others;
-    for (std::size_t r = 0; r < circuit.loop_matrix.size(); ++r) {
+    for (std::size_t row_index = 0; row_index < circuit.loop_matrix.size(); ++row_index) {
         // Only the row's nonzero entries, in element order: the windings
         // first, the other elements after them.
-        const std::span<const loop_term> row = circuit.loop_matrix.row(r);
+        const std::span<const loop_term> row = circuit.loop_matrix.row(row_index);
         if (!slots.holds_winding(row))
             continue;
         winding_loop& loop = loops.emplace_back();
-        loop.loop = static_cast<std::int32_t>(r);
-        std::size_t k = 0;
-        for (; k < row.size() && slots.is_winding(row[k]); ++k) {
-            if (slots.present(row[k]))
-                loop.windings.push_back({std::string(names->name(static_cast<std::size_t>(row[k].element))), row[k].sign});
+        loop.loop = static_cast<std::int32_t>(row_index);
+        std::size_t place = 0;
+        for (; place < row.size() && slots.is_winding(row[place]); ++place) {
+            if (slots.present(row[place]))
+                loop.windings.push_back(
+                    {std::string(names->name(static_cast<std::size_t>(row[place].element))),
+                     row[place].sign});
         }
         if (slots.all_present(row)) {
-            for (std::size_t past = 0; k < row.size(); k = past) {
-                past = stretch_end(row, k);
-                others.add_stretch(row[k].element, static_cast<std::int32_t>(past - k));
+            for (std::size_t past = 0; place < row.size(); place = past) {
+                past = stretch_end(row, place);
+                others.add_stretch(row[place].element, static_cast<std::int32_t>(past - place));
             }
         }
-        for (; k < row.size(); ++k) {
-            if (slots.present(row[k]))
-                others.add(row[k].element);
+        for (; place < row.size(); ++place) {
+            if (slots.present(row[place]))
+                others.add(row[place].element);
         }
         loop.others = others.finish(names);
     }

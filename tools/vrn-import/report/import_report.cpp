@@ -10,10 +10,10 @@
 
 #include "circuit/circuit.h"
 #include "circuit/fixed_text.h"
+#include "deck/spice_export.h"
 #include "elements/coupling.h"
 #include "elements/element.h"
 #include "elements/probes.h"
-#include "deck/spice_export.h"
 #include "vrncircuit/vrncircuit.h"
 
 namespace {
@@ -79,8 +79,9 @@ void collect_elements(const vrn_circuit& circuit, const std::vector<std::string>
             element->write_line(line);
             element->write_model(model);
         }
-        elements.add(numbers, {element->name, node_text(node_names, numbers.node1, digits1),
-                               node_text(node_names, numbers.node2, digits2), element->model_name, line, model});
+        elements.add(numbers,
+                     {element->name, node_text(node_names, numbers.node1, digits1),
+                      node_text(node_names, numbers.node2, digits2), element->model_name, line, model});
     }
 }
 
@@ -231,7 +232,8 @@ void collect_circuit(const std::string& path, const export_request& request, imp
             report.spice_warnings = std::move(deck.warnings);
         }
         if (request.points > 0)
-            report.waveforms = sample_waveforms(*g_circuit, request.speed_rpm, request.points, request.max_samples);
+            report.waveforms =
+                sample_waveforms(*g_circuit, request.speed_rpm, request.points, request.max_samples);
     }
     // The loop rows are taken over rather than copied: the record is released
     // next and nothing reads them there any more.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "circuit/sparse_tables.h"
-#include "diagnostics/diagnostics.h"
 #include "cli/options.h"
 #include "deck/waveforms.h"
+#include "diagnostics/diagnostics.h"
 
 struct winding_result {
     std::string name;    // as declared, without the leading L
@@ -214,8 +214,8 @@ struct import_report {
 
 // What a run makes of the circuit besides the report.
 struct export_request {
-    std::optional<double> speed_rpm;  // --speed
-    std::int32_t points = 0;          // samples per waveform; 0: no waveforms taken
+    std::optional<double> speed_rpm;           // --speed
+    std::int32_t points = 0;                   // samples per waveform; 0: no waveforms taken
     std::int32_t max_samples = k_max_samples;  // a waveform's own samples at most (lower in tests)
     // The parts that cost a text per element and that only some reports show;
     // a run leaves out what it does not show.

@@ -90,18 +90,18 @@ std::string dot_graph(const import_report& report)
     out += "  edge [fontname=\"Helvetica\", fontsize=10, arrowsize=0.6];\n";
 
     std::set<std::int32_t> nodes;
-    for (std::int32_t n = 0; n < report.node_count; ++n)
-        nodes.insert(n);
+    for (std::int32_t node = 0; node < report.node_count; ++node)
+        nodes.insert(node);
     for (const element_view& e : report.elements) {
         nodes.insert(e.node1());
         nodes.insert(e.node2());
     }
     nodes.insert(0);
-    for (const std::int32_t n : nodes) {
-        const std::string marked = highlight && culprit_nodes.count(n) != 0
+    for (const std::int32_t node : nodes) {
+        const std::string marked = highlight && culprit_nodes.count(node) != 0
                                        ? std::string(", color=\"") + k_culprit_colour + "\", penwidth=3"
                                        : std::string();
-        if (n == 0)
+        if (node == 0)
             // The ground is a node of its own shape with its word inside it,
             // so that no label outside a node can be read as belonging to
             // a neighbour.
@@ -110,11 +110,11 @@ std::string dot_graph(const import_report& report)
                    "margin=0.02" +
                    marked + "];\n";
         else
-            out += "  " + node_id(n) + " [label=\"" + node_label(report, n) + "\"" + marked + "];\n";
+            out += "  " + node_id(node) + " [label=\"" + node_label(report, node) + "\"" + marked + "];\n";
     }
-    for (const std::int32_t n : culprit_nodes)
-        if (highlight && nodes.count(n) == 0)
-            out += "  " + node_id(n) + " [label=\"" + node_label(report, n) + "\", color=\"" +
+    for (const std::int32_t node : culprit_nodes)
+        if (highlight && nodes.count(node) == 0)
+            out += "  " + node_id(node) + " [label=\"" + node_label(report, node) + "\", color=\"" +
                    k_culprit_colour + "\", penwidth=3];\n";
 
     // The ground at the bottom, as a schematic draws it.

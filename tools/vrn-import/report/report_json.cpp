@@ -163,26 +163,26 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
     out += "]}";
 }
 
-void add_diagnostics(report_out& to, const circuit_diagnostics& d)
+void add_diagnostics(report_out& to, const circuit_diagnostics& diagnostics)
 {
     std::string& out = to.text;
     add_key(out, "diagnostics");
     out += '{';
     bool first = true;
-    if (d.location) {
+    if (diagnostics.location) {
         add_inner_key(out, "error_location", first);
         first = false;
-        line_object(out).integer("line", d.location->line).text("text", d.location->text);
+        line_object(out).integer("line", diagnostics.location->line).text("text", diagnostics.location->text);
     }
     add_inner_key(out, "reason", first);
-    if (d.reason.empty())
+    if (diagnostics.reason.empty())
         out += "null";
     else
-        append_json_string(out, d.reason);
+        append_json_string(out, diagnostics.reason);
     add_inner_key(out, "culprits", false);
-    add_string_array(to, d.culprits.names);
+    add_string_array(to, diagnostics.culprits.names);
     add_inner_key(out, "warnings", false);
-    add_inner_lines(to, d.warnings, [&](const netlist_warning& w) {
+    add_inner_lines(to, diagnostics.warnings, [&](const netlist_warning& w) {
         const auto position = [&](std::int32_t value) {
             out += value > 0 ? std::to_string(value) : std::string("null");
         };
@@ -193,11 +193,12 @@ void add_diagnostics(report_out& to, const circuit_diagnostics& d)
             .text("text", w.text);
     });
     add_inner_key(out, "source_reasons", false);
-    add_inner_lines(to, d.source_reasons, [&](const source_reason& r) {
+    add_inner_lines(to, diagnostics.source_reasons, [&](const source_reason& r) {
         line_object(out).text("name", r.name).integer("type", r.type).text("reason", r.reason);
     });
     add_inner_key(out, "winding_loops", false);
-    add_inner_lines(to, d.winding_loops, [&](const winding_loop& loop) { add_winding_loop(out, loop); });
+    add_inner_lines(to, diagnostics.winding_loops,
+                    [&](const winding_loop& loop) { add_winding_loop(out, loop); });
     out += "\n  }";
 }
 

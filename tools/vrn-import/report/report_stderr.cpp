@@ -26,15 +26,17 @@ void add_line(std::string& out, bool colour, const std::string& place, const cha
 std::string diagnostic_lines(const import_report& report, bool colour)
 {
     std::string out;
-    const circuit_diagnostics& d = report.diagnostics;
+    const circuit_diagnostics& diagnostics = report.diagnostics;
     if (!report.ok) {
         const std::string place =
-            d.location ? file_position(report.file, d.location->line, d.location->column) : report.file;
+            diagnostics.location
+                ? file_position(report.file, diagnostics.location->line, diagnostics.location->column)
+                : report.file;
         add_line(out, colour, place, "error", k_red, report.error);
-        if (!d.reason.empty())
-            add_line(out, colour, place, "note", k_cyan, d.reason);
+        if (!diagnostics.reason.empty())
+            add_line(out, colour, place, "note", k_cyan, diagnostics.reason);
     }
-    for (const netlist_warning& w : d.warnings) {
+    for (const netlist_warning& w : diagnostics.warnings) {
         std::string text = w.text + " [";
         text += colour ? std::string(k_magenta) + w.code + k_reset : w.code;
         text += "]";

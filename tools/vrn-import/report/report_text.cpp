@@ -104,8 +104,8 @@ public:
         for (const element_view& e : report.elements) {
             widths_[0] = std::max(widths_[0], digit_count(e.index()));
             widths_[1] = std::max(widths_[1], e.name().size());
-            widths_[2] = std::max(widths_[2],
-                                  std::strlen(kind_name(e.kind())) + (e.winding() ? k_winding_mark.size() : 0));
+            widths_[2] = std::max(
+                widths_[2], std::strlen(kind_name(e.kind())) + (e.winding() ? k_winding_mark.size() : 0));
             widths_[3] = std::max(widths_[3], digit_count(e.node1()) + 1 + digit_count(e.node2()));
             widths_[4] = std::max(widths_[4], e.node1_name().size() + 1 + e.node2_name().size());
         }
@@ -235,21 +235,21 @@ void add_winding_loop(std::string& out, const winding_loop& loop)
 void add_diagnostics(report_out& to, const import_report& report)
 {
     std::string& out = to.text;
-    const circuit_diagnostics& d = report.diagnostics;
-    add_heading(out, "warnings:", d.warnings.empty());
-    for (const netlist_warning& w : d.warnings)
+    const circuit_diagnostics& diagnostics = report.diagnostics;
+    add_heading(out, "warnings:", diagnostics.warnings.empty());
+    for (const netlist_warning& w : diagnostics.warnings)
         out += "  " + file_position(report.file, w.line, w.column) + ": " + w.code + ": " + w.text + '\n';
 
-    add_heading(out, "source reasons:", d.source_reasons.empty());
-    const std::size_t name_width = widest_name(d.source_reasons);
-    for (const source_reason& r : d.source_reasons) {
+    add_heading(out, "source reasons:", diagnostics.source_reasons.empty());
+    const std::size_t name_width = widest_name(diagnostics.source_reasons);
+    for (const source_reason& r : diagnostics.source_reasons) {
         out += "  ";
         add_padded(out, r.name, name_width + 2);
         out += r.reason + '\n';
     }
 
-    add_heading(out, "winding loops:", d.winding_loops.empty());
-    for (const winding_loop& loop : d.winding_loops) {
+    add_heading(out, "winding loops:", diagnostics.winding_loops.empty());
+    for (const winding_loop& loop : diagnostics.winding_loops) {
         add_winding_loop(out, loop);
         to.spill();
     }
