@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/circuit.h"
 #include "fault_fixture.h"
 #include "support/counting_allocator.h"
 
@@ -49,6 +50,8 @@ TEST_F(AllocationFailureTest, EveryFailedAllocationEndsTheImportWithOutOfMemory)
             } else {
                 ASSERT_TRUE(failed) << error;
                 EXPECT_STREQ(error, "Out of memory.");
+                ASSERT_NE(g_circuit, nullptr);
+                EXPECT_EQ(g_circuit->failure.code, failure_code::out_of_memory);
             }
             expect_no_partial_script(copy);
             ASSERT_TRUE(copy.import(error)) << error;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "circuit/circuit.h"
 #include "circuit/file_reading.h"
 #include "fault_fixture.h"
 
@@ -55,6 +56,9 @@ TEST_F(ReadFailureTest, EveryReadThatFailsEndsTheImportWithTheReadMessage)
                 if (!in_source_types) {
                     EXPECT_STREQ(error, k_circuit_read_error_message);
                 }
+                ASSERT_NE(g_circuit, nullptr);
+                EXPECT_EQ(g_circuit->failure.code, in_source_types ? failure_code::source_type_file_unreadable
+                                                                   : failure_code::circuit_file_unreadable);
                 source_types_failed = source_types_failed || in_source_types;
                 char query[512] = "";
                 EXPECT_FALSE(ImportCircuit(nullptr, query));
