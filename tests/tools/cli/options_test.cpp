@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -54,6 +55,40 @@ TEST(WindingSpec, RefusesWhatTheHostRecordCannotHold)
     winding_option w;
     std::string error;
     EXPECT_FALSE(parse_winding_spec(std::string(512, 'W'), w, error));
+}
+
+TEST(Options, EveryFormOfTheWindingOptionReadsTheSame)
+{
+    // The short form, the long form with the next argument and the long form
+    // with "=" each take the SPEC whole, one that starts with '-' too; a form
+    // without a SPEC after it is refused by the same reason.
+    const std::vector<std::vector<std::string>> forms = {
+        {"-w", "-A:tag=3", "m.sph"},
+        {"--winding", "-A:tag=3", "m.sph"},
+        {"--winding=-A:tag=3", "m.sph"},
+        {"m.sph", "-w", "-A:tag=3"},
+    };
+    for (const std::vector<std::string>& args : forms) {
+        SCOPED_TRACE(args[0]);
+        tool_options o;
+        std::string error;
+        ASSERT_TRUE(parse_options(args, o, error)) << error;
+        ASSERT_EQ(o.windings.size(), 1u);
+        EXPECT_EQ(o.windings[0].name, "-A");
+        EXPECT_EQ(o.windings[0].tag, 3);
+        EXPECT_EQ(o.circuit_path, "m.sph");
+    }
+    const std::vector<std::pair<std::vector<std::string>, std::string>> missing = {
+        {{"m.sph", "-w"}, "option '-w' needs a value"},
+        {{"m.sph", "--winding"}, "option '--winding' needs a value"},
+        {{"-w=A", "m.sph"}, "unknown option '-w=A'"},
+    };
+    for (const auto& [args, reason] : missing) {
+        tool_options o;
+        std::string error;
+        EXPECT_FALSE(parse_options(args, o, error));
+        EXPECT_EQ(error, reason);
+    }
 }
 
 TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)

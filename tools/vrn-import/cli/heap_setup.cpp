@@ -19,8 +19,8 @@
 // 64 MiB). The first step is made at once and offered to the system's 2 MiB
 // pages (madvise MADV_HUGEPAGE): a large circuit's heap of tens of megabytes
 // then faults in a few dozen pages instead of thousands. It saves a third of
-// a large import (bench/, whole process at 50,000 elements: ladder 62 -> 42
-// ms, grid 62 -> 41 ms, machine 122 -> 88 ms).
+// a large import (bench/compare_ngspice.sh, whole process at 50,000 elements:
+// ladder 65 -> 41 ms, grid 63 -> 46 ms, machine 112 -> 70 ms).
 void set_up_heap()
 {
     constexpr std::size_t mib = 1024 * 1024;

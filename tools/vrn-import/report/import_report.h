@@ -80,7 +80,10 @@ private:
 // as views into the table's store, valid while the table is unchanged.
 class element_table::view {
 public:
-    view(const element_table& table, std::size_t i) : row_(&table.rows_[i]), chars_(table.chars_.data()) {}
+    view(const element_table& table, std::size_t index)
+        : row_(&table.rows_[index]), chars_(table.chars_.data())
+    {
+    }
 
     std::int32_t index() const { return row_->n.index; }
     std::int32_t kind() const { return row_->n.kind; }
@@ -117,19 +120,19 @@ public:
     using value_type = view;
     using difference_type = std::ptrdiff_t;
 
-    iterator(const element_table& table, std::size_t i) : table_(&table), i_(i) {}
-    view operator*() const { return view(*table_, i_); }
+    iterator(const element_table& table, std::size_t index) : table_(&table), index_(index) {}
+    view operator*() const { return view(*table_, index_); }
     iterator& operator++()
     {
-        ++i_;
+        ++index_;
         return *this;
     }
-    iterator operator+(std::size_t n) const { return iterator(*table_, i_ + n); }
-    bool operator==(const iterator& other) const { return i_ == other.i_; }
+    iterator operator+(std::size_t steps) const { return iterator(*table_, index_ + steps); }
+    bool operator==(const iterator& other) const { return index_ == other.index_; }
 
 private:
     const element_table* table_;
-    std::size_t i_;
+    std::size_t index_;
 };
 
 inline element_table::view element_table::operator[](std::size_t i) const

@@ -34,10 +34,10 @@ void append_escaped_utf8(std::string& out, std::string_view text, Escape escape)
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 0 : utf8_sequence_length(text.substr(i));
-        if (n > 0) {
-            out.append(text.data() + i, n);
-            i += n;
+        const std::size_t sequence = c < 0x80 ? 0 : utf8_sequence_length(text.substr(i));
+        if (sequence > 0) {
+            out.append(text.data() + i, sequence);
+            i += sequence;
         } else {
             escape(c);
             ++i;
