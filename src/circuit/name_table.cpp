@@ -62,10 +62,6 @@ void name_table::reserve(std::size_t names)
     if (slots > tags_.size())
         grow(slots);
     starts_.reserve(names + 1);
-    // Room for names of eight characters, as most are: the characters are not
-    // copied as they grow, and a large table's memory is touched only once it
-    // is used (19 -> 10 ms for 200,000 names met once in a fresh table).
-    characters_.reserve(names * 8);
 }
 
 name_table::lookup name_table::find(std::string_view name) const
