@@ -371,15 +371,24 @@ const char* path_extension(const char* name) noexcept
 
 namespace {
 
+// What read_line looks at in a piece it read.
+struct piece_read {
+    bool got = false;          // a piece was read: not the end of the file, no failed read
+    std::size_t text_end = 0;  // its bytes before the first NUL, the most the line keeps
+    bool goes_on = false;      // 511 bytes without a line feed: the line goes on past it
+    bool ends_line = false;    // it ends with its line's line feed; told when line ends are asked for
+};
+
 // The byte a piece read from the stream itself fills its buffer with before
-// the read, so that the bytes the read left alone tell where the piece's
-// terminator is, also when the piece holds NUL bytes of its own.
+// the read when line ends are asked for, so that the bytes the read left alone
+// tell where the piece's terminator is, also when the piece holds NUL bytes of
+// its own.
 constexpr char k_untouched = '\x01';
 
-// The number of bytes of the piece a read left in buffer (filled with
-// k_untouched before): the position of its terminator, the last NUL before
-// the bytes the read left alone.
-std::size_t piece_length(const char* buffer) noexcept
+// True when the piece a read left in buffer (filled with k_untouched before)
+// ends with its line's line feed. The terminator is the last NUL before the
+// bytes the read left alone.
+bool piece_ends_line(const char* buffer) noexcept
 {
     // Mostly the piece holds no NUL of its own: the first NUL is the
     // terminator when every byte after it is untouched, which one block
@@ -390,12 +399,12 @@ std::size_t piece_length(const char* buffer) noexcept
         return bytes;
     }();
     std::size_t end = std::strlen(buffer);
-    if (end < k_text_max && std::memcmp(buffer + end + 1, untouched.data(), k_text_max - end) == 0)
-        return end;
-    end = k_text_max;
-    while (end > 0 && buffer[end] == k_untouched)
-        --end;
-    return end;
+    if (end >= k_text_max || std::memcmp(buffer + end + 1, untouched.data(), k_text_max - end) != 0) {
+        end = k_text_max;
+        while (end > 0 && buffer[end] == k_untouched)
+            --end;
+    }
+    return end > 0 && buffer[end] == '\0' && buffer[end - 1] == '\n';
 }
 
 // The pieces of a file's lines from the stream itself: one std::fgets a piece
@@ -403,14 +412,26 @@ std::size_t piece_length(const char* buffer) noexcept
 struct stream_pieces {
     std::FILE* file;
 
-    std::size_t read_piece(char* buffer) const noexcept
+    piece_read read_piece(char* buffer, bool line_end_asked) const noexcept
     {
-        std::memset(buffer, k_untouched, k_text_size);
+        // A piece of 511 bytes ends in the terminator at its last byte.
+        buffer[k_text_max] = 'x';
+        if (line_end_asked)
+            std::memset(buffer, k_untouched, k_text_size);
+        piece_read piece;
         if (read_text(buffer, static_cast<int>(k_text_size), file) == nullptr) {
             buffer[0] = '\0';
-            return 0;
+            return piece;
         }
-        return piece_length(buffer);
+        piece.got = true;
+        piece.text_end = std::strlen(buffer);
+        piece.goes_on = buffer[k_text_max] == '\0' && buffer[k_text_max - 1] != '\n';
+        // A line feed right before the first NUL ends the piece (the read stops
+        // at a line feed, so that NUL is the terminator); only other pieces need
+        // the search for the terminator.
+        piece.ends_line = (piece.text_end > 0 && buffer[piece.text_end - 1] == '\n') ||
+                          (line_end_asked && piece_ends_line(buffer));
+        return piece;
     }
 
     read_ahead_block::passed_rest pass_rest_of_line() const noexcept
@@ -430,7 +451,21 @@ struct block_pieces {
     std::FILE* file;
     read_ahead_block& ahead;
 
-    std::size_t read_piece(char* buffer) const noexcept { return ahead.read_piece(file, buffer); }
+    piece_read read_piece(char* buffer, bool /*line_end_asked: always told*/) const noexcept
+    {
+        piece_read piece;
+        const std::size_t length = ahead.read_piece(file, buffer);
+        if (length == 0)
+            return piece;
+        piece.got = true;
+        const void* nul = std::memchr(buffer, '\0', length);
+        piece.text_end =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : length;
+        piece.ends_line = buffer[length - 1] == '\n';
+        piece.goes_on = length == k_text_max && !piece.ends_line;
+        return piece;
+    }
+
     read_ahead_block::passed_rest pass_rest_of_line() const noexcept { return ahead.pass_rest_of_line(file); }
 };
 
@@ -449,17 +484,17 @@ char* read_line_from(const Pieces& pieces, char* buffer, bool* long_line, line_p
                      std::size_t* text_length) noexcept
 {
     for (;;) {
-        const std::size_t length = pieces.read_piece(buffer);
-        if (length == 0)
+        const piece_read piece = pieces.read_piece(buffer, position != nullptr);
+        if (!piece.got)
             return nullptr;
         const std::int64_t start = position != nullptr ? position->lines_ended + 1 : 0;
-        bool line_ended = buffer[length - 1] == '\n';
+        bool line_ended = piece.ends_line;
         bool beyond = false;
         if (long_line != nullptr) {
             // The rest of a physical line longer than a piece makes the line
             // long when it holds anything that stays once trailing controls
             // are removed.
-            if (length == k_text_max && !line_ended) {
+            if (piece.goes_on) {
                 const read_ahead_block::passed_rest rest = pieces.pass_rest_of_line();
                 beyond = rest.printable;
                 line_ended = rest.line_ended;
@@ -472,9 +507,7 @@ char* read_line_from(const Pieces& pieces, char* buffer, bool* long_line, line_p
             position->line = start;
         }
         // A NUL byte inside the piece ends the text early.
-        const void* nul = std::memchr(buffer, '\0', length);
-        std::size_t kept =
-            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : length;
+        std::size_t kept = piece.text_end;
         while (kept > 0 && !is_printable(buffer[kept - 1]))
             --kept;
         buffer[kept] = '\0';
