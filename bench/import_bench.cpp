@@ -36,7 +36,16 @@ std::atomic<std::size_t> g_held{0};
 std::atomic<std::size_t> g_peak{0};
 }  // namespace
 
-void* operator new(std::size_t size)
+// Kept out of line, the allocation and the release: inlined into a
+// container, GCC pairs the malloc of this operator new with the operator
+// delete the container calls and warns of a mismatch that is none.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VRN_OUT_OF_LINE [[gnu::noinline]]
+#else
+#define VRN_OUT_OF_LINE
+#endif
+
+VRN_OUT_OF_LINE void* operator new(std::size_t size)
 {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr)
@@ -53,13 +62,7 @@ void* operator new[](std::size_t size)
     return operator new(size);
 }
 
-// Kept out of line: inlined into a container's deallocation, GCC pairs the
-// free below with the operator new the container called and warns of a
-// mismatch that is none (this operator new allocates with malloc).
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::noinline]]
-#endif
-void operator delete(void* p) noexcept
+VRN_OUT_OF_LINE void operator delete(void* p) noexcept
 {
     if (p == nullptr)
         return;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/scratch.h"
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -139,7 +141,7 @@ TEST(Options, ReadsWindingsInHostOrderAndTheReportForm)
 // among the --winding options, in the file's order.
 TEST(Options, WindingFileDeclaresItsWindingsWhereTheOptionStands)
 {
-    const std::string path = testing::TempDir() + "vrn_windings.txt";
+    const std::string path = scratch_path("windings");
     {
         std::ofstream file(path, std::ios::binary);
         file << "# windings of the stator\n"
@@ -180,7 +182,7 @@ TEST(Options, WindingFileDeclaresItsWindingsWhereTheOptionStands)
 #ifndef _WIN32
 TEST(Options, WindingFileFromAPipeIsReadWhole)
 {
-    const std::string path = testing::TempDir() + "vrn_windings_pipe";
+    const std::string path = scratch_path("windings_pipe");
     std::remove(path.c_str());
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     constexpr int count = 20000;  // more text than one step of the reading
@@ -241,7 +243,7 @@ std::string winding_file_error(const std::string& path, const std::string& text)
 // SPEC can be and a NUL byte end the run at their line, whatever follows.
 TEST(Options, WindingFileLinesAreBoundedText)
 {
-    const std::string path = testing::TempDir() + "vrn_windings_bounds.txt";
+    const std::string path = scratch_path("windings_bounds");
     const std::string long_line = path +
                                   ":2: the line is longer than 4096 characters; a SPEC is a name of at most "
                                   "511 characters and a few parts";
@@ -286,14 +288,14 @@ TEST(Options, WindingFileThatIsNoListEndsTheRunAtOnce)
 {
     tool_options o;
     std::string error;
-    const std::string folder = testing::TempDir() + "vrn_windings_folder";
+    const std::string folder = scratch_path("windings_folder");
     std::filesystem::create_directories(folder);
     EXPECT_FALSE(parse_options({"--winding-file", folder, "m.sph"}, o, error));
     EXPECT_EQ(error, "cannot read the winding file '" + folder + "': it is a folder");
     std::filesystem::remove(folder);
 
     // Measured before it is read: a sparse file costs no disk.
-    const std::string large = testing::TempDir() + "vrn_windings_large.txt";
+    const std::string large = scratch_path("windings_large");
     std::ofstream(large, std::ios::binary) << "A\n";
     std::filesystem::resize_file(large, 64 * 1024 * 1024 + 1);
     EXPECT_FALSE(parse_options({"--winding-file", large, "m.sph"}, o, error));
@@ -302,7 +304,7 @@ TEST(Options, WindingFileThatIsNoListEndsTheRunAtOnce)
     std::filesystem::remove(large);
 
     // A million windings are taken, one more is refused at its line.
-    const std::string many = testing::TempDir() + "vrn_windings_many.txt";
+    const std::string many = scratch_path("windings_many");
     {
         std::ofstream file(many, std::ios::binary);
         for (int i = 0; i < 1000000; ++i)
