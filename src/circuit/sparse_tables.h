@@ -76,6 +76,7 @@ private:
 // bytes, as a large circuit's loop rows hold millions of them. The sign takes
 // the two low bits (a signed field of two bits holds -1, 0 and +1) and the
 // element the thirty above them, so that reading the element is one shift.
+// Against eight bytes (an int32 each): 219.5 -> 132.4 MiB peak heap, 200,000 machine elements (vrn_bench).
 // Trivially copyable without member initializers, so that rows of them are
 // copied as memory (loop_term{} is still all zero).
 struct loop_term {

@@ -96,110 +96,15 @@ public:
                const std::vector<std::int32_t>& end_b, std::int32_t labels)
     {
         const auto size = static_cast<std::size_t>(labels);
-        std::vector<std::int32_t> first(size + 1, 0);
-        for (std::size_t j = 0; j < flags.size(); ++j) {
-            if (flags[j] == 0)
-                continue;
-            if (flags[j] != 1 || end_a[j] == end_b[j])
-                return false;
-            ++first[static_cast<std::size_t>(end_a[j]) + 1];
-            ++first[static_cast<std::size_t>(end_b[j]) + 1];
-        }
-        for (std::size_t v = 0; v < size; ++v)
-            first[v + 1] += first[v];
-        std::vector<std::int32_t> branches(static_cast<std::size_t>(first[size]));
-        std::vector<std::int32_t> next(first.begin(), first.end() - 1);
-        for (std::size_t j = 0; j < flags.size(); ++j) {
-            if (flags[j] != 1)
-                continue;
-            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_a[j])]++)] =
-                static_cast<std::int32_t>(j);
-            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_b[j])]++)] =
-                static_cast<std::int32_t>(j);
-        }
-
-        // Breadth first from each root in turn: parents come before children.
-        parent.assign(size, -1);
-        depth.assign(size, 0);
-        component.assign(size, -1);
+        std::vector<std::int32_t> first;
+        std::vector<std::int32_t> branches;
+        if (!tree_adjacency(flags, end_a, end_b, size, first, branches))
+            return false;
         std::vector<std::int32_t> branch(size, -1);  // the tree branch up to each node
         std::vector<std::int32_t> order;
-        order.reserve(size);
-        for (std::size_t root = 0; root < size; ++root) {
-            if (component[root] >= 0)
-                continue;
-            component[root] = static_cast<std::int32_t>(root);
-            order.push_back(static_cast<std::int32_t>(root));
-            for (std::size_t head = order.size() - 1; head < order.size(); ++head) {
-                const auto u = static_cast<std::size_t>(order[head]);
-                for (std::int32_t e = first[u]; e < first[u + 1]; ++e) {
-                    const std::int32_t j = branches[static_cast<std::size_t>(e)];
-                    if (j == branch[u])
-                        continue;
-                    const std::int32_t v = end_a[static_cast<std::size_t>(j)] == static_cast<std::int32_t>(u)
-                                               ? end_b[static_cast<std::size_t>(j)]
-                                               : end_a[static_cast<std::size_t>(j)];
-                    const auto w = static_cast<std::size_t>(v);
-                    if (component[w] >= 0)
-                        return false;
-                    component[w] = component[u];
-                    parent[w] = static_cast<std::int32_t>(u);
-                    branch[w] = j;
-                    depth[w] = depth[u] + 1;
-                    order.push_back(v);
-                }
-            }
-        }
-
-        // The nodes below each node, itself included, and the child that has
-        // the most of them, which continues the node's chain.
-        std::vector<std::int32_t> below(size, 1);
-        std::vector<std::int32_t> heavy(size, -1);
-        for (std::size_t k = order.size(); k-- > 1;) {
-            const auto v = static_cast<std::size_t>(order[k]);
-            if (parent[v] < 0)
-                continue;
-            const auto u = static_cast<std::size_t>(parent[v]);
-            below[u] += below[v];
-            if (heavy[u] < 0 || below[v] > below[static_cast<std::size_t>(heavy[u])])
-                heavy[u] = static_cast<std::int32_t>(v);
-        }
-        // Each chain laid out from its top down, a root's chain and every chain
-        // that hangs from a node taken before it.
-        top.assign(size, -1);
-        place.assign(size, 0);
-        up_terms.assign(size, loop_term{});
-        down_terms.assign(size, loop_term{});
-        rising_to.assign(size, 0);
-        falling_to.assign(size, 0);
-        std::int32_t placed = 0;
-        for (const std::int32_t v : order) {
-            if (top[static_cast<std::size_t>(v)] >= 0)
-                continue;  // on a chain begun above it
-            const std::int32_t chain_start = placed;
-            for (std::int32_t x = v; x >= 0; x = heavy[static_cast<std::size_t>(x)]) {
-                const auto w = static_cast<std::size_t>(x);
-                top[w] = v;
-                place[w] = placed;
-                if (branch[w] >= 0) {
-                    // Climbing from w passes its branch from end_a to end_b when w is its end_a.
-                    const auto j = static_cast<std::size_t>(branch[w]);
-                    const std::int32_t sign = end_a[j] == x ? 1 : -1;
-                    up_terms[static_cast<std::size_t>(placed)] = {branch[w], sign};
-                    down_terms[static_cast<std::size_t>(placed)] = {branch[w], -sign};
-                }
-                ++placed;
-            }
-            // The runs of the chain's branches in element order, from its foot up.
-            for (std::int32_t k = placed; k-- > chain_start;) {
-                const auto at = static_cast<std::size_t>(k);
-                const bool last = k + 1 == placed;
-                rising_to[at] =
-                    !last && up_terms[at + 1].element >= up_terms[at].element ? rising_to[at + 1] : k + 1;
-                falling_to[at] =
-                    !last && up_terms[at + 1].element < up_terms[at].element ? falling_to[at + 1] : k + 1;
-            }
-        }
+        if (!root_trees(first, branches, end_a, end_b, branch, order))
+            return false;
+        lay_out_chains(order, heaviest_children(order), branch, end_a);
         return true;
     }
 
@@ -307,6 +212,145 @@ public:
     std::size_t longest_loop() const { return parent.size(); }
 
 private:
+    // The tree branches at each node: those of node v are
+    // branches[first[v] .. first[v + 1]). False when a flag is neither 0 nor 1
+    // or a tree branch has both ends on one node.
+    static bool tree_adjacency(const std::vector<std::int32_t>& flags, const std::vector<std::int32_t>& end_a,
+                               const std::vector<std::int32_t>& end_b, std::size_t size,
+                               std::vector<std::int32_t>& first, std::vector<std::int32_t>& branches)
+    {
+        first.assign(size + 1, 0);
+        for (std::size_t j = 0; j < flags.size(); ++j) {
+            if (flags[j] == 0)
+                continue;
+            if (flags[j] != 1 || end_a[j] == end_b[j])
+                return false;
+            ++first[static_cast<std::size_t>(end_a[j]) + 1];
+            ++first[static_cast<std::size_t>(end_b[j]) + 1];
+        }
+        for (std::size_t node = 0; node < size; ++node)
+            first[node + 1] += first[node];
+        branches.assign(static_cast<std::size_t>(first[size]), 0);
+        std::vector<std::int32_t> next(first.begin(), first.end() - 1);
+        for (std::size_t j = 0; j < flags.size(); ++j) {
+            if (flags[j] != 1)
+                continue;
+            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_a[j])]++)] =
+                static_cast<std::int32_t>(j);
+            branches[static_cast<std::size_t>(next[static_cast<std::size_t>(end_b[j])]++)] =
+                static_cast<std::int32_t>(j);
+        }
+        return true;
+    }
+
+    // Breadth first from each root in turn: parents come before children in
+    // order, and branch holds each node's branch up. False when a node is
+    // reached twice, the tree branches closing a loop.
+    bool root_trees(const std::vector<std::int32_t>& first, const std::vector<std::int32_t>& branches,
+                    const std::vector<std::int32_t>& end_a, const std::vector<std::int32_t>& end_b,
+                    std::vector<std::int32_t>& branch, std::vector<std::int32_t>& order)
+    {
+        const std::size_t size = branch.size();
+        parent.assign(size, -1);
+        depth.assign(size, 0);
+        component.assign(size, -1);
+        order.reserve(size);
+        for (std::size_t root = 0; root < size; ++root) {
+            if (component[root] >= 0)
+                continue;
+            component[root] = static_cast<std::int32_t>(root);
+            order.push_back(static_cast<std::int32_t>(root));
+            for (std::size_t head = order.size() - 1; head < order.size(); ++head) {
+                const auto node = static_cast<std::size_t>(order[head]);
+                for (std::int32_t at = first[node]; at < first[node + 1]; ++at) {
+                    const std::int32_t j = branches[static_cast<std::size_t>(at)];
+                    if (j == branch[node])
+                        continue;
+                    const std::int32_t other =
+                        end_a[static_cast<std::size_t>(j)] == static_cast<std::int32_t>(node)
+                            ? end_b[static_cast<std::size_t>(j)]
+                            : end_a[static_cast<std::size_t>(j)];
+                    const auto child = static_cast<std::size_t>(other);
+                    if (component[child] >= 0)
+                        return false;
+                    component[child] = component[node];
+                    parent[child] = static_cast<std::int32_t>(node);
+                    branch[child] = j;
+                    depth[child] = depth[node] + 1;
+                    order.push_back(other);
+                }
+            }
+        }
+        return true;
+    }
+
+    // The child of each node with the most nodes below it, itself included,
+    // which continues the node's chain; -1 for a leaf.
+    std::vector<std::int32_t> heaviest_children(const std::vector<std::int32_t>& order) const
+    {
+        const std::size_t size = parent.size();
+        std::vector<std::int32_t> below(size, 1);
+        std::vector<std::int32_t> heavy(size, -1);
+        for (std::size_t k = order.size(); k-- > 1;) {
+            const auto child = static_cast<std::size_t>(order[k]);
+            if (parent[child] < 0)
+                continue;
+            const auto node = static_cast<std::size_t>(parent[child]);
+            below[node] += below[child];
+            if (heavy[node] < 0 || below[child] > below[static_cast<std::size_t>(heavy[node])])
+                heavy[node] = static_cast<std::int32_t>(child);
+        }
+        return heavy;
+    }
+
+    // Each chain laid out from its top down, a root's chain and every chain
+    // that hangs from a node taken before it.
+    void lay_out_chains(const std::vector<std::int32_t>& order, const std::vector<std::int32_t>& heavy,
+                        const std::vector<std::int32_t>& branch, const std::vector<std::int32_t>& end_a)
+    {
+        const std::size_t size = parent.size();
+        top.assign(size, -1);
+        place.assign(size, 0);
+        up_terms.assign(size, loop_term{});
+        down_terms.assign(size, loop_term{});
+        rising_to.assign(size, 0);
+        falling_to.assign(size, 0);
+        std::int32_t placed = 0;
+        for (const std::int32_t chain_top : order) {
+            if (top[static_cast<std::size_t>(chain_top)] >= 0)
+                continue;  // on a chain begun above it
+            const std::int32_t chain_start = placed;
+            for (std::int32_t node = chain_top; node >= 0; node = heavy[static_cast<std::size_t>(node)]) {
+                const auto at = static_cast<std::size_t>(node);
+                top[at] = chain_top;
+                place[at] = placed;
+                if (branch[at] >= 0) {
+                    // Climbing from a node passes its branch from end_a to end_b when the node is its end_a.
+                    const auto j = static_cast<std::size_t>(branch[at]);
+                    const std::int32_t sign = end_a[j] == node ? 1 : -1;
+                    up_terms[static_cast<std::size_t>(placed)] = {branch[at], sign};
+                    down_terms[static_cast<std::size_t>(placed)] = {branch[at], -sign};
+                }
+                ++placed;
+            }
+            mark_runs(chain_start, placed);
+        }
+    }
+
+    // The runs of a chain's branches (places first to last - 1) in element
+    // order, from its foot up.
+    void mark_runs(std::int32_t first, std::int32_t last)
+    {
+        for (std::int32_t k = last; k-- > first;) {
+            const auto at = static_cast<std::size_t>(k);
+            const bool at_foot = k + 1 == last;
+            rising_to[at] =
+                !at_foot && up_terms[at + 1].element >= up_terms[at].element ? rising_to[at + 1] : k + 1;
+            falling_to[at] =
+                !at_foot && up_terms[at + 1].element < up_terms[at].element ? falling_to[at + 1] : k + 1;
+        }
+    }
+
     std::vector<std::int32_t> parent;
     std::vector<std::int32_t> depth;
     std::vector<std::int32_t> component;
@@ -431,10 +475,10 @@ const loop_term* merge_in_order(loop_term* terms, loop_term* spare, std::vector<
 bool walk_loop(std::size_t link, const std::vector<std::int32_t>& flags,
                const std::vector<std::int32_t>& end_a, const std::vector<std::int32_t>& end_b, loop_row& row)
 {
-    const auto n = static_cast<std::int32_t>(flags.size());
+    const auto columns = static_cast<std::int32_t>(flags.size());
     std::vector<std::int32_t> active(flags);
     active[link] = 1;
-    if (!isolate_loop(end_a.data(), end_b.data(), active.data(), n))
+    if (!isolate_loop(end_a.data(), end_b.data(), active.data(), columns))
         return false;
     row.set(static_cast<std::int32_t>(link), 1);
     active[link] = 0;
@@ -564,9 +608,114 @@ bool strand_source_loop(const vrn_circuit& circuit, std::span<const loop_term> t
              circuit.winding_non_strand[static_cast<std::size_t>(host)] != 0);
 }
 
+namespace {
+
 // The tree branches of a loop below which it is climbed node by node and put
 // in order by insertion rather than copied by stretches and merged.
 constexpr std::size_t k_short_loop = 8;
+
+// For the forest: the two ends of each link that gets a row, in row order,
+// and where they meet in the tree; -1 for a link whose loop cannot be closed
+// (both ends on one node, or ends the tree does not join). A link's loop is
+// the link plus the tree path between its ends.
+struct link_rows {
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> targets;
+    std::vector<std::int32_t> meetings;
+
+    // The tree branches of the loop of row row, the link left out.
+    std::size_t tree_length(const rooted_forest& forest, std::size_t row) const
+    {
+        return forest.climb_length(starts[row], meetings[row]) +
+               forest.climb_length(targets[row], meetings[row]);
+    }
+};
+
+// The ends of the first rows links, and the room their rows' entries take
+// reserved at once, in one block.
+link_rows plan_link_rows(const rooted_forest& forest, const std::vector<std::int32_t>& flags,
+                         const std::vector<std::int32_t>& end_a, const std::vector<std::int32_t>& end_b,
+                         std::size_t rows, loop_matrix_rows& matrix)
+{
+    link_rows links;
+    for (std::size_t j = 0; j < flags.size() && links.starts.size() < rows; ++j) {
+        if (flags[j] == 1)
+            continue;
+        const bool closes = end_a[j] != end_b[j] && forest.joined(end_a[j], end_b[j]);
+        links.starts.push_back(closes ? end_b[j] : -1);
+        links.targets.push_back(closes ? end_a[j] : -1);
+    }
+    links.meetings.reserve(links.starts.size());
+    for (std::size_t row = 0; row < links.starts.size(); ++row)
+        links.meetings.push_back(
+            links.starts[row] >= 0 ? forest.meeting_node(links.starts[row], links.targets[row]) : -1);
+    std::size_t terms = 0;
+    for (std::size_t row = 0; row < links.meetings.size() && links.meetings[row] >= 0; ++row)
+        terms += links.tree_length(forest, row) + 1;
+    matrix.reserve_terms(terms);
+    return links;
+}
+
+// Writes the row of the link in column link from the forest: false, the row
+// left empty, when the loop cannot be closed. climbed and runs are the room a
+// loop takes as climbed and sorted, kept from one link to the next.
+bool write_forest_row(const rooted_forest& forest, const link_rows& links, std::size_t row, std::int32_t link,
+                      std::vector<loop_term>& climbed, std::vector<std::size_t>& runs,
+                      loop_matrix_rows& matrix)
+{
+    if (links.meetings[row] < 0) {
+        matrix.finish_row();  // the row stays empty, as does every later row
+        return false;
+    }
+    const std::int32_t start = links.starts[row], target = links.targets[row], meeting = links.meetings[row];
+    if (links.tree_length(forest, row) < k_short_loop) {
+        const std::size_t written = forest.write_short_loop(link, start, target, meeting, climbed.data());
+        matrix.add_row({climbed.data(), written});
+        return true;
+    }
+    const std::size_t written = forest.write_loop(link, start, target, meeting, climbed.data(), runs);
+    const loop_term* sorted = merge_in_order(climbed.data(), climbed.data() + forest.longest_loop(), runs);
+    matrix.add_row({sorted, written});
+    return true;
+}
+
+// Writes the row of the link in column link found by walking its loop, for a
+// tree that is no forest: false when there is none. The row as far as it was
+// filled stays, as does every later row, empty.
+bool write_walked_row(std::size_t link, const std::vector<std::int32_t>& flags,
+                      const std::vector<std::int32_t>& end_a, const std::vector<std::int32_t>& end_b,
+                      loop_matrix_rows& matrix)
+{
+    loop_row row(matrix);
+    const bool found = walk_loop(link, flags, end_a, end_b, row);
+    matrix.finish_row();
+    return found;
+}
+
+// A loop whose first winding is a strand winding may not close through
+// voltage sources alone. Only a row that starts with a winding and closes
+// through voltage sources asks whether its winding is a strand one, so the
+// host windings are found when the first such row is met.
+bool check_strand_source_loops(const vrn_circuit& circuit, std::int32_t windings)
+{
+    std::vector<int> hosts;
+    bool hosts_found = false;
+    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row) {
+        const std::span<const loop_term> terms = circuit.loop_matrix.row(row);
+        if (!winding_source_loop(circuit, terms, windings))
+            continue;
+        if (!hosts_found) {
+            hosts = host_windings_of(circuit, windings);
+            hosts_found = true;
+        }
+        if (strand_source_loop(circuit, terms, windings, hosts))
+            return fail(failure_code::strand_winding_loop,
+                        "The circuit contains loops with only\nvoltage sources and strand windings.");
+    }
+    return true;
+}
+
+}  // namespace
 
 bool build_loops(vrn_circuit& circuit)
 {
@@ -591,101 +740,34 @@ bool build_loops(vrn_circuit& circuit)
 
     rooted_forest forest;
     const bool tree_is_forest = forest.build(flags, end_a, end_b, labels);
-    // For the forest: the two ends of each link that gets a row, in row order,
-    // and where they meet in the tree; -1 for a link whose loop cannot be
-    // closed (both ends on one node, or ends the tree does not join). The
-    // rows' entries then take one block, made at once: a link's loop is the
-    // link plus the tree path between its ends.
-    std::vector<std::int32_t> starts;
-    std::vector<std::int32_t> targets;
-    std::vector<std::int32_t> meetings;
-    if (tree_is_forest) {
-        const auto rows = static_cast<std::size_t>(circuit.loop_count);
-        for (std::size_t j = 0; j < flags.size() && starts.size() < rows; ++j) {
-            if (flags[j] == 1)
-                continue;
-            const bool closes = end_a[j] != end_b[j] && forest.joined(end_a[j], end_b[j]);
-            starts.push_back(closes ? end_b[j] : -1);
-            targets.push_back(closes ? end_a[j] : -1);
-        }
-        meetings.reserve(starts.size());
-        for (std::size_t q = 0; q < starts.size(); ++q)
-            meetings.push_back(starts[q] >= 0 ? forest.meeting_node(starts[q], targets[q]) : -1);
-        std::size_t terms = 0;
-        for (std::size_t q = 0; q < meetings.size() && meetings[q] >= 0; ++q)
-            terms += forest.climb_length(starts[q], meetings[q]) +
-                     forest.climb_length(targets[q], meetings[q]) + 1;
-        circuit.loop_matrix.reserve_terms(terms);
-    }
+    const link_rows links =
+        tree_is_forest ? plan_link_rows(forest, flags, end_a, end_b,
+                                        static_cast<std::size_t>(circuit.loop_count), circuit.loop_matrix)
+                       : link_rows{};
     // A link's loop as climbed, and the room sorting it takes; kept for every link.
     std::vector<loop_term> climbed(tree_is_forest ? 2 * forest.longest_loop() : 0);
     std::vector<std::size_t> runs;
 
     std::int32_t failed_link = -1;
-    std::int32_t r = 0;
+    std::int32_t rows_filled = 0;
     for (std::int32_t i = 0; i < columns && failed_link < 0; ++i) {
         const auto link = static_cast<std::size_t>(i);
         if (flags[link] == 1)
             continue;
         // A record whose tree leaves more links than the loop count has no row
         // for the extra link.
-        if (r >= circuit.loop_count) {
+        const bool found =
+            rows_filled < circuit.loop_count &&
+            (tree_is_forest ? write_forest_row(forest, links, static_cast<std::size_t>(rows_filled), i,
+                                               climbed, runs, circuit.loop_matrix)
+                            : write_walked_row(link, flags, end_a, end_b, circuit.loop_matrix));
+        if (found)
+            ++rows_filled;
+        else
             failed_link = i;
-            break;
-        }
-        loop_row row(circuit.loop_matrix);
-        bool found;
-        if (tree_is_forest) {
-            // The loop of a link is the link plus the one tree path between its ends.
-            const auto q = static_cast<std::size_t>(r);
-            found = meetings[q] >= 0;
-            if (found &&
-                forest.climb_length(starts[q], meetings[q]) + forest.climb_length(targets[q], meetings[q]) <
-                    k_short_loop) {
-                const std::size_t n =
-                    forest.write_short_loop(i, starts[q], targets[q], meetings[q], climbed.data());
-                circuit.loop_matrix.add_row({climbed.data(), n});
-            } else if (found) {
-                const std::size_t n =
-                    forest.write_loop(i, starts[q], targets[q], meetings[q], climbed.data(), runs);
-                const loop_term* sorted =
-                    merge_in_order(climbed.data(), climbed.data() + forest.longest_loop(), runs);
-                circuit.loop_matrix.add_row({sorted, n});
-            } else {
-                circuit.loop_matrix.finish_row();  // the row stays empty, as does every later row
-            }
-        } else {
-            found = walk_loop(link, flags, end_a, end_b, row);
-            // The row as far as it was filled stays, as does every later row, empty.
-            circuit.loop_matrix.finish_row();
-        }
-        if (!found) {
-            failed_link = i;
-            break;
-        }
-        ++r;
     }
     if (failed_link >= 0)
         return fail_element(failure_code::cotree_loop_missing, failed_link,
                             "Invalid Circuit.  Cannot find loop for co-tree %d.\n", failed_link);
-
-    // A loop whose first winding is a strand winding may not close through
-    // voltage sources alone. Only a row that starts with a winding and closes
-    // through voltage sources asks whether its winding is a strand one, so the
-    // host windings are found when the first such row is met.
-    std::vector<int> hosts;
-    bool hosts_found = false;
-    for (std::size_t row = 0; row < circuit.loop_matrix.filled(); ++row) {
-        const std::span<const loop_term> terms = circuit.loop_matrix.row(row);
-        if (!winding_source_loop(circuit, terms, windings))
-            continue;
-        if (!hosts_found) {
-            hosts = host_windings_of(circuit, windings);
-            hosts_found = true;
-        }
-        if (strand_source_loop(circuit, terms, windings, hosts))
-            return fail(failure_code::strand_winding_loop,
-                        "The circuit contains loops with only\nvoltage sources and strand windings.");
-    }
-    return true;
+    return check_strand_source_loops(circuit, windings);
 }
