@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "circuit/text.h"
+
 std::FILE* script_file = nullptr;
 long long line_start = 0;
 script_write_state script_writes;
@@ -113,8 +115,7 @@ literal_scan scan_literal(std::initializer_list<std::string_view> pieces) noexce
     literal_scan scan;
     for (const std::string_view piece : pieces) {
         for (const char c : piece) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x20 || b > 0x7E)
+            if (!is_printable(c))
                 scan.literal = false;
             scan.quotes += c == '"' ? 1 : 0;
         }

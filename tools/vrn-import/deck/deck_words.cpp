@@ -36,11 +36,9 @@ double limited(double resistance)
 
 std::string printable(std::string text)
 {
-    for (char& character : text) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte > 0x7E)
+    for (char& character : text)
+        if (!is_printable(character))
             character = '?';
-    }
     return text;
 }
 
@@ -55,13 +53,13 @@ bool is_name_byte(char character)
 
 }  // namespace
 
-bool name_table::is_plain(const std::string& name) const
+bool deck_spellings::is_plain(const std::string& name) const
 {
     return !name.empty() && std::all_of(name.begin(), name.end(), is_name_byte) &&
            taken_.count(upper(name)) == 0;
 }
 
-std::string name_table::claim(const std::string& wanted)
+std::string deck_spellings::claim(const std::string& wanted)
 {
     std::string name = wanted.empty() ? std::string("_") : wanted;
     for (char& character : name)

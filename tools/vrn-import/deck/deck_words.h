@@ -28,7 +28,7 @@ double limited(double resistance);
 std::string printable(std::string text);
 
 // Names a simulator reads: letters, digits and "_", unique ignoring case.
-class name_table {
+class deck_spellings {
 public:
     // True when name is made of letters, digits and "_" only and is still free.
     bool is_plain(const std::string& name) const;
@@ -55,7 +55,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
 
 private:
-    name_table names_;
+    deck_spellings names_;
     std::map<std::string, std::string> by_text_;
     std::vector<std::string> lines_;
 };

@@ -80,8 +80,8 @@ private:
 
     vrn_circuit& circuit_;
     const deck_settings& settings_;
-    name_table names_;       // element names
-    name_table node_table_;  // node names
+    deck_spellings names_;       // element names
+    deck_spellings node_table_;  // node names
     model_table models_;
     std::vector<std::string> node_names_;  // by dense index
     std::map<const vrn_element*, std::string> deck_names_;

@@ -133,7 +133,7 @@ std::string deck_writer::current_probe_expression(const vrn_element& probed, std
 // ngspice does not keep gets a 0 V source in series that senses it.
 void deck_writer::plan_probes()
 {
-    name_table vectors;
+    deck_spellings vectors;
     vectors.reserve("time");
     for (const std::string& name : node_names_)
         vectors.reserve(name);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/text.h"
 #include "deck/plot_scales.h"
 #include "deck/waveforms.h"
 
@@ -31,7 +32,6 @@ std::string xml_text(const std::string& text)
 {
     std::string out;
     for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
         if (c == '&')
             out += "&amp;";
         else if (c == '<')
@@ -40,7 +40,7 @@ std::string xml_text(const std::string& text)
             out += "&gt;";
         else if (c == '"')
             out += "&quot;";
-        else if (b < 0x20 || b > 0x7E)
+        else if (!is_printable(c))
             out += '?';
         else
             out += c;
