@@ -5,6 +5,7 @@
 #include "circuit/circuit.h"
 #include "circuit/error_text.h"
 #include "elements/model_text.h"
+#include "elements/passive_common.h"
 
 vrn_bar::vrn_bar(const char* name_text, std::int32_t n1, std::int32_t n2, double v, const char* model,
                  double initial)
@@ -59,7 +60,7 @@ void vrn_bar::write_line(std::string& out)
         double source_term = 0;
         double coefficient = 0;
         evaluate(source_term, coefficient);
-        out = format_text("R%s %d %d %.16G", name.c_str(), node1, node2, coefficient);
+        write_resistance_line(out, *this, coefficient);
         return;
     }
     out = format_text("%s %d %d %.16G %s", name.c_str(), node1, node2, value, model_name.c_str());

@@ -50,8 +50,7 @@ void vrn_inductor::write_model(std::string& out)
 void vrn_inductor::write_line(std::string& out)
 {
     if (circuit != nullptr && value == 0 && circuit->reduced_line_form) {
-        write_line_start(out, "V", *this);
-        out += " 0";
+        write_zero_volt_line(out, *this);
         return;
     }
     if (circuit != nullptr && circuit->initial_condition_network && !in_tree) {

@@ -1,10 +1,12 @@
-// Helpers shared by the resistor, inductor and capacitor.
+// Helpers shared by the element classes: the temperature factor of the resistor,
+// inductor and capacitor, and the pieces of the lines the elements write.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "circuit/error_text.h"
 #include "circuit/text.h"
 #include "elements/element.h"
 
@@ -31,6 +33,22 @@ inline void write_line_start(std::string& out, const char* prefix, const vrn_ele
     append_int(out, element.node1);
     out += ' ';
     append_int(out, element.node2);
+}
+
+// Replaces out with "V<name> <node1> <node2> 0": the zero-volt source that
+// stands for an element of value 0 in the reduced line form.
+inline void write_zero_volt_line(std::string& out, const vrn_element& element)
+{
+    write_line_start(out, "V", element);
+    out += " 0";
+}
+
+// Replaces out with "R<name> <node1> <node2> <resistance>" (the resistance as
+// "%.16G" writes it): an element that acts as a resistance in the reduced
+// line form.
+inline void write_resistance_line(std::string& out, const vrn_element& element, double resistance)
+{
+    out = format_text("R%s %d %d %.16G", element.name.c_str(), element.node1, element.node2, resistance);
 }
 
 // Replaces out with "<name> <node1> <node2> <model> <value> IC=<initial>", the

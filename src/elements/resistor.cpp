@@ -40,8 +40,7 @@ void vrn_resistor::write_model(std::string& out)
 void vrn_resistor::write_line(std::string& out)
 {
     if (value == 0 && circuit != nullptr && circuit->reduced_line_form) {
-        write_line_start(out, "V", *this);
-        out += " 0";
+        write_zero_volt_line(out, *this);
         return;
     }
     write_line_start(out, "", *this);

@@ -8,6 +8,7 @@
 #include "circuit/text.h"
 #include "elements/element_lookup.h"
 #include "elements/model_text.h"
+#include "elements/passive_common.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void vrn_vswitch::write_line(std::string& out)
         double source_term = 0;
         double coefficient = 0;
         evaluate(source_term, coefficient);
-        out = format_text("R%s %d %d %.16G", name.c_str(), node1, node2, coefficient);
+        write_resistance_line(out, *this, coefficient);
         return;
     }
     out = format_text("%s %d %d %d %d %s %s", name.c_str(), node1, node2, control_pos, control_neg,
@@ -168,7 +169,7 @@ void vrn_iswitch::write_line(std::string& out)
         double coefficient = 0;
         if (!evaluate(source_term, coefficient))
             coefficient = limit_resistance(value);
-        out = format_text("R%s %d %d %.16G", name.c_str(), node1, node2, coefficient);
+        write_resistance_line(out, *this, coefficient);
         return;
     }
     out = format_text("%s %d %d %s %s %s", name.c_str(), node1, node2, control_source.c_str(),
