@@ -62,8 +62,9 @@ TEST(WindingSpec, RefusesWhatTheHostRecordCannotHold)
 TEST(Options, EveryFormOfTheWindingOptionReadsTheSame)
 {
     // The short form, the long form with the next argument and the long form
-    // with "=" each take the SPEC whole, one that starts with '-' too; a form
-    // without a SPEC after it is refused by the same reason.
+    // with "=" each take the winding's declaration whole, one that starts with
+    // '-' too; a form without a declaration after it is refused by the same
+    // reason.
     const std::vector<std::vector<std::string>> forms = {
         {"-w", "-A:tag=3", "m.sph"},
         {"--winding", "-A:tag=3", "m.sph"},
