@@ -145,7 +145,7 @@ vrn_circuit::~vrn_circuit()
     winding_non_strand.clear();
     wire_ends.clear();
     ground_terms.clear();
-    winding_specs.clear();
+    winding_descriptors.clear();
     elements.clear();
     couplings.clear();
     vprobes.clear();

@@ -103,7 +103,7 @@ public:
 
     // ---- Windings (from InitializeWinding) ----
     std::int32_t winding_count = 0;
-    std::vector<std::string> winding_specs;        // "L%s IC=%G %d"; empty when none declared
+    std::vector<std::string> winding_descriptors;        // "L%s IC=%G %d"; empty when none declared
     std::vector<std::uint8_t> winding_found;       // per host winding
     std::vector<std::uint8_t> winding_non_strand;  // per host winding
     std::int32_t winding_element_count = 0;        // winding inductors in slots 0..W-1

@@ -242,12 +242,12 @@ void initialize_windings(const winding_record* windings, std::int32_t count) noe
             return;
         vrn_circuit& circuit = *g_circuit;
         const auto declared = static_cast<std::size_t>(count);
-        circuit.winding_specs.reserve(declared);
+        circuit.winding_descriptors.reserve(declared);
         circuit.winding_found.assign(declared, 0);
         circuit.winding_non_strand.resize(declared);
         for (std::size_t i = 0; i < declared; ++i) {
             const winding_record& record = windings[i];
-            circuit.winding_specs.push_back(winding_descriptor(record));
+            circuit.winding_descriptors.push_back(winding_descriptor(record));
             circuit.winding_non_strand[i] = record.non_strand;
         }
         circuit.winding_count = count;
@@ -297,9 +297,9 @@ bool check_windings(winding_record* windings) noexcept
     if (g_circuit == nullptr)
         return false;
     const vrn_circuit& circuit = *g_circuit;
-    if (circuit.winding_specs.empty() || windings == nullptr)
+    if (circuit.winding_descriptors.empty() || windings == nullptr)
         return true;
-    const std::size_t count = bound(circuit.winding_specs.size(), circuit.winding_count);
+    const std::size_t count = bound(circuit.winding_descriptors.size(), circuit.winding_count);
     const std::size_t winding_slots = bound(circuit.elements.size(), circuit.winding_element_count);
     // Mostly host winding i sits in slot i: a record whose slot holds its
     // inductor is found without a search.

@@ -38,11 +38,11 @@ std::int64_t element_counts::elements() const
 netlist_read_state::netlist_read_state(vrn_circuit& read_into, bool sph_file)
     : circuit(read_into), sph_form(sph_file), layout(read_into)
 {
-    const std::size_t windings = circuit.winding_specs.size();
+    const std::size_t windings = circuit.winding_descriptors.size();
     first_winding.reserve(windings);
     winding_names.reserve(windings);
     for (std::size_t i = 0; i < windings; ++i) {
-        const std::string_view first = first_word(circuit.winding_specs[i]);
+        const std::string_view first = first_word(circuit.winding_descriptors[i]);
         const name_table::lookup found = winding_names.find(first);
         if (found.index < 0) {
             (void)winding_names.add(first, found);

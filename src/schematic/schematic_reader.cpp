@@ -146,11 +146,11 @@ private:
 schematic_reader::schematic_reader(vrn_circuit& circuit) : circuit_(circuit), layout_(circuit)
 {
     const std::size_t n =
-        std::min(circuit.winding_specs.size(),
+        std::min(circuit.winding_descriptors.size(),
                  static_cast<std::size_t>(circuit.winding_count < 0 ? 0 : circuit.winding_count));
     for (std::size_t i = 0; i < n; ++i) {
         std::string name;
-        const char* p = circuit.winding_specs[i].c_str();
+        const char* p = circuit.winding_descriptors[i].c_str();
         (void)scan_word(p, name);
         winding_slots_[name_key(name.c_str())].push_back(i);
     }

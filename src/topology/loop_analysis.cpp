@@ -527,13 +527,13 @@ std::string_view c_text(std::string_view name)
 int host_winding_of(const vrn_circuit& circuit, std::int32_t slot)
 {
     const auto& elements = circuit.elements;
-    const auto& winding_specs = circuit.winding_specs;
+    const auto& winding_descriptors = circuit.winding_descriptors;
     const vrn_element* inductor = slot >= 0 && static_cast<std::size_t>(slot) < elements.size()
                                       ? elements[static_cast<std::size_t>(slot)].get()
                                       : nullptr;
     if (inductor) {
-        for (std::size_t h = 0; h < winding_specs.size(); ++h) {
-            if (compare_names(descriptor_inductor(winding_specs[h]).c_str(), inductor->name.c_str()) == 0)
+        for (std::size_t h = 0; h < winding_descriptors.size(); ++h) {
+            if (compare_names(descriptor_inductor(winding_descriptors[h]).c_str(), inductor->name.c_str()) == 0)
                 return static_cast<int>(h);
         }
     }
@@ -545,7 +545,7 @@ std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots
     // The first descriptor of each inductor name, by the name's number in a
     // table that compares names as compare_names does, and each descriptor's
     // name and its number.
-    const std::size_t descriptors = circuit.winding_specs.size();
+    const std::size_t descriptors = circuit.winding_descriptors.size();
     name_table inductor_names(true);
     inductor_names.reserve(descriptors);
     std::vector<int> first_descriptor;
@@ -553,7 +553,7 @@ std::vector<int> host_windings_of(const vrn_circuit& circuit, std::int32_t slots
     std::vector<std::int32_t> descriptor_numbers(descriptors);
     for (std::size_t h = 0; h < descriptors; ++h) {
         // The descriptor's first word, the inductor's name.
-        const std::string_view descriptor = circuit.winding_specs[h];
+        const std::string_view descriptor = circuit.winding_descriptors[h];
         const auto begin = std::find_if_not(descriptor.begin(), descriptor.end(), is_space_char);
         const std::string_view name = c_text({begin, std::find_if(begin, descriptor.end(), is_space_char)});
         const name_table::lookup found = inductor_names.find(name);

@@ -60,7 +60,7 @@ TEST(CircuitRecord, ConstructorSetsTheDefaults)
          {c.winding_count, c.winding_element_count, c.element_count, c.node_count, c.loop_count, c.vccs_count,
           c.couplings.count(), c.ground_terms.count(), c.vprobes.count(), c.iprobes.count()})
         EXPECT_EQ(count, 0);
-    EXPECT_TRUE(c.winding_specs.empty());
+    EXPECT_TRUE(c.winding_descriptors.empty());
     EXPECT_TRUE(c.node_ids.empty());
     EXPECT_TRUE(c.elements.empty());
     EXPECT_TRUE(c.wire_ends.empty());

@@ -143,7 +143,7 @@ TEST_F(InterfaceTest, InitializeWindingStoresDescriptorsAndStrandFlags)
     ASSERT_NE(g_circuit, nullptr);
     EXPECT_STREQ(g_error_text, "");
     EXPECT_EQ(g_circuit->winding_count, 3);
-    EXPECT_EQ(g_circuit->winding_specs,
+    EXPECT_EQ(g_circuit->winding_descriptors,
               (std::vector<std::string>{"LPhaseA IC=0 1", "LPhaseB IC=1.5E-07 -3", "LField IC=-2.5 7"}));
     EXPECT_EQ(g_circuit->winding_found, (std::vector<std::uint8_t>{0, 0, 0}));
     EXPECT_EQ(g_circuit->winding_non_strand, (std::vector<std::uint8_t>{0, 1, 255}));
@@ -151,7 +151,7 @@ TEST_F(InterfaceTest, InitializeWindingStoresDescriptorsAndStrandFlags)
     // A new call replaces the circuit; without records nothing is declared.
     InitializeWinding(records.data(), 0);
     EXPECT_EQ(g_circuit->winding_count, 0);
-    EXPECT_TRUE(g_circuit->winding_specs.empty());
+    EXPECT_TRUE(g_circuit->winding_descriptors.empty());
     InitializeWinding(records.data(), -4);
     EXPECT_EQ(g_circuit->winding_count, 0);
 }
@@ -167,10 +167,10 @@ TEST_F(InterfaceTest, WindingDescriptorWritesTheCurrentAsPercentG)
     for (const auto& c : cases) {
         winding_record record = make_winding("W", c.current, c.tag);
         InitializeWinding(&record, 1);
-        ASSERT_EQ(g_circuit->winding_specs.size(), 1u);
+        ASSERT_EQ(g_circuit->winding_descriptors.size(), 1u);
         char expected[64];
         std::snprintf(expected, sizeof expected, "LW IC=%G %d", c.current, static_cast<int>(c.tag));
-        EXPECT_EQ(g_circuit->winding_specs[0], expected);
+        EXPECT_EQ(g_circuit->winding_descriptors[0], expected);
     }
 }
 
@@ -179,8 +179,8 @@ TEST_F(InterfaceTest, WindingNameIsReadNoFurtherThanItsField)
     winding_record record = make_winding("");
     std::memset(record.name, 'W', sizeof record.name);  // no terminator in the field
     InitializeWinding(&record, 1);
-    ASSERT_EQ(g_circuit->winding_specs.size(), 1u);
-    const std::string& spec = g_circuit->winding_specs[0];
+    ASSERT_EQ(g_circuit->winding_descriptors.size(), 1u);
+    const std::string& spec = g_circuit->winding_descriptors[0];
     EXPECT_EQ(spec.size(), 511u);
     EXPECT_EQ(spec, "L" + std::string(510, 'W'));
 }
@@ -210,10 +210,10 @@ TEST_F(InterfaceTest, WindingDescriptorIsCutAfter511Characters)
         const std::string name(c.name_length, 'N');
         winding_record record = make_winding(name.c_str(), c.current, c.tag);
         InitializeWinding(&record, 1);
-        ASSERT_EQ(g_circuit->winding_specs.size(), 1u);
+        ASSERT_EQ(g_circuit->winding_descriptors.size(), 1u);
         const std::string expected = "L" + name.substr(0, 510) + c.after_name;
-        EXPECT_EQ(g_circuit->winding_specs[0], expected) << "name of " << c.name_length;
-        EXPECT_LE(g_circuit->winding_specs[0].size(), 511u);
+        EXPECT_EQ(g_circuit->winding_descriptors[0], expected) << "name of " << c.name_length;
+        EXPECT_LE(g_circuit->winding_descriptors[0].size(), 511u);
     }
 }
 

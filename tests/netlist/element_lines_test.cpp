@@ -271,7 +271,7 @@ TEST_F(ElementLinesTest, WindingOfFindsTheFirstHostWindingInAnyOrder)
     // Host windings with a name given twice (in another case); queries in
     // host order, out of it, again from the start, and for names that are no
     // winding or only begin one.
-    circuit_->winding_specs = {"LA IC=0 0", "LB IC=0 0", "la IC=0 1", "LC IC=0 0", "LCD IC=0 0"};
+    circuit_->winding_descriptors = {"LA IC=0 0", "LB IC=0 0", "la IC=0 1", "LC IC=0 0", "LCD IC=0 0"};
     const netlist_read_state state(*circuit_, false);
     const struct {
         const char* name;

@@ -37,9 +37,9 @@ protected:
     void declare_windings(const std::vector<std::string>& names)
     {
         circuit_->winding_count = static_cast<std::int32_t>(names.size());
-        circuit_->winding_specs.clear();
+        circuit_->winding_descriptors.clear();
         for (std::size_t i = 0; i < names.size(); ++i)
-            circuit_->winding_specs.push_back("L" + names[i] + " IC=0 " + std::to_string(i));
+            circuit_->winding_descriptors.push_back("L" + names[i] + " IC=0 " + std::to_string(i));
         circuit_->winding_found.assign(names.size(), 0);
         circuit_->winding_non_strand.assign(names.size(), 0);
     }

@@ -118,10 +118,10 @@ public:
     void declare_windings(const std::vector<std::pair<std::string, bool>>& windings)
     {
         c().winding_count = static_cast<std::int32_t>(windings.size());
-        c().winding_specs.clear();
+        c().winding_descriptors.clear();
         c().winding_non_strand.clear();
         for (const auto& [name, non_strand] : windings) {
-            c().winding_specs.push_back("L" + name + " IC=0 0");
+            c().winding_descriptors.push_back("L" + name + " IC=0 0");
             c().winding_non_strand.push_back(non_strand ? 1 : 0);
         }
         c().winding_found.assign(windings.size(), 0);

@@ -180,7 +180,7 @@ TEST_F(LoopAnalysis, HostWindingsOfEverySlotAgreeWithTheSearch)
     // Slots whose own descriptor names them (once after an earlier one of the
     // same name), whose own descriptor names another inductor, that no
     // descriptor names, past the descriptors, and without an element.
-    c().winding_specs = {"LA IC=0 0", "  lb IC=0 0", "LA IC=0 0", "LC IC=0 0", "LD"};
+    c().winding_descriptors = {"LA IC=0 0", "  lb IC=0 0", "LA IC=0 0", "LC IC=0 0", "LD"};
     for (const char* name : {"LA", "LB", "la", "LB", "LE", "LC"})
         add(name, 1, 0);
     set_windings(6);

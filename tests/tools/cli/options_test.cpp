@@ -21,22 +21,22 @@ TEST(WindingSpec, ReadsNameAndOptionalParts)
 {
     winding_option w;
     std::string error;
-    ASSERT_TRUE(parse_winding_spec("PhaseA", w, error));
+    ASSERT_TRUE(parse_winding_declaration("PhaseA", w, error));
     EXPECT_EQ(w.name, "PhaseA");
     EXPECT_EQ(w.initial_current, 0);
     EXPECT_EQ(w.tag, 0);
     EXPECT_FALSE(w.non_strand);
 
-    ASSERT_TRUE(parse_winding_spec("Coil 2:non-strand:ic=-1.5e-3:tag=-7", w, error));
+    ASSERT_TRUE(parse_winding_declaration("Coil 2:non-strand:ic=-1.5e-3:tag=-7", w, error));
     EXPECT_EQ(w.name, "Coil 2");  // the host may pass names with blanks
     EXPECT_DOUBLE_EQ(w.initial_current, -1.5e-3);
     EXPECT_EQ(w.tag, -7);
     EXPECT_TRUE(w.non_strand);
 
-    ASSERT_TRUE(parse_winding_spec("A:tag=1:tag=2147483647", w, error));
+    ASSERT_TRUE(parse_winding_declaration("A:tag=1:tag=2147483647", w, error));
     EXPECT_EQ(w.tag, 2147483647);  // the last value of a repeated part wins
 
-    ASSERT_TRUE(parse_winding_spec(std::string(511, 'W'), w, error));
+    ASSERT_TRUE(parse_winding_declaration(std::string(511, 'W'), w, error));
 }
 
 TEST(WindingSpec, RefusesWhatTheHostRecordCannotHold)
@@ -50,13 +50,13 @@ TEST(WindingSpec, RefusesWhatTheHostRecordCannotHold)
         SCOPED_TRACE(spec);
         winding_option w;
         std::string error;
-        EXPECT_FALSE(parse_winding_spec(spec, w, error));
+        EXPECT_FALSE(parse_winding_declaration(spec, w, error));
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(error.find('\n'), std::string::npos);
     }
     winding_option w;
     std::string error;
-    EXPECT_FALSE(parse_winding_spec(std::string(512, 'W'), w, error));
+    EXPECT_FALSE(parse_winding_declaration(std::string(512, 'W'), w, error));
 }
 
 TEST(Options, EveryFormOfTheWindingOptionReadsTheSame)

@@ -48,13 +48,13 @@ bool read_int32(const std::string& text, std::int32_t& value)
 
 }  // namespace
 
-bool parse_winding_spec(std::string_view spec, winding_option& winding, std::string& error)
+bool parse_winding_declaration(std::string_view declaration, winding_option& winding, std::string& error)
 {
     winding = winding_option{};
-    const std::size_t colon = spec.find(':');
-    winding.name.assign(spec.substr(0, colon));
+    const std::size_t colon = declaration.find(':');
+    winding.name.assign(declaration.substr(0, colon));
     if (winding.name.empty()) {
-        error = "winding '" + std::string(spec) + "' has no name";
+        error = "winding '" + std::string(declaration) + "' has no name";
         return false;
     }
     if (winding.name.size() > k_name_max) {
@@ -63,9 +63,9 @@ bool parse_winding_spec(std::string_view spec, winding_option& winding, std::str
     }
     std::size_t start = colon;
     while (start != std::string_view::npos) {
-        const std::size_t next = spec.find(':', start + 1);
+        const std::size_t next = declaration.find(':', start + 1);
         const std::string part(
-            spec.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+            declaration.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
         if (part.starts_with("ic=")) {
             if (!read_number(part.substr(3), winding.initial_current)) {
                 error = "winding '" + winding.name + "': ic needs a number of amperes, not '" +
@@ -92,11 +92,11 @@ bool parse_winding_spec(std::string_view spec, winding_option& winding, std::str
 
 namespace {
 
-// Reads one winding SPEC into a new last winding; on a bad SPEC the
+// Reads one winding declaration into a new last winding; on a bad one the
 // windings are as they were.
-bool take_winding(tool_options& options, std::string_view spec, std::string& error)
+bool take_winding(tool_options& options, std::string_view declaration, std::string& error)
 {
-    if (!parse_winding_spec(spec, options.windings.emplace_back(), error)) {
+    if (!parse_winding_declaration(declaration, options.windings.emplace_back(), error)) {
         options.windings.pop_back();
         return false;
     }

@@ -67,10 +67,10 @@ struct option_row {
 // The options in the order the help text lists them.
 std::span<const option_row> option_table();
 
-// Reads one winding SPEC: NAME[:ic=AMPS][:tag=N][:non-strand]. AMPS is a finite
+// Reads one winding declaration: NAME[:ic=AMPS][:tag=N][:non-strand]. AMPS is a finite
 // decimal number, N a 32-bit integer; a part given twice keeps its last value.
-// On a bad SPEC returns false with a one-line reason in error.
-bool parse_winding_spec(std::string_view spec, winding_option& winding, std::string& error);
+// On a bad declaration returns false with a one-line reason in error.
+bool parse_winding_declaration(std::string_view declaration, winding_option& winding, std::string& error);
 
 // Reads the arguments after the program name. Options and the circuit file may
 // come in any order; "--" ends the options. A value is taken from the next

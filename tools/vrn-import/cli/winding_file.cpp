@@ -89,7 +89,7 @@ bool read_winding_lines(std::FILE* file, const std::string& path, std::string& e
                 static_cast<const char*>(std::memchr(next, '\n', static_cast<std::size_t>(end - next)));
             const char* const stop = feed != nullptr ? feed : end;
             // The line may grow by one character past its bound, the carriage
-            // return a line feed would take off; a byte more cannot be a SPEC.
+            // return a line feed would take off; a byte more cannot be a declaration.
             const std::size_t room = k_winding_line_max + 1 - line.size();
             const std::size_t piece = std::min(room, static_cast<std::size_t>(stop - next));
             if (const void* nul = std::memchr(next, '\0', piece)) {
@@ -166,7 +166,7 @@ bool take_winding_file(tool_options& options, std::string_view value, std::strin
             return at_line("more than " + std::to_string(k_windings_max) +
                            " windings, the most a run declares");
         winding_option winding;
-        if (!parse_winding_spec(line, winding, reason))
+        if (!parse_winding_declaration(line, winding, reason))
             return at_line(reason);
         options.windings.push_back(std::move(winding));
         return true;

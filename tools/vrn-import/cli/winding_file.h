@@ -6,7 +6,7 @@
 
 #include "cli/options.h"
 
-// Takes the windings a file lists, one SPEC per line, as if each were given
+// Takes the windings a file lists, one winding declaration per line, as if each were given
 // with --winding where the option stands. A field model of thousands of
 // windings outgrows a command line (Windows takes 32,767 characters in all),
 // and a file of them is what a solver's own windings export would give.

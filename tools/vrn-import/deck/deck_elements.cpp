@@ -122,8 +122,8 @@ double deck_writer::initial_current(const vrn_element& inductor) const
     double initial = inductor.initial_value;
     for (std::int32_t i = 0; i < circuit_.winding_element_count; ++i)
         if (circuit_.elements[static_cast<std::size_t>(i)].get() == &inductor &&
-            static_cast<std::size_t>(i) < circuit_.winding_specs.size())
-            initial = declared_current(circuit_.winding_specs[static_cast<std::size_t>(i)]);
+            static_cast<std::size_t>(i) < circuit_.winding_descriptors.size())
+            initial = declared_current(circuit_.winding_descriptors[static_cast<std::size_t>(i)]);
     return initial;
 }
 

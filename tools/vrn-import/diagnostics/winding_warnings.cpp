@@ -57,11 +57,11 @@ struct looked_up_names {
 std::vector<declared_winding> declare_windings(const vrn_circuit& circuit, looked_up_names& looked_up)
 {
     std::vector<declared_winding> windings;
-    windings.reserve(circuit.winding_specs.size());
-    looked_up.names.reserve(2 * circuit.winding_specs.size());
-    for (const std::string& spec : circuit.winding_specs) {
+    windings.reserve(circuit.winding_descriptors.size());
+    looked_up.names.reserve(2 * circuit.winding_descriptors.size());
+    for (const std::string& descriptor : circuit.winding_descriptors) {
         declared_winding winding;
-        winding.inductor = std::string_view(spec).substr(0, spec.find_first_of(" \t"));
+        winding.inductor = std::string_view(descriptor).substr(0, descriptor.find_first_of(" \t"));
         winding.inductor_name = looked_up.intern(winding.inductor);
         std::int32_t& first = looked_up.first_winding[static_cast<std::size_t>(winding.inductor_name)];
         if (first < 0)
@@ -156,7 +156,7 @@ std::vector<netlist_warning> find_winding_warnings(const vrn_circuit& circuit, c
                                                    const split_statements* statements)
 {
     std::vector<netlist_warning> out;
-    if (circuit.winding_specs.empty())
+    if (circuit.winding_descriptors.empty())
         return out;  // nothing to look up
     looked_up_names looked_up;
     const std::vector<declared_winding> windings = declare_windings(circuit, looked_up);
